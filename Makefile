@@ -1,0 +1,37 @@
+# Thin wrapper around CMake; the two commands of the README are all a new machine needs.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+SHOTS ?= $(BUILD)/shots
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# A window where there is a display, otherwise the headless demo with screenshots.
+run: build
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  $(BUILD)/hosts/desktop/tessarion-desktop; \
+	else \
+	  mkdir -p $(SHOTS) && cd $(SHOTS) && \
+	  $(CURDIR)/$(BUILD)/hosts/headless/tessarion-shot $(CURDIR)/hosts/headless/demo.shot && \
+	  echo "screenshots written to $(CURDIR)/$(SHOTS)"; \
+	fi
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	@rm -rf $(BUILD)
