@@ -71,7 +71,8 @@ std::vector<Bytes> Generate() {
     for (std::size_t n : lengths) inputs.push_back(random(n));
 
     std::vector<Bytes> payloads;
-    for (std::size_t n : {0u, 1u, 5u, 6u, 8u, 13u, 14u, 16u, 40u, 300u}) payloads.push_back(random(n));
+    for (std::size_t n : {0u, 1u, 5u, 6u, 8u, 13u, 14u, 16u, 40u, 300u})
+        payloads.push_back(random(n));
     for (const std::string& seed : TessarionFuzzSeeds()) {
         payloads.emplace_back(seed.begin(), seed.end());
         inputs.emplace_back(seed.begin(), seed.end());
@@ -87,7 +88,8 @@ std::vector<Bytes> Generate() {
                 inputs.push_back(damaged);
             }
             for (std::size_t cut : {1u, 7u, 8u}) {
-                if (cut <= sealed.size()) inputs.emplace_back(sealed.begin(), sealed.end() - static_cast<long>(cut));
+                if (cut <= sealed.size())
+                    inputs.emplace_back(sealed.begin(), sealed.end() - static_cast<long>(cut));
             }
             Bytes longer = sealed;
             longer.insert(longer.end(), 8, 0);
