@@ -153,13 +153,9 @@ std::size_t Node::numberOfRunningActions() const {
 
 void Node::scheduleUpdate(int priority) {
     Director::instance().getScheduler().scheduleUpdate(this, priority, !running_);
-    scheduled_ = true;
 }
 
-void Node::unscheduleUpdate() {
-    Director::instance().getScheduler().unscheduleUpdate(this);
-    scheduled_ = false;
-}
+void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }
 
 void Node::update(float) {}
 

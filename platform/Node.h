@@ -146,7 +146,6 @@ private:
     int zOrder_ = 0;
     int tag_ = -1;
     bool running_ = false;
-    bool scheduled_ = false;
 
     mutable AffineTransform local_;
     mutable bool localDirty_ = true;
