@@ -129,7 +129,9 @@ void HeadlessHost::onMessage(const std::string& text, const std::string& title) 
 
 void HeadlessHost::stepFrames(int count) {
     for (int i = 0; i < count; ++i) {
-        clock_.advance(kFrameStep);
+        // Counted, not summed, so no rounding builds up over a long run.
+        ++frames_;
+        clock_.set(kEpoch + static_cast<double>(frames_) * kFrameStep);
         core_->frame();
     }
 }

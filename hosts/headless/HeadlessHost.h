@@ -100,6 +100,7 @@ private:
     std::vector<HostMessage> messages_;
     std::function<void(const HostMessage&)> forwarder_;
     std::string madeStorage_;  // a temporary storage folder this host made
+    unsigned long frames_ = 0;
     bool started_ = false;
     bool sdlStarted_ = false;
 };

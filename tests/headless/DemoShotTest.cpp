@@ -170,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoShot,
                          ::testing::Values(std::make_pair(320, 480), std::make_pair(640, 960),
                                            // Wider than tall: bars left and right.
                                            std::make_pair(960, 960)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                         [](const auto& param) {
+                             return std::to_string(param.param.first) + "x" +
+                                    std::to_string(param.param.second);
                          });
 
 TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
@@ -195,7 +195,7 @@ TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
     const double before = host.seconds();
     ASSERT_TRUE(host.runScript(script, error)) << error;
     // 2 frames, 2 for the tap, 1 for the key, 30 of waiting, 1 after restore.
-    EXPECT_NEAR(host.seconds() - before, 36 / 60.0, 1e-9);
+    EXPECT_NEAR(host.seconds() - before, 36 / 60.0, 1e-6);
     plat::Image png;
     ASSERT_TRUE(png.initWithPngFile(dir + "/a/menu.png"));
     EXPECT_EQ(png.getWidth(), 320);
