@@ -28,9 +28,9 @@ Sprite* Sprite::create(const std::string& file) {
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (!frame) return nullptr;
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->initWithTexture(frame->getTexture(), frame->getRect(),
-                                                  frame->isRotated(), frame->getOffset(),
-                                                  frame->getOriginalSize()));
+    return finish(sprite,
+                  sprite->initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated(),
+                                          frame->getOffset(), frame->getOriginalSize()));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -39,8 +39,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture) return nullptr;
-    return createWithTexture(texture, Rect(0, 0, float(texture->pixelsWide()),
-                                           float(texture->pixelsHigh())));
+    return createWithTexture(
+        texture, Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh())));
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
@@ -49,8 +49,8 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
     return finish(sprite, sprite->initWithTexture(texture, rect, false, Point(), rect.size));
 }
 
-bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated,
-                             const Point& offset, const Size& originalSize) {
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated, const Point& offset,
+                             const Size& originalSize) {
     if (!texture) return false;
     texture_.reset(texture);
     rect_ = rect;
