@@ -77,7 +77,7 @@ Atlas buildAtlas(int scale) {
     int width = 0, height = 0;
     for (int w = 256 * scale; w <= 4096 * scale; w *= 2) {
         const int h = nextPowerOfTwo(shelfPack(packed, w));
-        if (h > 4 * w) continue;
+        if (h > 2 * w) continue;
         if (width == 0 || std::int64_t(w) * h < std::int64_t(width) * height) {
             width = w;
             height = h;

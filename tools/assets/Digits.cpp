@@ -14,13 +14,21 @@ Pixels digitStrip(int cellWidth, int cellHeight, int scale) {
     style.outlineWidth = cellHeight * 0.07;
     for (int i = 0; i < 12; ++i) {
         const std::string glyph(1, kGlyphs[i]);
-        // Narrow the glyph so the outline stays inside its cell.
-        const double w = textWidth(cr, glyph, style);
-        const double room = cellWidth - 2 * style.outlineWidth - 0.5;
+        // Centre the ink, not the advance, and narrow wide glyphs, so the outline stays
+        // inside the cell.
+        cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, style.size);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, glyph.c_str(), &te);
+        const double room = cellWidth - 2 * style.outlineWidth - 1.0;
+        const double squeeze = te.width > room ? room / te.width : 1.0;
+        const double advance = textWidth(cr, glyph, style);
+        const double inkCentre = te.x_bearing + te.width / 2;
         cairo_save(cr);
-        const double cx = cellWidth * (i + 0.5);
-        cairo_translate(cr, cx, 0);
-        if (w > room) cairo_scale(cr, room / w, 1);
+        cairo_translate(cr, cellWidth * (i + 0.5), 0);
+        cairo_scale(cr, squeeze, 1);
+        cairo_translate(cr, advance / 2 - inkCentre, 0);
         drawText(cr, glyph, 0, cellHeight * 0.52, style);
         cairo_restore(cr);
     }
