@@ -293,7 +293,7 @@ void addButtonFrames(std::vector<FrameSpec>& frames) {
     const char* captions[4] = {"Jigsaw", "Swap", "Slide", "Rotate"};
     const Colour captionColours[4] = {kRed, kOrange, kGreen, kPurple};
     for (int m = 1; m <= 4; ++m) {
-        addStates(frames, "mode" + std::to_string(m) + "_1", 96, 80,
+        addStates(frames, "mode" + std::to_string(m) + "_1", 116, 88,
                   [m](cairo_t* cr, double fw, double fh, State s) { modeCard(cr, fw, fh, m, s); });
         addLabelled(frames, "mode_" + std::to_string(m), 84, 30, captionColours[m - 1],
                     captions[m - 1], 15);

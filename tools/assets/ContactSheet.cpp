@@ -91,8 +91,12 @@ bool writeContactSheet(const std::string& path, int scale) {
     const int width = std::max(atlas.texture.width, 8 * (thumb + gap)) + 2 * gap;
     const int bgW = 160 * scale, bgH = 240 * scale;
     const int maskRow = 300 * scale;
+    const std::vector<Pixels> screens = mockScreens(atlas, scale);
+    const int screenW = 320 * scale, screenH = 480 * scale;
+    const int perRow = (width - gap) / (screenW + gap);
+    const int screenRows = int(screens.size() + perRow - 1) / perRow;
     const int height = gap + atlas.texture.height + gap + bgH + gap + 3 * (thumb + gap) + maskRow +
-                       gap + 80 * scale + gap;
+                       gap + 80 * scale + gap + screenRows * (screenH + gap);
     Pixels sheet(width, height, 4);
     fill(sheet, 0, 0, width, height, 60);
 
@@ -135,6 +139,11 @@ bool writeContactSheet(const std::string& path, int scale) {
     x += 100 * scale + gap;
     for (int i = 0; i < 4; ++i, x += 64 * scale + gap)
         blit(sheet, withAlpha(gameIcon(i, scale)), x, y);
+    y += 80 * scale + gap;
+
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        blit(sheet, screens[i], gap + int(i % perRow) * (screenW + gap),
+             y + int(i / perRow) * (screenH + gap));
 
     const Bytes png = encodePng(sheet);
     FILE* f = std::fopen(path.c_str(), "wb");

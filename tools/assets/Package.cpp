@@ -90,28 +90,23 @@ Pixels packageInfo(int scale) {
     cairo_t* cr = canvas.cr();
     cairo_rectangle(cr, 0, 0, 100, 80);
     fillVertical(cr, 0, 80, hex(0x2F8FE0), hex(0x1D3557));
-    // Three snapshots fanned out like photos on a table.
+    // Three snapshots fanned out like photos on a table; the scene prints the title.
     const int pictures[3] = {20, 11, 14};
-    const double angles[3] = {-0.22, 0.0, 0.2};
-    const double xs[3] = {26, 50, 74};
+    const double angles[3] = {-0.2, 0.0, 0.18};
+    const double xs[3] = {25, 50, 75};
     for (int k = 0; k < 3; ++k) {
         cairo_save(cr);
-        cairo_translate(cr, xs[k], 36);
+        cairo_translate(cr, xs[k], 40 + (k == 1 ? -2 : 2));
         cairo_rotate(cr, angles[k]);
-        cairo_rectangle(cr, -21, -21, 42, 46);
+        cairo_rectangle(cr, -23, -25, 48, 56);
         setColour(cr, Colour{0, 0, 0, 0.3});
         cairo_fill(cr);
-        cairo_rectangle(cr, -22, -23, 42, 46);
+        cairo_rectangle(cr, -24, -27, 48, 56);
         setColour(cr, Colour{1, 1, 1, 1});
         cairo_fill(cr);
-        paintPicture(cr, cachedPicture(pictures[k], scale), -19, -20, 36, 36);
+        paintPicture(cr, cachedPicture(pictures[k], scale), -21, -24, 42, 42);
         cairo_restore(cr);
     }
-    TextStyle t;
-    t.size = 10;
-    t.fill = Colour{1, 1, 1, 1};
-    t.shadow = Colour{0, 0, 0, 0.5};
-    drawText(cr, "24 classic pictures", 50, 71, t);
     return canvas.rgb();
 }
 

@@ -206,7 +206,7 @@ void greatJob(cairo_t* cr, double w, double h) {
     starburst(cr, w / 2, h / 2, h * 0.40, h * 0.5, 18);
     cairo_restore(cr);
     fillVertical(cr, 0, h, Colour{1, 0.86, 0.35, 0.95}, Colour{1, 0.6, 0.1, 0.95});
-    drawText(cr, "Great Job!", w / 2, h / 2, bright(34, hex(0xB23A10), 3));
+    drawText(cr, "Great Job!", w / 2, h / 2, bright(30, hex(0xB23A10), 3));
 }
 
 void pill(cairo_t* cr, double w, double h, const Colour& fill, const std::string& text,
@@ -312,7 +312,7 @@ void addPanelFrames(std::vector<FrameSpec>& frames) {
     frames.push_back({"time.png", 22, 22, clockIcon});
     frames.push_back({"co_frame.png", 316, 316, boardFrame});
     frames.push_back({"NewRecord.png", 112, 44, newRecord});
-    frames.push_back({"GreatJob.png", 230, 64, greatJob});
+    frames.push_back({"GreatJob.png", 200, 56, greatJob});
     frames.push_back(
         {"rotatetips.png", 230, 18, [](cairo_t* cr, double w, double h) {
              pill(cr, w, h, Colour{0.1, 0.15, 0.25, 0.6}, "Double-tap a piece to turn it", 11);

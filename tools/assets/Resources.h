@@ -32,6 +32,10 @@ Pixels packageThumb(int scale);
 Pixels packageInfo(int scale);
 Pixels gameIcon(int index, int scale);
 
+struct Atlas;
+// Mock-ups of the main scenes from these resources, one 320 x 480 picture each.
+std::vector<Pixels> mockScreens(const Atlas& atlas, int scale);
+
 // Writes the contact sheet of every picture at the scale; false when it cannot be written.
 bool writeContactSheet(const std::string& path, int scale);
 
