@@ -318,7 +318,7 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     } else if (n == "expect-audio") {
         const std::vector<std::string> events = audioEvents();
         for (const std::string& e : events) {
-            if (e == c.rest) return true;
+            if (e.find(c.rest) != std::string::npos) return true;
         }
         error = "no audio event '" + c.rest + "' among " + std::to_string(events.size());
         if (!events.empty()) error += ", last '" + events.back() + "'";

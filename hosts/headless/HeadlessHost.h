@@ -50,7 +50,15 @@ public:
 
     [[nodiscard]] bool start(std::string& error);
 
-    // Runs every command; stops at the first failure with error naming its line.
+    // Runs every command; stops at the first failure with error naming its line. Commands
+    // (X Y in design units; each tap, drag step and key is followed by one frame):
+    //   tap X Y | drag X1 Y1 X2 Y2 STEPS | touch began|moved|ended|cancelled ID X Y
+    //   key back | key CODE | frames N | wait SECONDS | background | foreground | restore
+    //   shot PATH                 the last drawn frame as PNG
+    //   expect-scene NAME         class name of the running scene
+    //   expect-command TITLE [TEXT]  a host message received so far (any text when omitted)
+    //   expect-audio TEXT         an audio event containing TEXT ("effect play click.wav")
+    //   autoplay                  solve the running game
     [[nodiscard]] bool runScript(const std::string& text, std::string& error);
     [[nodiscard]] bool run(const ScriptCommand& command, std::string& error);
 
