@@ -192,12 +192,13 @@ void HeadlessHost::background() { core_->enterBackground(); }
 
 void HeadlessHost::foreground() { core_->enterForeground(); }
 
-void HeadlessHost::restore() {
+bool HeadlessHost::restore() {
     // A new device, as after a lost GL context: every SDL texture is gone.
     plat::RenderDevice::reset();
-    if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) return;
+    if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) return false;
     core_->surfaceRecreated(options_.width, options_.height);
     stepFrames(1);
+    return true;
 }
 
 bool HeadlessHost::capture(plat::Image& out) { return plat::RenderDevice::readPixels(out); }
@@ -292,7 +293,10 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     } else if (n == "foreground") {
         foreground();
     } else if (n == "restore") {
-        restore();
+        if (!restore()) {
+            error = std::string("cannot make the offscreen renderer again: ") + SDL_GetError();
+            return false;
+        }
     } else if (n == "shot") {
         return shot(c.rest, error);
     } else if (n == "expect-scene") {

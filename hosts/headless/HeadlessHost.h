@@ -76,8 +76,9 @@ public:
     bool key(int code);
     void background();
     void foreground();
-    // Loses the rendering device as a recreated surface does, then runs one frame.
-    void restore();
+    // Loses the rendering device as a recreated surface does, then runs one frame. False
+    // when no new device could be made.
+    [[nodiscard]] bool restore();
     // The last drawn frame as RGBA / as a PNG file (folders are made as needed).
     [[nodiscard]] bool capture(plat::Image& out);
     [[nodiscard]] bool shot(const std::string& path, std::string& error);

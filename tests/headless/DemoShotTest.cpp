@@ -160,7 +160,7 @@ TEST_P(DemoShot, MenuButtonShowsHoldAndCountsTaps) {
 }
 
 TEST_P(DemoShot, PicturesComeBackAfterTheSurfaceIsRecreated) {
-    host->restore();
+    ASSERT_TRUE(host->restore());
     Screen screen(*host);
     EXPECT_TRUE(near(screen.at({DemoScene::kSquareX, DemoScene::kSquareY}), colors::kSquare));
     EXPECT_TRUE(near(screen.at(segmentPoint(0, 'b')), colors::kGlyph));
