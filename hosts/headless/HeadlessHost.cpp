@@ -19,6 +19,7 @@
 #include "platform/Image.h"
 #include "platform/RenderDevice.h"
 #include "platform/Scene.h"
+#include "platform/TextRaster.h"
 #include "platform/View.h"
 
 namespace headless {
@@ -48,6 +49,7 @@ HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)), cloc
 
 HeadlessHost::~HeadlessHost() {
     core_.reset();
+    plat::releaseTextFonts();
     plat::Host::setMessageHandler(nullptr);
     plat::Clock::useVirtual(nullptr);
     plat::RenderDevice::reset();
