@@ -8,6 +8,7 @@
 #include "platform/FrameCache.h"
 #include "platform/Image.h"
 #include "platform/RenderDevice.h"
+#include "platform/TextRaster.h"
 #include "platform/TextureCache.h"
 
 namespace graphtest {
@@ -37,6 +38,7 @@ void GraphTest::TearDown() {
     plat::FrameCache::instance().removeAllSpriteFrames();
     plat::TextureCache::instance().removeAllTextures();
     plat::RenderDevice::reset();
+    plat::releaseTextFonts();
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
 }
 

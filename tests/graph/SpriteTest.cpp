@@ -326,3 +326,50 @@ TEST_F(SpriteTest, OpacityAndTintReachThePixels) {
     EXPECT_TRUE(near(at(100, 100), {128, 128, 128, 255}, 2));
     EXPECT_TRUE(near(at(200, 100), kRed));
 }
+
+TEST_F(SpriteTest, NeighbouringTilesMeetWithoutSeamsAtAFractionalScale) {
+    useSurface(720, 1280, 640, 960);  // 1.125 pixels a point
+    const RefPtr<plat::Texture> texture(quadrantTexture(40, 40));
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 2; ++row) {
+            Sprite* tile = Sprite::createWithTexture(texture.get(), Rect(20, 20, 20, 20));
+            tile->setPosition(110 + 20 * float(column), 210 + 20 * float(row));
+            scene_->addChild(tile);
+        }
+    frame();
+    // Every pixel between the first tile's left edge and the last one's right edge.
+    const Point topLeft = view_.convertToView(Point(100, 240));
+    const Point bottomRight = view_.convertToView(Point(180, 200));
+    for (int y = int(topLeft.y) + 1; y < int(bottomRight.y) - 1; ++y)
+        for (int x = int(topLeft.x) + 1; x < int(bottomRight.x) - 1; ++x)
+            ASSERT_TRUE(near(pixel(x, y), kWhite)) << x << ", " << y;
+}
+
+TEST_F(SpriteTest, RotatedFramesTurnAndMirrorLikeUprightOnes) {
+    ASSERT_TRUE(plat::FrameCache::instance().addSpriteFramesWithFile(writeAtlas()));
+    const struct {
+        const char* what;
+        float rotation, scaleX, scaleY;
+        Quarters seen;
+    } cases[] = {
+        {"half turn", 180, 1, 1, {kWhite, kBlue, kGreen, kRed}},
+        {"mirrored left to right", 0, -1, 1, {kGreen, kRed, kWhite, kBlue}},
+        {"mirrored top to bottom", 0, 1, -1, {kBlue, kWhite, kRed, kGreen}},
+        {"mirrored and turned", 90, -1, 1, {kWhite, kGreen, kBlue, kRed}},
+        {"stretched", 0, 2, 3, kUpright},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* sprite = Sprite::createWithSpriteFrameName("turned.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(160, 240);
+        sprite->setRotation(c.rotation);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        scene_->addChild(sprite);
+        frame();
+        EXPECT_EQ(renderer().copyCount(), 1u);
+        expectQuarters(Point(160, 240), 4, c.seen);
+        sprite->removeFromParent();
+    }
+}

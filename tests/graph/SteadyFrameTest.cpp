@@ -62,7 +62,8 @@ TEST_F(SteadyFrameTest, FramesOfARunningSceneAllocateNothing) {
         sprite->setScaleX(i % 3 ? 1.0f : 1.5f);  // some go through geometry
         spinner->addChild(sprite, i % 4);
     }
-    const std::string map = writePng("digits.png", 40, 60, std::vector<unsigned char>(40 * 60 * 4, 255));
+    const std::string map =
+        writePng("digits.png", 40, 60, std::vector<unsigned char>(40 * 60 * 4, 255));
     plat::AtlasLabel* digits = plat::AtlasLabel::create("12:34", map, 10, 20, '.');
     ASSERT_NE(digits, nullptr);
     scene->addChild(digits);
