@@ -104,6 +104,23 @@ bool DemoScene::build(int scale, const std::string& folder) {
     return true;
 }
 
+void DemoScene::onEnter() {
+    plat::Scene::onEnter();
+    plat::KeyDispatcher::instance().Reg(this);
+}
+
+void DemoScene::onExit() {
+    plat::KeyDispatcher::instance().Unreg(this);
+    plat::Scene::onExit();
+}
+
+bool DemoScene::onKeyDown(int key) {
+    if (key != plat::kKeyBack) return false;
+    counter_ = kFirstCounter;
+    digits_->setString(std::to_string(counter_));
+    return true;
+}
+
 void DemoScene::onButton() {
     plat::AudioPlayer::instance().playEffect(clickSound_, false);
     ++counter_;

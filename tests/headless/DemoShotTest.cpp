@@ -9,6 +9,7 @@
 #include "HeadlessHost.h"
 #include "platform/Host.h"
 #include "platform/Image.h"
+#include "platform/KeyDispatcher.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_P(DemoShot, DrawsEveryKindOfNodeWhereItBelongs) {
         near(screen.at({DemoScene::kOffButtonX, DemoScene::kOffButtonY}), colors::kButtonOff));
 }
 
-TEST_P(DemoShot, MenuButtonShowsHoldAndCountsTaps) {
+TEST_P(DemoShot, MenuButtonShowsHoldAndCountsTapsUntilBack) {
     const Point button(DemoScene::kButtonX, DemoScene::kButtonY);
     const Point eOfLast = segmentPoint(3, 'e');  // lit in 8, dark in 9
     {
@@ -157,6 +158,12 @@ TEST_P(DemoShot, MenuButtonShowsHoldAndCountsTaps) {
     EXPECT_TRUE(near(after.at(eOfLast), colors::kBackground));
     EXPECT_TRUE(near(after.at(segmentPoint(3, 'g')), colors::kGlyph));
     EXPECT_TRUE(near(after.at(button), colors::kButton));
+
+    // The back key reaches the scene through the key dispatcher and puts the count back;
+    // other keys are not consumed.
+    EXPECT_FALSE(host->key(5));
+    EXPECT_TRUE(host->key(plat::kKeyBack));
+    EXPECT_TRUE(near(Screen(*host).at(eOfLast), colors::kGlyph));
 }
 
 TEST_P(DemoShot, PicturesComeBackAfterTheSurfaceIsRecreated) {
