@@ -37,21 +37,35 @@ Canvas drawDemoAtlas(int scale, std::vector<AtlasFrame>& frames) {
         {"demo_button1.png", 0, 0, kButtonW * s, kButtonH * s},
         {"demo_button2.png", 0, 0, kButtonW * s, kButtonH * s},
         {"demo_button3.png", 0, 0, kButtonW * s, kButtonH * s},
+        {"demo_flag.png", 0, 0, kFlagW * s, kFlagH * s, true},
     };
     int x = 0, height = 0;
     for (AtlasFrame& f : frames) {
         f.x = x;
-        x += f.w + 2;
-        height = std::max(height, f.h);
+        const int storedW = f.rotated ? f.h : f.w;
+        const int storedH = f.rotated ? f.w : f.h;
+        x += storedW + 2;
+        height = std::max(height, storedH);
     }
     Canvas atlas(x, height);
     const Rgba fills[] = {c::kSquare, c::kBar, c::kButton, c::kButtonHeld, c::kButtonOff};
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
         const AtlasFrame& f = frames[i];
         atlas.fill(f.x, f.y, f.w, f.h, fills[i]);
     }
     // A dark mark in the square's top-left quarter shows which way up it is drawn.
     atlas.fill(frames[0].x + 5 * s, 5 * s, 10 * s, 10 * s, Rgba{20, 20, 20, 255});
+
+    // The flag is stored turned clockwise: upright (u, v) lands on (h - 1 - v, u).
+    const AtlasFrame& flag = frames[5];
+    for (int v = 0; v < flag.h; ++v) {
+        for (int u = 0; u < flag.w; ++u) {
+            const bool left = u < flag.w / 2, top = v < flag.h / 2;
+            const Rgba q =
+                top ? (left ? c::kFlagTL : c::kFlagTR) : (left ? c::kFlagBL : c::kFlagBR);
+            atlas.fill(flag.x + flag.h - 1 - v, flag.y + u, 1, 1, q);
+        }
+    }
     return atlas;
 }
 
@@ -66,11 +80,12 @@ std::string atlasPlist(const std::vector<AtlasFrame>& frames, const std::string&
                       "<key>%s</key>\n<dict>\n"
                       "<key>frame</key><string>{{%d,%d},{%d,%d}}</string>\n"
                       "<key>offset</key><string>{0,0}</string>\n"
-                      "<key>rotated</key><false/>\n"
+                      "<key>rotated</key><%s/>\n"
                       "<key>sourceColorRect</key><string>{{0,0},{%d,%d}}</string>\n"
                       "<key>sourceSize</key><string>{%d,%d}</string>\n"
                       "</dict>\n",
-                      f.name.c_str(), f.x, f.y, f.w, f.h, f.w, f.h, f.w, f.h);
+                      f.name.c_str(), f.x, f.y, f.w, f.h, f.rotated ? "true" : "false", f.w, f.h,
+                      f.w, f.h);
         xml += buf;
     }
     std::snprintf(buf, sizeof buf,

@@ -75,6 +75,11 @@ bool DemoScene::build(int scale, const std::string& folder) {
     bar->setRotation(kBarTurn);
     addChild(bar);
 
+    plat::Sprite* flag = plat::Sprite::createWithSpriteFrameName("demo_flag.png");
+    if (!flag) return false;
+    flag->setPosition(at(kFlagX, kFlagY));
+    addChild(flag);
+
     if (plat::TextLabel* text = plat::TextLabel::create("Tessarion", "Arial", 28 * s)) {
         text->setPosition(at(kTextX, kTextY));
         addChild(text);

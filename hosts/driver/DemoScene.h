@@ -34,6 +34,7 @@ public:
     static constexpr float kSquareX = 80, kSquareY = 380;
     static constexpr float kBarX = 230, kBarY = 380, kBarTurn = 45;
     static constexpr float kTextX = 160, kTextY = 300;
+    static constexpr float kFlagX = 280, kFlagY = 300;      // stored turned in the atlas
     static constexpr float kDigitsX = 160, kDigitsY = 240;  // centre of the label
     static constexpr float kDimHeight = 120;                // band from y 0 up
     static constexpr float kButtonX = 220, kButtonY = 60;

@@ -96,6 +96,14 @@ TEST_P(DemoShot, DrawsEveryKindOfNodeWhereItBelongs) {
     EXPECT_TRUE(near(screen.at({bx + 21, by + 21}), colors::kBackground));
     EXPECT_TRUE(near(screen.at({bx + 35, by}), colors::kBackground));
 
+    // The flag is stored turned in the atlas and must come out upright.
+    const float fx = DemoScene::kFlagX, fy = DemoScene::kFlagY;
+    EXPECT_TRUE(near(screen.at({fx - 10, fy + 5}), colors::kFlagTL));
+    EXPECT_TRUE(near(screen.at({fx + 10, fy + 5}), colors::kFlagTR));
+    EXPECT_TRUE(near(screen.at({fx - 10, fy - 5}), colors::kFlagBL));
+    EXPECT_TRUE(near(screen.at({fx + 10, fy - 5}), colors::kFlagBR));
+    EXPECT_TRUE(near(screen.at({fx, fy + 15}), colors::kBackground));
+
     // The text label leaves light pixels around its centre and none far from it.
     int light = 0;
     for (float x = DemoScene::kTextX - 70; x <= DemoScene::kTextX + 70; x += 0.5f) {
