@@ -1,0 +1,45 @@
+#pragma once
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace plat {
+
+class Image;
+
+// The SDL renderer the platform draws with: a window's renderer installed by a host,
+// or an offscreen software renderer on an RGBA32 surface (headless host, tests).
+//
+// Device loss: when the renderer goes away or SDL reports that its textures were
+// lost, every Texture's SDL texture is dropped. File textures come back with
+// TextureCache::reloadAllTextures() (or on their next draw); raw textures wait for
+// their owner to call initWithData/initWithImage again.
+class RenderDevice {
+public:
+    // Installs a renderer the caller owns (and must keep alive until it calls
+    // reset() or installs another one). Drops the previous device's textures.
+    static void attach(SDL_Renderer* renderer);
+    // Replaces the device with a software renderer on a new width x height RGBA32
+    // surface owned here. False (and no device) when SDL cannot make one.
+    [[nodiscard]] static bool createOffscreen(int width, int height);
+    // Drops every texture, then lets go of the device (destroying it when owned).
+    static void reset();
+    // SDL lost the textures but kept the renderer (render targets or device reset):
+    // drops every texture so they are made again.
+    static void invalidateTextures();
+
+    static bool hasDevice();
+    // The current renderer, or null. Not owned by the caller.
+    static SDL_Renderer* renderer();
+    // True for SDL's software renderer (nearest sampling is used there).
+    static bool isSoftware();
+    // Output size in pixels (0 without a device).
+    static int width();
+    static int height();
+    // Changes each time the device or its textures are lost; textures compare it.
+    static unsigned generation();
+    // Copies the current contents of the output into out as RGBA (rows top first).
+    [[nodiscard]] static bool readPixels(Image& out);
+};
+
+}  // namespace plat

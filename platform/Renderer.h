@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/AffineTransform.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+
+struct SDL_Renderer;
+
+namespace plat {
+
+class Texture;
+class View;
+
+// Draws transformed quads on the current RenderDevice for one frame. World
+// coordinates are design points (origin bottom left); the view maps them to pixels.
+// Quads whose transform is rotation + uniform scale + translation (with an optional
+// mirror) go through SDL_RenderCopyExF; any other transform through SDL_RenderGeometry.
+class Renderer {
+public:
+    // Starts a frame: clears the output black and limits drawing to the view's design
+    // area. False when there is no device (nothing is drawn then).
+    bool beginFrame(const View* view);
+    // Presents the frame (a no-op for the offscreen device).
+    void endFrame();
+    bool isDrawing() const { return renderer_ != nullptr; }
+
+    // Draws the part source of texture (texture pixels, origin top left) on the quad
+    // quad (node points, y up) of a node whose node-to-world transform is world.
+    // rotated: the source holds the image turned a quarter turn clockwise, so it
+    // covers source.size.height x source.size.width texture pixels from source.origin.
+    // opacity 0..1; tint multiplies the colours.
+    void drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
+                     const AffineTransform& world, float opacity, const Color3B& tint = Color3B());
+    // Fills quad (node points) with colour; alpha is multiplied by opacity (0..1).
+    void fillQuad(const Rect& quad, const AffineTransform& world, const Color4B& colour,
+                  float opacity);
+
+    // The world-to-pixel map of the current frame (y flipped).
+    const AffineTransform& worldToPixels() const { return toPixels_; }
+    // Quads drawn with SDL_RenderCopyExF / SDL_RenderGeometry since beginFrame.
+    unsigned copyCount() const { return copies_; }
+    unsigned geometryCount() const { return geometries_; }
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    AffineTransform toPixels_;
+    unsigned copies_ = 0;
+    unsigned geometries_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,36 @@
+#include "shell/Enviroment.h"
+
+#include "platform/FileUtils.h"
+
+CEnviroment* CEnviroment::Instance() {
+    // Never destroyed: other singletons read it during their own destruction.
+    static CEnviroment* instance = new CEnviroment();
+    return instance;
+}
+
+void CEnviroment::Init(const char* storageDir, const char* package, const char* user) {
+    externalStorageDir = storageDir ? storageDir : "";
+    if (!externalStorageDir.empty() && externalStorageDir.back() != '/') {
+        externalStorageDir += '/';
+    }
+    packageName = package ? package : "";
+    userId = user ? user : "";
+}
+
+void CEnviroment::SetScreenSize(int width, int height) {
+    if (height >= 320 && width > 320) {
+        scale = 2;
+        resourcePath = "large/";
+        if (height > 640 && width > 640) xLargeScreen = true;
+    } else {
+        scale = 1;
+        resourcePath = "normal/";
+    }
+    plat::FileUtils::setResourceDirectory(resourcePath);
+}
+
+std::string CEnviroment::GetSelfStorageDir() const {
+    return externalStorageDir + "Brumo/" + packageName + "/";
+}
+
+int ScaleByEnv(int v) { return v * CEnviroment::Instance()->GetScale(); }

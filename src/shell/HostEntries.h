@@ -1,0 +1,45 @@
+#pragma once
+
+// The C entry points every host calls (desktop, headless and the Android JNI adapters).
+// All of them run on the rendering thread except tessarion_set_environment, which runs
+// before the renderer starts. Coordinates are view pixels with the origin at the top left.
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Hands over the shared storage root, the application package name and the user id.
+// When any of the three is null the environment is left empty (Init is not called).
+void tessarion_set_environment(const char* storageRoot, const char* packageName,
+                               const char* userId);
+
+// First call of the process: fixes the scale from the surface size and starts the game.
+// Later calls: the surface was recreated, so textures are reloaded and observers told.
+// When the host installed no renderer in plat::RenderDevice, an offscreen one of the
+// surface size is made.
+void tessarion_renderer_init(int width, int height);
+
+// One frame of the director's main loop; time comes from plat::Clock.
+void tessarion_frame(void);
+
+void tessarion_touch_began(int id, float x, float y);
+void tessarion_touch_moved(int id, float x, float y);
+void tessarion_touch_ended(int id, float x, float y);
+void tessarion_touch_cancelled(int id, float x, float y);
+
+// Returns non-zero when a scene consumed the key; 4 is the back key.
+int tessarion_key_down(int keyCode);
+
+void tessarion_enter_background(void);
+void tessarion_enter_foreground(void);
+
+// Download reports from the host; a null url is ignored. progress is 0 to 100.
+void tessarion_download_progress(const char* url, int progress);
+void tessarion_download_complete(const char* url, int success);
+
+// Replaces the catalogue server's base address (the build setting) for this process.
+void tessarion_set_catalogue_url(const char* baseUrl);
+
+#ifdef __cplusplus
+}
+#endif

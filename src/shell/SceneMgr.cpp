@@ -1,0 +1,167 @@
+#include "shell/SceneMgr.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "foundation/Ini.h"
+#include "pictures/DownloadMgr.h"
+#include "platform/Clock.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/Scene.h"
+#include "shell/Enviroment.h"
+#include "shell/HostChannel.h"
+#include "shell/Server.h"
+#include "state/GData.h"
+#include "state/GStorageData.h"
+
+namespace {
+
+// A kind without a factory has no scene class yet: its end code then only accounts play
+// time, and no page name is sent.
+CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {};
+
+std::int32_t nowSeconds() { return static_cast<std::int32_t>(plat::Clock::seconds()); }
+
+void makeDirectory(const std::string& path) {
+    // Existing folders and failures are both fine: later file operations fail on their own.
+    ::mkdir(path.c_str(), 0755);
+}
+
+int moreGamesVersion(const std::string& selfDir) {
+    CIni ini((selfDir + "More/zzz.txt").c_str());
+    CSection* info = ini.GetSection("Info");
+    if (!info) return 0;
+    CRecord* record = info->First();
+    return record ? record->ToInt("version") : 0;
+}
+
+}  // namespace
+
+CSceneMgr* CSceneMgr::Instance() {
+    static CSceneMgr* instance = new CSceneMgr();
+    return instance;
+}
+
+void CSceneMgr::SetSceneFactory(SceneKind kind, SceneFactory factory) {
+    if (kind >= 0 && kind < kSceneKindCount) gFactories[kind] = factory;
+}
+
+CSceneMgr::CSceneMgr() {
+    plat::FileUtils::setPopupNotify(false);
+    playStart = nowSeconds();
+    srand48(playStart);
+
+    CEnviroment* env = CEnviroment::Instance();
+    const std::string dir = env->GetSelfStorageDir();
+    makeDirectory(env->GetExternalStorageDir() + "Brumo");
+    makeDirectory(dir);
+    makeDirectory(dir + "/builtin");
+    makeDirectory(dir + "/More");
+    makeDirectory(dir + "/Images");
+
+    const std::string url = GetCatalogueUrl() + "a_more.php?" + GetCommonQuery() +
+                            "&version=" + std::to_string(moreGamesVersion(dir));
+    CDownloadMgr::Instance()->Download(url, dir + "/More/more.zip");
+
+    CGStorageData* storage = CGStorageData::Instance();
+    storage->SetFileName((dir + "save.dat").c_str());
+    CGData::Instance()->SetFirstPlay(storage->Load() ? 0 : 1);
+}
+
+void CSceneMgr::Run() { ShowCompany(); }
+
+void CSceneMgr::OnSceneEnd(plat::Scene*, int code, int) {
+    SetPlayTime();
+    switch (code) {
+        case 1:
+            ShowMainMenu();
+            break;
+        case 2:
+            ShowPlay();
+            break;
+        case 3:
+            ShowLevels();
+            break;
+        case 4:
+            ShowMore();
+            break;
+        case 5:
+            ShowMode();
+            break;
+        case 6:
+            ShowPackage();
+            break;
+        case 7:
+            ShowShop();
+            break;
+        case 8:
+            ShowPreview();
+            break;
+        default:
+            break;
+    }
+}
+
+void CSceneMgr::Show(SceneKind kind, const char* pageName) {
+    SceneFactory factory = gFactories[kind];
+    if (!factory) return;
+    Analytics::Page(pageName);
+    plat::Scene* scene = factory(this);
+    if (!scene) return;
+    RunScene(scene);
+    // The director is now the only owner; the scene dies when it is replaced.
+    scene->release();
+}
+
+void CSceneMgr::ShowCompany() { Show(kCompany, "company"); }
+void CSceneMgr::ShowMainMenu() { Show(kMainMenu, "main"); }
+void CSceneMgr::ShowLevels() { Show(kLevels, "level"); }
+void CSceneMgr::ShowMore() { Show(kMore, "more"); }
+void CSceneMgr::ShowMode() { Show(kMode, "mode"); }
+void CSceneMgr::ShowPackage() { Show(kPackage, "package"); }
+void CSceneMgr::ShowShop() { Show(kShop, "shop"); }
+void CSceneMgr::ShowPreview() { Show(kPreview, "preview"); }
+
+void CSceneMgr::ShowPlay() {
+    static const SceneKind kPlayKinds[4] = {kPlayJigsaw, kPlayMode1, kPlayMode2, kPlayMode3};
+    int mode = CGData::Instance()->mode;
+    if (mode < 0 || mode > 3) {
+        ShowMainMenu();
+        return;
+    }
+    const std::string page = "play" + std::to_string(mode);
+    Show(kPlayKinds[mode], page.c_str());
+}
+
+void CSceneMgr::RunScene(plat::Scene* scene) {
+    if (!scene) return;
+    plat::Director& director = plat::Director::instance();
+    if (director.getRunningScene()) {
+        director.replaceScene(scene);
+    } else {
+        director.runWithScene(scene);
+    }
+}
+
+void CSceneMgr::SetPlayTime() {
+    std::int32_t now = nowSeconds();
+    if (now <= playStart) return;
+    CGStorageData* storage = CGStorageData::Instance();
+    storage->statistics.playTime += now - playStart;
+    playStart = now;
+    storage->SetDirty(true);
+}
+
+void CSceneMgr::Pause() {
+    plat::Director::instance().pause();
+    SetPlayTime();
+    CGStorageData::Instance()->SetDirty(true);
+}
+
+void CSceneMgr::Resume() {
+    plat::Director::instance().resume();
+    playStart = nowSeconds();
+}

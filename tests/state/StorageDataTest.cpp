@@ -1,0 +1,266 @@
+#include "state/GStorageData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TempDir.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/ContainerKey.h"
+#include "foundation/Crypt.h"
+#include "shell/Enviroment.h"
+
+namespace {
+
+const char* const kUser16 = "0123456789abcdef";
+
+void putLE32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+// The file as the layout describes it, assembled field by field.
+std::vector<unsigned char> ExpectedFile(const std::string& userId,
+                                        const std::vector<unsigned char>& gameData,
+                                        std::int32_t reviewCount, std::int32_t playTime,
+                                        const std::vector<unsigned char>& reserved) {
+    std::vector<unsigned char> out;
+    putLE32(out, 4096);
+    putLE32(out, 0x93E170A2u);
+    Crypt::bf codec;
+    codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
+    int n = static_cast<int>(userId.size()) + 1;
+    std::vector<unsigned char> container(static_cast<std::size_t>(codec.GetEncryptLength(n)), 0);
+    int length = 0;
+    codec.Encrypt(userId.c_str(), n, container.data(), length);
+    out.push_back(static_cast<unsigned char>(length & 0xFF));
+    out.push_back(static_cast<unsigned char>(length >> 8));
+    out.insert(out.end(), container.begin(), container.end());
+    out.insert(out.end(), gameData.begin(), gameData.end());
+    putLE32(out, static_cast<std::uint32_t>(reviewCount));
+    putLE32(out, static_cast<std::uint32_t>(playTime));
+    out.insert(out.end(), 1024, 0);
+    out.insert(out.end(), reserved.begin(), reserved.end());
+    return out;
+}
+
+std::vector<unsigned char> DefaultGameData() {
+    std::vector<unsigned char> bytes(256, 0);
+    bytes[0] = 2;
+    bytes[32] = 1;
+    bytes[64] = 0;
+    bytes[96] = 2;
+    return bytes;
+}
+
+class StorageData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CEnviroment::Instance()->Init(dir.path().c_str(), "com.brumo.jigsaw", kUser16);
+        storage = CGStorageData::Instance();
+        storage->SetFileName(file.c_str());
+        storage->Reset();
+        std::memset(&storage->statistics, 0, sizeof storage->statistics);
+        std::memset(storage->reserved, 0, sizeof storage->reserved);
+        storage->SetDirty(false);
+    }
+    void TearDown() override { fund::SetAtomicWriteInterrupt(nullptr); }
+
+    TempDir dir;
+    std::string file = dir.path() + "save.dat";
+    CGStorageData* storage = nullptr;
+};
+
+TEST_F(StorageData, FreshInstallHasDefaultsAndFirstSaveCreatesTheFile) {
+    EXPECT_FALSE(storage->Load());
+    const int expected[4] = {2, 1, 0, 2};
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(storage->gameData.config.modes[m].sizeIndex, expected[m]) << "mode " << m;
+        EXPECT_EQ(storage->gameData.config.modes[m].option, 0);
+    }
+    EXPECT_FALSE(storage->Save()) << "nothing is written while the state is clean";
+    EXPECT_TRUE(ReadBytes(file).empty());
+    storage->SetDirty(true);
+    EXPECT_FALSE(storage->IsDirty());
+    EXPECT_EQ(ReadBytes(file).size(), 1458u);
+    EXPECT_TRUE(storage->Load());
+}
+
+TEST_F(StorageData, WritesTheExactLayout) {
+    struct Case {
+        const char* userId;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{kUser16, 1458}, Case{"", 1442}}) {
+        SCOPED_TRACE(c.userId);
+        CEnviroment::Instance()->Init(dir.path().c_str(), "com.brumo.jigsaw", c.userId);
+        storage->Reset();
+        storage->gameData.config.modes[1].sizeIndex = 5;
+        storage->gameData.config.modes[2].option = 1;
+        storage->statistics.reviewCount = 255;
+        storage->statistics.playTime = 0x01020304;
+        storage->reserved[0] = 0xAB;
+        storage->reserved[135] = 0xCD;
+        storage->SetDirty(true);
+
+        std::vector<unsigned char> gameData = DefaultGameData();
+        gameData[32] = 5;
+        gameData[65] = 1;
+        std::vector<unsigned char> reserved(136, 0);
+        reserved[0] = 0xAB;
+        reserved[135] = 0xCD;
+        std::vector<unsigned char> expected =
+            ExpectedFile(c.userId, gameData, 255, 0x01020304, reserved);
+        ASSERT_EQ(expected.size(), c.size);
+        EXPECT_EQ(ReadBytes(file), expected);
+    }
+}
+
+TEST_F(StorageData, ReadsAFileWrittenByTheLayout) {
+    std::vector<unsigned char> gameData = DefaultGameData();
+    gameData[0] = 4;
+    gameData[1] = 1;
+    std::vector<unsigned char> reserved(136, 0x5A);
+    WriteBytes(file, ExpectedFile(kUser16, gameData, 1, 3600, reserved));
+    ASSERT_TRUE(storage->Load());
+    EXPECT_EQ(storage->gameData.config.modes[0].sizeIndex, 4);
+    EXPECT_EQ(storage->gameData.config.modes[0].option, 1);
+    EXPECT_EQ(storage->statistics.reviewCount, 1);
+    EXPECT_EQ(storage->statistics.playTime, 3600);
+    EXPECT_EQ(storage->reserved[77], 0x5A);
+
+    std::vector<unsigned char> otherVersion = ReadBytes(file);
+    otherVersion[0] = 0x01;
+    WriteBytes(file, otherVersion);
+    EXPECT_TRUE(storage->Load()) << "only the magic is checked, not the version";
+}
+
+TEST_F(StorageData, ForeignUserIdKeepsStatisticsAndResetsChoices) {
+    std::vector<unsigned char> gameData = DefaultGameData();
+    gameData[0] = 5;
+    gameData[97] = 1;
+    WriteBytes(file,
+               ExpectedFile("someone-else", gameData, 1, 777, std::vector<unsigned char>(136, 0)));
+
+    EXPECT_FALSE(storage->Load());
+    EXPECT_EQ(storage->gameData.config.modes[0].sizeIndex, 2);
+    EXPECT_EQ(storage->gameData.config.modes[3].option, 0);
+    EXPECT_EQ(storage->statistics.playTime, 777);
+    EXPECT_EQ(storage->statistics.reviewCount, 1);
+
+    storage->SetDirty(true);
+    ASSERT_TRUE(storage->Load()) << "the next save rewrites the file for the current user";
+    EXPECT_EQ(storage->statistics.playTime, 777);
+}
+
+TEST_F(StorageData, ReservedBlockSurvivesSaves) {
+    std::vector<unsigned char> reserved(136);
+    for (std::size_t i = 0; i < reserved.size(); ++i)
+        reserved[i] = static_cast<unsigned char>(i * 7 + 1);
+    WriteBytes(file, ExpectedFile(kUser16, DefaultGameData(), 0, 10, reserved));
+    ASSERT_TRUE(storage->Load());
+    for (int i = 0; i < 3; ++i) {
+        storage->statistics.playTime += 1;
+        storage->SetDirty(true);
+        ASSERT_TRUE(storage->Load());
+    }
+    std::vector<unsigned char> bytes = ReadBytes(file);
+    ASSERT_EQ(bytes.size(), 1458u);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.end() - 136, bytes.end()), reserved);
+    EXPECT_EQ(storage->statistics.playTime, 13);
+}
+
+TEST_F(StorageData, DamagedFilesLoadAsDefaults) {
+    const std::vector<unsigned char> good = ExpectedFile(
+        kUser16, std::vector<unsigned char>(256, 3), 9, 99, std::vector<unsigned char>(136, 1));
+    auto with = [&good](std::size_t offset, unsigned char value) {
+        std::vector<unsigned char> bytes = good;
+        bytes[offset] = value;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"half a header", std::vector<unsigned char>(good.begin(), good.begin() + 6)},
+        {"wrong magic", with(5, 0x00)},
+        {"length zero",
+         [&] {
+             auto b = with(8, 0);
+             b[9] = 0;
+             return b;
+         }()},
+        {"length negative", with(9, 0x80)},
+        {"length not a multiple of 8", with(8, 23)},
+        {"length past the end", with(9, 0x7F)},
+        {"user record damaged", with(14, good[14] ^ 0x10)},
+        {"cut inside the user record", std::vector<unsigned char>(good.begin(), good.begin() + 20)},
+        {"cut inside game data", std::vector<unsigned char>(good.begin(), good.begin() + 100)},
+        {"cut inside reserved", std::vector<unsigned char>(good.begin(), good.end() - 1)},
+        {"noise", std::vector<unsigned char>(2000, 0xEE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(file, c.bytes);
+        storage->gameData.config.modes[2].sizeIndex = 9;
+        EXPECT_FALSE(storage->Load());
+        EXPECT_EQ(storage->gameData.config.modes[0].sizeIndex, 2);
+        EXPECT_EQ(storage->gameData.config.modes[2].sizeIndex, 0);
+    }
+}
+
+TEST_F(StorageData, ShortFileKeepsTheStatisticsBytesItDelivered) {
+    // Cut after review count and play time: both were read, the reserved tail was not.
+    std::vector<unsigned char> bytes =
+        ExpectedFile(kUser16, DefaultGameData(), 1, 4242, std::vector<unsigned char>(136, 0));
+    bytes.resize(10 + 24 + 256 + 8);
+    WriteBytes(file, bytes);
+    EXPECT_FALSE(storage->Load());
+    EXPECT_EQ(storage->statistics.reviewCount, 1);
+    EXPECT_EQ(storage->statistics.playTime, 4242);
+}
+
+TEST_F(StorageData, TrailingBytesAreIgnored) {
+    std::vector<unsigned char> bytes =
+        ExpectedFile(kUser16, DefaultGameData(), 0, 5, std::vector<unsigned char>(136, 0));
+    bytes.insert(bytes.end(), 50, 0xFF);
+    WriteBytes(file, bytes);
+    EXPECT_TRUE(storage->Load());
+    EXPECT_EQ(storage->statistics.playTime, 5);
+}
+
+TEST_F(StorageData, InterruptedSaveLeavesTheOldFileWhole) {
+    storage->statistics.playTime = 100;
+    storage->SetDirty(true);
+    const std::vector<unsigned char> before = ReadBytes(file);
+    ASSERT_EQ(before.size(), 1458u);
+
+    for (auto step : {fund::AtomicWriteStep::kCreated, fund::AtomicWriteStep::kHalfWritten,
+                      fund::AtomicWriteStep::kWritten, fund::AtomicWriteStep::kSynced}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        fund::SetAtomicWriteInterrupt([step](fund::AtomicWriteStep at) { return at == step; });
+        storage->statistics.playTime = 200;
+        storage->SetDirty(true);
+        EXPECT_TRUE(storage->IsDirty()) << "the change waits for the next save";
+        fund::SetAtomicWriteInterrupt(nullptr);
+
+        EXPECT_EQ(ReadBytes(file), before);
+        ASSERT_TRUE(storage->Load());
+        EXPECT_EQ(storage->statistics.playTime, 100);
+    }
+
+    storage->statistics.playTime = 300;
+    storage->SetDirty(true);
+    ASSERT_TRUE(storage->Load());
+    EXPECT_EQ(storage->statistics.playTime, 300);
+}
+
+TEST_F(StorageData, UnwritableFolderKeepsTheChangeDirty) {
+    storage->SetFileName((dir.path() + "missing/save.dat").c_str());
+    storage->SetDirty(true);
+    EXPECT_TRUE(storage->IsDirty());
+    EXPECT_FALSE(storage->Save());
+}
+
+}  // namespace
