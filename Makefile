@@ -23,7 +23,7 @@ run: build
 	  $(BUILD)/hosts/desktop/tessarion-desktop; \
 	else \
 	  mkdir -p $(SHOTS) && cd $(SHOTS) && \
-	  $(CURDIR)/$(BUILD)/hosts/headless/tessarion-shot $(CURDIR)/hosts/headless/demo.shot && \
+	  $(CURDIR)/$(BUILD)/hosts/headless/tessarion-shot --demo $(CURDIR)/hosts/headless/demo.shot && \
 	  echo "screenshots written to $(CURDIR)/$(SHOTS)"; \
 	fi
 

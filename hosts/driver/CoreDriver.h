@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace driver {
+
+// What a host does with the core, whichever core it runs: the game through its C entry
+// points, or the platform demo. Coordinates are view pixels, origin top left. Every
+// call happens on the rendering thread; a renderer must be installed in
+// plat::RenderDevice before start.
+class CoreDriver {
+public:
+    virtual ~CoreDriver() = default;
+
+    // First renderer initialisation with the surface size.
+    [[nodiscard]] virtual bool start(int width, int height, std::string& error) = 0;
+    // One frame; time comes from plat::Clock.
+    virtual void frame() = 0;
+    virtual void touchBegan(int id, float x, float y) = 0;
+    virtual void touchMoved(int id, float x, float y) = 0;
+    virtual void touchEnded(int id, float x, float y) = 0;
+    virtual void touchCancelled(int id, float x, float y) = 0;
+    // True when the key was consumed; 4 is back.
+    virtual bool keyDown(int key) = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+    // The surface (and with it every SDL texture) was recreated.
+    virtual void surfaceRecreated(int width, int height) = 0;
+    // Download reports of the host, handed over on the rendering thread.
+    virtual void downloadProgress(const std::string& /*url*/, int /*progress*/) {}
+    virtual void downloadComplete(const std::string& /*url*/, bool /*success*/) {}
+};
+
+// Where the game keeps its files and who the player is.
+struct GameSettings {
+    std::string storageRoot;  // ends in "/"
+    std::string packageName = "com.tessarion.jigsaw";
+    std::string userId;
+    std::string catalogueUrl;  // empty: the build setting
+};
+
+// The game core through src/shell/HostEntries.h. Only one per process: the core's
+// singletons live until the process ends.
+std::unique_ptr<CoreDriver> makeGameDriver(const GameSettings& settings);
+
+// The platform demo: a scene made only of pictures it draws itself.
+std::unique_ptr<CoreDriver> makeDemoDriver();
+
+}  // namespace driver

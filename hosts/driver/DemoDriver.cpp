@@ -1,0 +1,103 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "CoreDriver.h"
+#include "DemoScene.h"
+#include "platform/AudioPlayer.h"
+#include "platform/Director.h"
+#include "platform/FrameCache.h"
+#include "platform/KeyDispatcher.h"
+#include "platform/TextureCache.h"
+#include "platform/TouchDispatcher.h"
+#include "platform/View.h"
+
+namespace driver {
+
+namespace {
+
+// Runs DemoScene with the same screen classes as the game: scale 2 on surfaces wider
+// than 320 and at least 320 high.
+class DemoDriver : public CoreDriver {
+public:
+    ~DemoDriver() override {
+        plat::Director& director = plat::Director::instance();
+        director.end();
+        if (director.getView() == &view_) director.setView(nullptr);
+        plat::TouchDispatcher::instance().removeAllDelegates();
+        plat::FrameCache::instance().removeAllSpriteFrames();
+        plat::TextureCache::instance().removeAllTextures();
+        if (!folder_.empty()) {
+            for (const char* name : {"demo_atlas.png", "demo_atlas.plist", "demo_digits.png"}) {
+                std::remove((folder_ + name).c_str());
+            }
+            std::remove(folder_.c_str());
+        }
+    }
+
+    bool start(int width, int height, std::string& error) override {
+        char pattern[] = "/tmp/tessarion-demo-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            error = "cannot make a folder for the demo pictures";
+            return false;
+        }
+        folder_ = std::string(pattern) + "/";
+        const int scale = width > 320 && height >= 320 ? 2 : 1;
+        if (!writeDemoArt(scale, folder_)) {
+            error = "cannot write the demo pictures into " + folder_;
+            return false;
+        }
+        view_.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        view_.setDesignResolutionSize(320.f * scale, 480.f * scale);
+        plat::Director& director = plat::Director::instance();
+        director.setView(&view_);
+        director.setAnimationInterval(1.0 / 60);
+        DemoScene* scene = DemoScene::create(scale, folder_);
+        if (!scene) {
+            error = "cannot build the demo scene from " + folder_;
+            return false;
+        }
+        director.runWithScene(scene);
+        return true;
+    }
+
+    void frame() override { plat::Director::instance().mainLoop(); }
+
+    void touchBegan(int id, float x, float y) override {
+        plat::TouchDispatcher::instance().handleTouchBegan(id, toScene(x, y));
+    }
+    void touchMoved(int id, float x, float y) override {
+        plat::TouchDispatcher::instance().handleTouchMoved(id, toScene(x, y));
+    }
+    void touchEnded(int id, float x, float y) override {
+        plat::TouchDispatcher::instance().handleTouchEnded(id, toScene(x, y));
+    }
+    void touchCancelled(int id, float x, float y) override {
+        plat::TouchDispatcher::instance().handleTouchCancelled(id, toScene(x, y));
+    }
+    bool keyDown(int key) override { return plat::KeyDispatcher::instance().onKeyDown(key); }
+
+    void enterBackground() override {
+        plat::AudioPlayer::instance().pauseBackgroundMusic();
+        plat::Director::instance().pause();
+    }
+    void enterForeground() override {
+        plat::AudioPlayer::instance().resumeBackgroundMusic();
+        plat::Director::instance().resume();
+    }
+    void surfaceRecreated(int width, int height) override {
+        view_.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        plat::TextureCache::instance().reloadAllTextures();
+    }
+
+private:
+    plat::Point toScene(float x, float y) const { return view_.convertToScene(plat::Point(x, y)); }
+
+    plat::View view_;
+    std::string folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<CoreDriver> makeDemoDriver() { return std::make_unique<DemoDriver>(); }
+
+}  // namespace driver

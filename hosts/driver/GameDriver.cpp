@@ -1,0 +1,50 @@
+#include "CoreDriver.h"
+#include "shell/HostEntries.h"
+
+namespace driver {
+
+namespace {
+
+// Thin adapter onto the C entry points, as the Android host has.
+class GameDriver : public CoreDriver {
+public:
+    explicit GameDriver(GameSettings settings) : settings_(std::move(settings)) {}
+
+    bool start(int width, int height, std::string& /*error*/) override {
+        if (!settings_.catalogueUrl.empty()) {
+            tessarion_set_catalogue_url(settings_.catalogueUrl.c_str());
+        }
+        tessarion_set_environment(settings_.storageRoot.c_str(), settings_.packageName.c_str(),
+                                  settings_.userId.c_str());
+        tessarion_renderer_init(width, height);
+        return true;
+    }
+    void frame() override { tessarion_frame(); }
+    void touchBegan(int id, float x, float y) override { tessarion_touch_began(id, x, y); }
+    void touchMoved(int id, float x, float y) override { tessarion_touch_moved(id, x, y); }
+    void touchEnded(int id, float x, float y) override { tessarion_touch_ended(id, x, y); }
+    void touchCancelled(int id, float x, float y) override { tessarion_touch_cancelled(id, x, y); }
+    bool keyDown(int key) override { return tessarion_key_down(key) != 0; }
+    void enterBackground() override { tessarion_enter_background(); }
+    void enterForeground() override { tessarion_enter_foreground(); }
+    void surfaceRecreated(int width, int height) override {
+        tessarion_renderer_init(width, height);
+    }
+    void downloadProgress(const std::string& url, int progress) override {
+        tessarion_download_progress(url.c_str(), progress);
+    }
+    void downloadComplete(const std::string& url, bool success) override {
+        tessarion_download_complete(url.c_str(), success ? 1 : 0);
+    }
+
+private:
+    GameSettings settings_;
+};
+
+}  // namespace
+
+std::unique_ptr<CoreDriver> makeGameDriver(const GameSettings& settings) {
+    return std::make_unique<GameDriver>(settings);
+}
+
+}  // namespace driver

@@ -1,0 +1,333 @@
+#include "HeadlessHost.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <typeinfo>
+
+#include <SDL.h>
+
+#include "CoreDriver.h"
+#include "platform/AudioPlayer.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/Host.h"
+#include "platform/Image.h"
+#include "platform/RenderDevice.h"
+#include "platform/Scene.h"
+#include "platform/View.h"
+
+namespace headless {
+
+namespace {
+
+// 2026-01-01 00:00:00 UTC: every run starts at the same moment.
+constexpr double kEpoch = 1767225600.0;
+
+std::string shortTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)), clock_(kEpoch) {}
+
+HeadlessHost::~HeadlessHost() {
+    core_.reset();
+    plat::Host::setMessageHandler(nullptr);
+    plat::Clock::useVirtual(nullptr);
+    plat::RenderDevice::reset();
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!madeStorage_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(madeStorage_, ignored);
+    }
+}
+
+bool HeadlessHost::start(std::string& error) {
+    if (started_) {
+        error = "the host is already running";
+        return false;
+    }
+    if (options_.width <= 0 || options_.height <= 0) {
+        error = "the surface size must be positive";
+        return false;
+    }
+    // Nothing here may need a display or a sound card.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    plat::Clock::useVirtual(&clock_);
+
+    auto audio = std::make_unique<plat::RecordingAudioBackend>();
+    audio_ = audio.get();
+    plat::AudioPlayer::instance().setBackend(std::move(audio));
+    plat::Host::setMessageHandler(
+        [this](const std::string& text, const std::string& title) { onMessage(text, title); });
+
+    std::string storage = options_.storage;
+    if (storage.empty()) {
+        char pattern[] = "/tmp/tessarion-shot-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            error = "cannot make a temporary storage folder";
+            return false;
+        }
+        storage = madeStorage_ = pattern;
+    }
+    storage = withSlash(storage);
+    std::error_code ec;
+    std::filesystem::create_directories(storage + "private", ec);
+    if (ec) {
+        error = "cannot use the storage folder " + storage + ": " + ec.message();
+        return false;
+    }
+    plat::FileUtils::setResourceRoot(TESSARION_RESOURCE_DIR);
+    plat::FileUtils::setWritablePath(storage + "private/");
+
+    if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) {
+        error = std::string("cannot make the offscreen renderer: ") + SDL_GetError();
+        return false;
+    }
+    if (options_.demo) {
+        core_ = driver::makeDemoDriver();
+    } else {
+        driver::GameSettings settings;
+        settings.storageRoot = storage;
+        settings.userId = options_.user;
+        settings.catalogueUrl = options_.catalogueUrl;
+        core_ = driver::makeGameDriver(settings);
+    }
+    if (!core_->start(options_.width, options_.height, error)) return false;
+    // After start-up, whatever the core seeded from its clock, so runs repeat exactly.
+    srand48(options_.seed);
+    started_ = true;
+    return true;
+}
+
+void HeadlessHost::onMessage(const std::string& text, const std::string& title) {
+    messages_.push_back({title, text});
+    if (forwarder_) forwarder_(messages_.back());
+}
+
+void HeadlessHost::stepFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        clock_.advance(kFrameStep);
+        core_->frame();
+    }
+}
+
+plat::Point HeadlessHost::designToView(plat::Point design) const {
+    const plat::View* view = plat::Director::instance().getView();
+    if (!view) return plat::Point(design.x, static_cast<float>(options_.height) - design.y);
+    const float scale = view->getDesignSize().width / 320.f;
+    return view->convertToView(design * scale);
+}
+
+void HeadlessHost::touchBegan(int id, plat::Point design) {
+    plat::Point p = designToView(design);
+    core_->touchBegan(id, p.x, p.y);
+}
+
+void HeadlessHost::touchMoved(int id, plat::Point design) {
+    plat::Point p = designToView(design);
+    core_->touchMoved(id, p.x, p.y);
+}
+
+void HeadlessHost::touchEnded(int id, plat::Point design) {
+    plat::Point p = designToView(design);
+    core_->touchEnded(id, p.x, p.y);
+}
+
+void HeadlessHost::touchCancelled(int id, plat::Point design) {
+    plat::Point p = designToView(design);
+    core_->touchCancelled(id, p.x, p.y);
+}
+
+void HeadlessHost::tap(plat::Point design) {
+    touchBegan(0, design);
+    stepFrames(1);
+    touchEnded(0, design);
+    stepFrames(1);
+}
+
+void HeadlessHost::drag(plat::Point a, plat::Point b, int steps) {
+    touchBegan(0, a);
+    stepFrames(1);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchMoved(0, a + (b - a) * t);
+        stepFrames(1);
+    }
+    touchEnded(0, b);
+    stepFrames(1);
+}
+
+bool HeadlessHost::key(int code) {
+    bool consumed = core_->keyDown(code);
+    stepFrames(1);
+    return consumed;
+}
+
+void HeadlessHost::background() { core_->enterBackground(); }
+
+void HeadlessHost::foreground() { core_->enterForeground(); }
+
+void HeadlessHost::restore() {
+    // A new device, as after a lost GL context: every SDL texture is gone.
+    plat::RenderDevice::reset();
+    if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) return;
+    core_->surfaceRecreated(options_.width, options_.height);
+    stepFrames(1);
+}
+
+bool HeadlessHost::capture(plat::Image& out) { return plat::RenderDevice::readPixels(out); }
+
+bool HeadlessHost::shot(const std::string& path, std::string& error) {
+    plat::Image image;
+    if (!capture(image)) {
+        error = "cannot read the frame";
+        return false;
+    }
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (ec || !image.saveToPng(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string HeadlessHost::runningSceneName() const {
+    plat::Scene* scene = plat::Director::instance().getRunningScene();
+    return scene ? shortTypeName(typeid(*scene)) : std::string();
+}
+
+std::vector<std::string> HeadlessHost::audioEvents() const {
+    return audio_ ? audio_->events() : std::vector<std::string>();
+}
+
+bool HeadlessHost::runScript(const std::string& text, std::string& error) {
+    std::vector<ScriptCommand> commands;
+    if (!parseScript(text, commands, error)) return false;
+    for (const ScriptCommand& command : commands) {
+        std::string why;
+        if (!run(command, why)) {
+            error = "line " + std::to_string(command.line) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
+    if (!started_) {
+        error = "the host has not started";
+        return false;
+    }
+    const std::string& n = c.name;
+    auto point = [&](std::size_t i) {
+        return plat::Point(static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1]));
+    };
+    if (n == "tap") {
+        tap(point(0));
+    } else if (n == "drag") {
+        drag(point(0), point(2), std::max(1, static_cast<int>(c.numbers[4])));
+    } else if (n == "touch") {
+        const int id = static_cast<int>(c.numbers[0]);
+        const plat::Point p = point(1);
+        const std::string& phase = c.args[0];
+        if (phase == "began") {
+            touchBegan(id, p);
+        } else if (phase == "moved") {
+            touchMoved(id, p);
+        } else if (phase == "ended") {
+            touchEnded(id, p);
+        } else if (phase == "cancelled") {
+            touchCancelled(id, p);
+        } else {
+            error = "touch phase must be began, moved, ended or cancelled, not '" + phase + "'";
+            return false;
+        }
+    } else if (n == "key") {
+        int code = 0;
+        if (c.args[0] == "back") {
+            code = 4;
+        } else {
+            char* end = nullptr;
+            long v = std::strtol(c.args[0].c_str(), &end, 10);
+            if (*end != '\0' || end == c.args[0].c_str() || v < 0 || v > 100000) {
+                error = "key must be 'back' or a key code, not '" + c.args[0] + "'";
+                return false;
+            }
+            code = static_cast<int>(v);
+        }
+        key(code);
+    } else if (n == "frames") {
+        stepFrames(static_cast<int>(c.numbers[0]));
+    } else if (n == "wait") {
+        stepFrames(static_cast<int>(std::llround(c.numbers[0] / kFrameStep)));
+    } else if (n == "background") {
+        background();
+    } else if (n == "foreground") {
+        foreground();
+    } else if (n == "restore") {
+        restore();
+    } else if (n == "shot") {
+        return shot(c.rest, error);
+    } else if (n == "expect-scene") {
+        const std::string running = runningSceneName();
+        if (running != c.rest) {
+            error =
+                "expected scene " + c.rest + ", running " + (running.empty() ? "none" : running);
+            return false;
+        }
+    } else if (n == "expect-command") {
+        const std::size_t space = c.rest.find(' ');
+        const std::string title = c.rest.substr(0, space);
+        const bool anyText = space == std::string::npos;
+        const std::string text = anyText ? std::string() : c.rest.substr(space + 1);
+        for (const HostMessage& m : messages_) {
+            if (m.title == title && (anyText || m.text == text)) return true;
+        }
+        error = "no host message '" + c.rest + "' among " + std::to_string(messages_.size());
+        if (!messages_.empty()) {
+            error += ", last '" + messages_.back().title + " " + messages_.back().text + "'";
+        }
+        return false;
+    } else if (n == "expect-audio") {
+        const std::vector<std::string> events = audioEvents();
+        for (const std::string& e : events) {
+            if (e == c.rest) return true;
+        }
+        error = "no audio event '" + c.rest + "' among " + std::to_string(events.size());
+        if (!events.empty()) error += ", last '" + events.back() + "'";
+        return false;
+    } else if (n == "autoplay") {
+        return autoplay(*this, error);
+    } else {
+        error = "unknown command '" + n + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace headless

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "platform/Clock.h"
+#include "platform/Geometry.h"
+
+namespace plat {
+class Image;
+class RecordingAudioBackend;
+}  // namespace plat
+namespace driver {
+class CoreDriver;
+}
+
+namespace headless {
+
+struct Options {
+    int width = 320;  // surface pixels
+    int height = 480;
+    long seed = 1;
+    std::string storage;  // empty: a fresh temporary folder
+    std::string user = "headless-user";
+    std::string catalogueUrl;  // empty: the build setting
+    bool demo = false;         // the platform demo instead of the game
+};
+
+// A message the core sent through plat::Host::messageBox.
+struct HostMessage {
+    std::string title;
+    std::string text;
+};
+
+// Runs the core offscreen with SDL's software renderer, dummy video and a recording audio
+// backend; every frame advances a virtual clock by exactly 1/60 s. Positions are design
+// units (320 x 480, origin bottom left) at any scale. The platform is process-wide, so only
+// one host may exist at a time, and the game (not the demo) only once per process.
+class HeadlessHost {
+public:
+    static constexpr double kFrameStep = 1.0 / 60;
+
+    explicit HeadlessHost(Options options);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    [[nodiscard]] bool start(std::string& error);
+
+    // Runs every command; stops at the first failure with error naming its line.
+    [[nodiscard]] bool runScript(const std::string& text, std::string& error);
+    [[nodiscard]] bool run(const ScriptCommand& command, std::string& error);
+
+    void stepFrames(int count);
+    // A touch that begins and ends at a design point, one frame after each event.
+    void tap(plat::Point design);
+    // From a to b in steps moves, one frame after each event.
+    void drag(plat::Point a, plat::Point b, int steps);
+    // Single touch events at a design point, without frames.
+    void touchBegan(int id, plat::Point design);
+    void touchMoved(int id, plat::Point design);
+    void touchEnded(int id, plat::Point design);
+    void touchCancelled(int id, plat::Point design);
+    // Offers a key, then runs one frame. True when a scene consumed it.
+    bool key(int code);
+    void background();
+    void foreground();
+    // Loses the rendering device as a recreated surface does, then runs one frame.
+    void restore();
+    // The last drawn frame as RGBA / as a PNG file (folders are made as needed).
+    [[nodiscard]] bool capture(plat::Image& out);
+    [[nodiscard]] bool shot(const std::string& path, std::string& error);
+
+    // Class name of the running scene without namespaces; empty without one.
+    std::string runningSceneName() const;
+    // Design point to surface pixel (origin top left) through the view's fit.
+    plat::Point designToView(plat::Point design) const;
+
+    const std::vector<HostMessage>& messages() const { return messages_; }
+    std::vector<std::string> audioEvents() const;
+    const Options& options() const { return options_; }
+    double seconds() const { return clock_.now(); }
+
+    // Where the host-command library plugs in: every message the core sends is recorded,
+    // then handed to this forwarder (none by default).
+    void setCommandForwarder(std::function<void(const HostMessage&)> forwarder) {
+        forwarder_ = std::move(forwarder);
+    }
+
+private:
+    void onMessage(const std::string& text, const std::string& title);
+
+    Options options_;
+    plat::VirtualClock clock_;
+    std::unique_ptr<driver::CoreDriver> core_;
+    plat::RecordingAudioBackend* audio_ = nullptr;  // owned by plat::AudioPlayer
+    std::vector<HostMessage> messages_;
+    std::function<void(const HostMessage&)> forwarder_;
+    std::string madeStorage_;  // a temporary storage folder this host made
+    bool started_ = false;
+    bool sdlStarted_ = false;
+};
+
+// Solves the running game through real touches. The play scenes provide it; until one
+// does this fails with a message saying so.
+[[nodiscard]] bool autoplay(HeadlessHost& host, std::string& error);
+
+}  // namespace headless

@@ -1,0 +1,86 @@
+// tessarion-shot: runs the game (or the platform demo) offscreen from a script.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "HeadlessHost.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: tessarion-shot [--seed N] [--size WxH] [--storage DIR] [--user ID]\n"
+                 "                      [--catalogue URL] [--demo] SCRIPT\n"
+                 "SCRIPT is a file, or - for standard input.\n");
+    return 2;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    char x = 0;
+    std::istringstream in(text);
+    return (in >> w >> x >> h) && x == 'x' && in.peek() == EOF && w > 0 && h > 0 && w <= 8192 &&
+           h <= 8192;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    headless::Options options;
+    std::string scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--demo") {
+            options.demo = true;
+        } else if (arg == "--seed" && hasValue) {
+            char* end = nullptr;
+            options.seed = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0') return usage();
+        } else if (arg == "--size" && hasValue) {
+            if (!parseSize(argv[++i], options.width, options.height)) return usage();
+        } else if (arg == "--storage" && hasValue) {
+            options.storage = argv[++i];
+        } else if (arg == "--user" && hasValue) {
+            options.user = argv[++i];
+        } else if (arg == "--catalogue" && hasValue) {
+            options.catalogueUrl = argv[++i];
+        } else if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {
+            scriptPath = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (scriptPath.empty()) return usage();
+
+    std::stringstream script;
+    if (scriptPath == "-") {
+        script << std::cin.rdbuf();
+    } else {
+        std::ifstream file(scriptPath);
+        if (!file) {
+            std::fprintf(stderr, "tessarion-shot: cannot read %s\n", scriptPath.c_str());
+            return 1;
+        }
+        script << file.rdbuf();
+    }
+
+    headless::HeadlessHost host(options);
+    // The event log: every host message as it arrives.
+    host.setCommandForwarder([](const headless::HostMessage& m) {
+        std::printf("message %s %s\n", m.title.c_str(), m.text.c_str());
+        std::fflush(stdout);
+    });
+    std::string error;
+    if (!host.start(error)) {
+        std::fprintf(stderr, "tessarion-shot: %s\n", error.c_str());
+        return 1;
+    }
+    if (!host.runScript(script.str(), error)) {
+        std::fprintf(stderr, "tessarion-shot: %s: %s\n", scriptPath.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
