@@ -17,6 +17,11 @@ bool hasParentStep(const std::string& path) {
 
 }  // namespace
 
+bool isCommandTitle(const std::string& title) {
+    return title == "@cmd@" || title == "@openurl@" || title == "@download@" ||
+           title == "@analytics_page@" || title == "@analytics_event@";
+}
+
 bool splitDownloadText(const std::string& text, const std::string& storageRoot, std::string& url,
                        std::string& path) {
     if (storageRoot.empty() || storageRoot.front() != '/' || storageRoot.back() != '/') {
@@ -59,7 +64,7 @@ CommandChannel::CommandChannel(ChannelSettings settings, ChannelHooks hooks)
     }
 }
 
-void CommandChannel::handle(const std::string& text, const std::string& title) {
+bool CommandChannel::handle(const std::string& text, const std::string& title) {
     if (title == "@cmd@") {
         if (text == "exit" && hooks_.exit) hooks_.exit();
     } else if (title == "@openurl@") {
@@ -70,9 +75,11 @@ void CommandChannel::handle(const std::string& text, const std::string& title) {
         if (analytics_) analytics_->page(text);
     } else if (title == "@analytics_event@") {
         if (analytics_) analytics_->event(text);
-    } else if (hooks_.showMessage) {
-        hooks_.showMessage(text, title);
+    } else {
+        if (hooks_.showMessage) hooks_.showMessage(text, title);
+        return false;
     }
+    return true;
 }
 
 std::size_t CommandChannel::pumpDownloads(
@@ -83,9 +90,10 @@ std::size_t CommandChannel::pumpDownloads(
 RecordingChannel::RecordingChannel(std::string storageRoot, bool performDownloads)
     : storageRoot_(std::move(storageRoot)), performDownloads_(performDownloads) {}
 
-void RecordingChannel::handle(const std::string& text, const std::string& title) {
+bool RecordingChannel::handle(const std::string& text, const std::string& title) {
     commands_.emplace_back(title, text);
     if (title == "@download@" && performDownloads_) startDownload(downloader_, text, storageRoot_);
+    return isCommandTitle(title);
 }
 
 std::size_t RecordingChannel::pumpDownloads(

@@ -12,6 +12,9 @@
 
 namespace hostkit {
 
+// True for the five titles the host carries out as commands.
+bool isCommandTitle(const std::string& title);
+
 // Splits the text of a "@download@" command, URL + "," + PATH, where PATH is a file below
 // storageRoot (an absolute folder ending in "/"). URLs may hold commas, so the split is at
 // the last comma that is followed by storageRoot: whatever a catalogue puts into a URL
@@ -25,7 +28,9 @@ bool splitDownloadText(const std::string& text, const std::string& storageRoot, 
 class CommandSink {
 public:
     virtual ~CommandSink() = default;
-    virtual void handle(const std::string& text, const std::string& title) = 0;
+    // True when title is one of the command tags ("@cmd@", "@openurl@", "@download@",
+    // "@analytics_page@", "@analytics_event@"), whether or not its text was acted on.
+    virtual bool handle(const std::string& text, const std::string& title) = 0;
     // Rendering thread, once a frame: hands waiting download reports to deliver.
     virtual std::size_t pumpDownloads(const std::function<void(const DownloadEvent&)>& deliver) = 0;
 };
@@ -53,7 +58,7 @@ class CommandChannel : public CommandSink {
 public:
     CommandChannel(ChannelSettings settings, ChannelHooks hooks);
 
-    void handle(const std::string& text, const std::string& title) override;
+    bool handle(const std::string& text, const std::string& title) override;
     std::size_t pumpDownloads(const std::function<void(const DownloadEvent&)>& deliver) override;
 
     Downloader& downloader() { return downloader_; }
@@ -75,7 +80,7 @@ class RecordingChannel : public CommandSink {
 public:
     explicit RecordingChannel(std::string storageRoot, bool performDownloads = true);
 
-    void handle(const std::string& text, const std::string& title) override;
+    bool handle(const std::string& text, const std::string& title) override;
     std::size_t pumpDownloads(const std::function<void(const DownloadEvent&)>& deliver) override;
 
     // (title, text) of every call so far.

@@ -155,8 +155,9 @@ TEST(CommandChannel, DispatchesEachCommandByTitle) {
     EXPECT_NE(log.find("\"kind\":\"page\",\"name\":\"main\"}\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\"fields\":[\"main\",\"jigsaw\",\"self\"]}\n"), std::string::npos) << log;
 
-    channel.handle("Download failed.", "Tessarion");
-    channel.handle("exit", "@cmd");
+    EXPECT_FALSE(channel.handle("Download failed.", "Tessarion"));
+    EXPECT_FALSE(channel.handle("exit", "@cmd"));
+    EXPECT_TRUE(channel.handle("unknown", "@cmd@"));
     EXPECT_EQ(probe.messages, (std::vector<std::pair<std::string, std::string>>{
                                   {"Tessarion", "Download failed."}, {"@cmd", "exit"}}));
     EXPECT_EQ(probe.exits, 1);
@@ -185,10 +186,10 @@ TEST(CommandChannel, ReportsARefusedDownloadAsFailedOnThePump) {
 TEST(RecordingChannel, RecordsEveryCallAndPerformsNothingElse) {
     TempDir dir;
     hostkit::RecordingChannel channel(dir.path(), false);
-    channel.handle("exit", "@cmd@");
-    channel.handle("self", "@openurl@");
-    channel.handle("http://h/a," + dir.path() + "a.zip", "@download@");
-    channel.handle("Download failed.", "Tessarion");
+    EXPECT_TRUE(channel.handle("exit", "@cmd@"));
+    EXPECT_TRUE(channel.handle("self", "@openurl@"));
+    EXPECT_TRUE(channel.handle("http://h/a," + dir.path() + "a.zip", "@download@"));
+    EXPECT_FALSE(channel.handle("Download failed.", "Tessarion"));
     EXPECT_EQ(channel.commands(), (std::vector<std::pair<std::string, std::string>>{
                                       {"@cmd@", "exit"},
                                       {"@openurl@", "self"},

@@ -44,8 +44,7 @@ RENDERER_ENTRY(void, nativeOnDownloadProgress)(JNIEnv* env, jclass, jstring url,
     if (jnibridge::readString(env, url, text)) tessarion_download_progress(text.c_str(), progress);
 }
 
-RENDERER_ENTRY(void, nativeOnDownloadComplete)(JNIEnv* env, jclass, jstring url,
-                                               jboolean success) {
+RENDERER_ENTRY(void, nativeOnDownloadComplete)(JNIEnv* env, jclass, jstring url, jboolean success) {
     std::string text;
     if (jnibridge::readString(env, url, text)) {
         tessarion_download_complete(text.c_str(), success ? 1 : 0);

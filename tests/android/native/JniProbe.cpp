@@ -52,7 +52,7 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_4; }
 
 // What the game library's JNI_OnLoad reports, called on the very JVM that loaded it.
 extern "C" JNIEXPORT jint JNICALL Java_com_brumo_tessarion_test_JniProbe_onLoadVersion(JNIEnv* env,
-                                                                                      jclass) {
+                                                                                       jclass) {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&tessarion_frame), &info) || !info.dli_fname) return -1;
     void* game = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
@@ -65,15 +65,16 @@ extern "C" JNIEXPORT jint JNICALL Java_com_brumo_tessarion_test_JniProbe_onLoadV
     return version;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_brumo_tessarion_test_JniProbe_observe(JNIEnv* env, jclass,
-                                                                                jbyteArray url) {
+extern "C" JNIEXPORT jint JNICALL Java_com_brumo_tessarion_test_JniProbe_observe(JNIEnv* env,
+                                                                                 jclass,
+                                                                                 jbyteArray url) {
     gRecorder.urls.push_back(bytes(env, url));
     if (!CDownloadMgr::Instance()->AddCallBack(&gRecorder, gRecorder.urls.back())) return -1;
     return static_cast<jint>(gRecorder.urls.size() - 1);
 }
 
-extern "C" JNIEXPORT jobjectArray JNICALL
-Java_com_brumo_tessarion_test_JniProbe_events(JNIEnv* env, jclass) {
+extern "C" JNIEXPORT jobjectArray JNICALL Java_com_brumo_tessarion_test_JniProbe_events(JNIEnv* env,
+                                                                                        jclass) {
     jclass stringClass = env->FindClass("java/lang/String");
     jobjectArray out =
         env->NewObjectArray(static_cast<jsize>(gRecorder.events.size()), stringClass, nullptr);
