@@ -78,11 +78,8 @@ void sendMessageToJava(const std::string& text, const std::string& title) {
     jstring jtitle = makeString(env, title);
     if (!jtitle) env->ExceptionClear();
     env->CallStaticVoidMethod(activity, method, jtext, jtitle);
-    if (env->ExceptionCheck()) {
-        // An exception thrown by the host must not stay pending in the core's frame.
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-    }
+    // An exception thrown by the host must not stay pending while the core runs on.
+    if (env->ExceptionCheck()) env->ExceptionClear();
     if (jtext) env->DeleteLocalRef(jtext);
     if (jtitle) env->DeleteLocalRef(jtitle);
 }
