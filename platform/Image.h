@@ -42,6 +42,11 @@ public:
     // Encodes the image as PNG into `out`; false on an empty image.
     [[nodiscard]] bool encodePng(std::vector<unsigned char>& out) const;
 
+    // Takes over `pixels`, exactly width x height x (alpha ? 4 : 3) bytes, rows top first.
+    // Sides from 0 to kMaxSide; a zero side means no pixels (e.g. the box of an empty text).
+    // False (image unchanged) when the buffer does not match.
+    [[nodiscard]] bool initWithPixels(std::vector<unsigned char>&& pixels, int width, int height,
+                                      bool alpha);
     // Empties the image (no pixels, zero size).
     void clear();
 
@@ -59,11 +64,9 @@ public:
     int bytesPerPixel() const { return hasAlpha_ ? 4 : 3; }
     bool isEmpty() const { return pixels_.empty(); }
 
-protected:
-    // Takes over a pixel buffer of exactly width x height x (alpha ? 4 : 3) bytes.
+private:
     void assign(std::vector<unsigned char>&& pixels, int width, int height, bool alpha);
 
-private:
     std::vector<unsigned char> pixels_;
     short width_ = 0;
     short height_ = 0;

@@ -30,6 +30,9 @@ public:
 
     // True once the audio device is open (opens it if not tried yet).
     bool isOpen();
+    // True while a track plays or is paused.
+    bool isMusicPlaying() const;
+    bool isMusicPaused() const;
 
 private:
     bool ensureOpen();
@@ -37,6 +40,7 @@ private:
 
     enum class State { kUntried, kOpen, kFailed };
     State state_ = State::kUntried;
+    bool ownsAudioSubsystem_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicPath_;
     std::map<std::string, Mix_Chunk*> effects_;

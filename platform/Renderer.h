@@ -15,8 +15,9 @@ class View;
 
 // Draws transformed quads on the current RenderDevice for one frame. World
 // coordinates are design points (origin bottom left); the view maps them to pixels.
-// Quads whose transform is rotation + uniform scale + translation (with an optional
-// mirror) go through SDL_RenderCopyExF; any other transform through SDL_RenderGeometry.
+// Quads whose transform keeps right angles (rotation, scale per axis, mirror,
+// translation) go through SDL_RenderCopyExF; a skew (a rotated child of a node scaled
+// unevenly) goes through SDL_RenderGeometry.
 class Renderer {
 public:
     // Starts a frame: clears the output black and limits drawing to the view's design

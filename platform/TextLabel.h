@@ -32,7 +32,7 @@ public:
     void draw(Renderer& renderer) override;
 
 protected:
-    TextLabel() = default;
+    TextLabel();
 
 private:
     bool render();

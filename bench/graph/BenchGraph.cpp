@@ -1,0 +1,122 @@
+// Our scene-graph draw path against the same quads drawn with raw SDL calls, in the
+// same run: 36 rotated, alpha-blended 200 x 200 sprites on a 640 x 960 offscreen
+// software renderer. The figure that matters is the ratio printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Director.h"
+#include "platform/RenderDevice.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+#include "platform/View.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 960, kSide = 200, kSprites = 36;
+
+std::vector<unsigned char> translucentPicture() {
+    std::vector<unsigned char> rgba(std::size_t(kSide) * kSide * 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            unsigned char* p = &rgba[(std::size_t(y) * kSide + std::size_t(x)) * 4];
+            p[0] = static_cast<unsigned char>(x);
+            p[1] = static_cast<unsigned char>(y);
+            p[2] = 128;
+            p[3] = static_cast<unsigned char>(64 + (x + y) % 192);
+        }
+    return rgba;
+}
+
+float angleOf(int i) { return float(i * 10 + 5); }
+float xOf(int i) { return float(80 + (i % 6) * 96); }
+float yOf(int i) { return float(120 + (i / 6) * 144); }
+
+struct Setup {
+    plat::View view;
+    plat::RefPtr<plat::Texture> texture;
+
+    Setup() {
+        if (!plat::RenderDevice::createOffscreen(kWidth, kHeight)) std::abort();
+        view.setFrameSize(kWidth, kHeight);
+        view.setDesignResolutionSize(kWidth, kHeight);
+        plat::Director::instance().setView(&view);
+        const std::vector<unsigned char> pixels = translucentPicture();
+        texture.reset(plat::Texture::create());
+        if (!texture->initWithData(pixels.data(), 4, kSide, kSide)) std::abort();
+    }
+    ~Setup() {
+        plat::Director::instance().end();
+        plat::Director::instance().setView(nullptr);
+        texture = nullptr;
+        plat::RenderDevice::reset();
+    }
+};
+
+void GraphDrawPath(benchmark::State& state) {
+    Setup setup;
+    plat::Director& director = plat::Director::instance();
+    plat::Scene* scene = plat::Scene::create();
+    for (int i = 0; i < kSprites; ++i) {
+        plat::Sprite* sprite = plat::Sprite::createWithTexture(setup.texture.get());
+        sprite->setPosition(xOf(i), yOf(i));
+        sprite->setRotation(angleOf(i));
+        scene->addChild(sprite);
+    }
+    director.runWithScene(scene);
+    director.mainLoop(0);
+    for (auto _ : state) director.mainLoop(0);
+}
+
+void RawSdlCopies(benchmark::State& state) {
+    Setup setup;
+    SDL_Renderer* renderer = plat::RenderDevice::renderer();
+    SDL_Texture* texture = setup.texture->deviceTexture();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < kSprites; ++i) {
+            // Same placement as the scene: centre at (x, y) with y up from the bottom.
+            const SDL_FRect dst{xOf(i) - kSide / 2.0f, float(kHeight) - yOf(i) - kSide / 2.0f,
+                                float(kSide), float(kSide)};
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angleOf(i), nullptr,
+                              SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(renderer);
+    }
+}
+
+BENCHMARK(RawSdlCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(GraphDrawPath)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double raw = reporter.seconds["RawSdlCopies"];
+    const double graph = reporter.seconds["GraphDrawPath"];
+    if (raw > 0 && graph > 0)
+        std::printf("graph draw path / raw SDL_RenderCopyExF: %.3f\n", graph / raw);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "platform/Renderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/RenderDevice.h"
+#include "platform/Texture.h"
+#include "platform/View.h"
+
+namespace plat {
+
+namespace {
+
+constexpr float kRadiansToDegrees = 180.0f / float(M_PI);
+
+std::uint8_t toByte(float unit) {
+    if (unit <= 0) return 0;
+    if (unit >= 1) return 255;
+    return std::uint8_t(std::lround(unit * 255));
+}
+
+}  // namespace
+
+bool Renderer::beginFrame(const View* view) {
+    renderer_ = RenderDevice::renderer();
+    copies_ = geometries_ = 0;
+    if (!renderer_) return false;
+    float scale = 1, designHeight = float(RenderDevice::height());
+    Rect viewport(0, 0, float(RenderDevice::width()), designHeight);
+    if (view && view->getDesignSize().height > 0) {
+        scale = view->getScaleFactor();
+        designHeight = view->getDesignSize().height;
+        viewport = view->getViewportRect();
+    }
+    // Design points have y up; pixels have y down from the top of the surface.
+    toPixels_ = AffineTransform{scale, 0, 0, -scale, viewport.origin.x,
+                                viewport.origin.y + designHeight * scale};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect clip{int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
+                        int(std::lround(viewport.size.width)),
+                        int(std::lround(viewport.size.height))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
+}
+
+void Renderer::endFrame() {
+    if (!renderer_) return;
+    SDL_RenderPresent(renderer_);
+    renderer_ = nullptr;
+}
+
+void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
+                           const AffineTransform& world, float opacity, const Color3B& tint) {
+    if (!renderer_ || quad.size.width <= 0 || quad.size.height <= 0) return;
+    const std::uint8_t alpha = toByte(opacity);
+    if (alpha == 0) return;
+    SDL_Texture* sdl = texture.deviceTexture();
+    if (!sdl) return;
+    const AffineTransform m = toPixels_ * world;
+    // The image's own axes in pixels: u to the right, v down from its top left corner.
+    const float ua = m.a, ub = m.b, va = -m.c, vb = -m.d;
+    const float su = std::sqrt(ua * ua + ub * ub);
+    const float sv = std::sqrt(va * va + vb * vb);
+    const Point topLeft = m.apply(Point(quad.minX(), quad.maxY()));
+
+    // Perpendicular axes are a rotation of a scaled (maybe mirrored) rectangle, which
+    // SDL copies directly; only a skew needs geometry.
+    if (su > 0 && sv > 0 && std::fabs(ua * va + ub * vb) <= 1e-4f * su * sv) {
+        const bool mirrored = ua * vb - ub * va < 0;
+        const float cx = topLeft.x + (ua * quad.size.width + va * quad.size.height) / 2;
+        const float cy = topLeft.y + (ub * quad.size.width + vb * quad.size.height) / 2;
+        double angle = std::atan2(ub, ua) * kRadiansToDegrees;
+        SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width),
+                     int(source.size.height)};
+        float w = quad.size.width * su, h = quad.size.height * sv;
+        SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        if (rotated) {
+            // The stored region is the image turned a quarter clockwise: copy it in its
+            // own shape and turn it back. Its x runs along the image's v axis.
+            src.w = int(source.size.height);
+            src.h = int(source.size.width);
+            w = quad.size.height * sv;
+            h = quad.size.width * su;
+            angle -= 90;
+            flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        }
+        const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        SDL_SetTextureAlphaMod(sdl, alpha);
+        SDL_SetTextureColorMod(sdl, tint.r, tint.g, tint.b);
+        SDL_RenderCopyExF(renderer_, sdl, &src, &dst, angle, nullptr, flip);
+        ++copies_;
+        return;
+    }
+
+    int tw = 0, th = 0;
+    SDL_QueryTexture(sdl, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    const float x0 = source.origin.x / tw, y0 = source.origin.y / th;
+    float u[4], v[4];  // top left, top right, bottom left, bottom right of the image
+    if (!rotated) {
+        const float x1 = (source.origin.x + source.size.width) / tw;
+        const float y1 = (source.origin.y + source.size.height) / th;
+        u[0] = x0, v[0] = y0, u[1] = x1, v[1] = y0, u[2] = x0, v[2] = y1, u[3] = x1, v[3] = y1;
+    } else {
+        const float x1 = (source.origin.x + source.size.height) / tw;
+        const float y1 = (source.origin.y + source.size.width) / th;
+        u[0] = x1, v[0] = y0, u[1] = x1, v[1] = y1, u[2] = x0, v[2] = y0, u[3] = x0, v[3] = y1;
+    }
+    const Point corners[4] = {
+        topLeft, m.apply(Point(quad.maxX(), quad.maxY())), m.apply(Point(quad.minX(), quad.minY())),
+        m.apply(Point(quad.maxX(), quad.minY()))};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
+        vertices[i].color = SDL_Color{tint.r, tint.g, tint.b, alpha};
+        vertices[i].tex_coord = SDL_FPoint{u[i], v[i]};
+    }
+    // Vertex colours carry tint and opacity here; keep the texture's own modulation
+    // neutral so they are not applied twice.
+    SDL_SetTextureAlphaMod(sdl, 255);
+    SDL_SetTextureColorMod(sdl, 255, 255, 255);
+    static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(renderer_, sdl, vertices, 4, indices, 6);
+    ++geometries_;
+}
+
+void Renderer::fillQuad(const Rect& quad, const AffineTransform& world, const Color4B& colour,
+                        float opacity) {
+    if (!renderer_) return;
+    const std::uint8_t alpha = toByte(opacity * (colour.a / 255.0f));
+    if (alpha == 0) return;
+    const AffineTransform m = toPixels_ * world;
+    if (m.b == 0 && m.c == 0) {
+        const Rect r = m.applyToRect(quad);
+        const SDL_FRect rect{r.origin.x, r.origin.y, r.size.width, r.size.height};
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, alpha);
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    const Point corners[4] = {
+        m.apply(Point(quad.minX(), quad.maxY())), m.apply(Point(quad.maxX(), quad.maxY())),
+        m.apply(Point(quad.minX(), quad.minY())), m.apply(Point(quad.maxX(), quad.minY()))};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
+        vertices[i].color = SDL_Color{colour.r, colour.g, colour.b, alpha};
+        vertices[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+    ++geometries_;
+}
+
+}  // namespace plat

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "GraphFixture.h"
+#include "platform/RenderDevice.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+#include "platform/TextureCache.h"
+
+using namespace graphtest;
+using plat::RefPtr;
+
+namespace {
+
+std::vector<unsigned char> filled(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+    std::vector<unsigned char> rgba(std::size_t(w) * std::size_t(h) * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r;
+        rgba[i + 1] = g;
+        rgba[i + 2] = b;
+        rgba[i + 3] = 255;
+    }
+    return rgba;
+}
+
+}  // namespace
+
+class DeviceLossTest : public GraphTest {
+protected:
+    // The headless host's "restore": a fresh offscreen device of the same size.
+    void recreateDevice() {
+        ASSERT_TRUE(plat::RenderDevice::createOffscreen(surfaceWidth_, surfaceHeight_));
+    }
+};
+
+TEST_F(DeviceLossTest, FileTexturesReloadAndRawTexturesComeBackWhenTheirOwnerRefillsThem) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    const std::string path = writePng("file.png", 20, 20, filled(20, 20, 0, 255, 0));
+    plat::Sprite* fromFile = plat::Sprite::create(path);
+    ASSERT_NE(fromFile, nullptr);
+    fromFile->setPosition(50, 50);
+    scene->addChild(fromFile);
+
+    // The owner keeps its pixels, as a picture does, and the texture object.
+    const std::vector<unsigned char> picture = filled(20, 20, 255, 0, 0);
+    RefPtr<plat::Texture> raw(plat::Texture::create());
+    ASSERT_TRUE(raw->initWithData(picture.data(), 4, 20, 20));
+    plat::Sprite* first = plat::Sprite::createWithTexture(raw.get());
+    plat::Sprite* second = plat::Sprite::createWithTexture(raw.get(), plat::Rect(0, 0, 10, 10));
+    first->setPosition(150, 50);
+    second->setPosition(250, 50);
+    scene->addChild(first);
+    scene->addChild(second);
+    frame();
+    ASSERT_TRUE(near(at(50, 50), {0, 255, 0, 255}));
+    ASSERT_TRUE(near(at(150, 50), {255, 0, 0, 255}));
+
+    recreateDevice();
+    frame();
+    // Nothing refilled the raw texture yet: its sprites show nothing.
+    EXPECT_TRUE(near(at(150, 50), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(250, 50), {0, 0, 0, 255}));
+
+    recreateDevice();
+    plat::TextureCache::instance().reloadAllTextures();
+    ASSERT_TRUE(raw->initWithData(picture.data(), 4, 20, 20));
+    frame();
+    EXPECT_TRUE(near(at(50, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(150, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(250, 50), {255, 0, 0, 255}));
+    EXPECT_EQ(first->getTexture(), raw.get());
+}
+
+TEST_F(DeviceLossTest, FileTexturesAlsoReloadOnTheirOwnWhenDrawn) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    plat::Sprite* sprite = plat::Sprite::create(writePng("file.png", 20, 20, filled(20, 20, 0, 0, 255)));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(50, 50);
+    scene->addChild(sprite);
+    frame();
+    recreateDevice();
+    frame();
+    EXPECT_TRUE(near(at(50, 50), {0, 0, 255, 255}));
+}
+
+TEST_F(DeviceLossTest, RefillingWithNewPixelsShowsThemInExistingSprites) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    RefPtr<plat::Texture> texture(plat::Texture::create());
+    const std::vector<unsigned char> red = filled(8, 8, 255, 0, 0);
+    ASSERT_TRUE(texture->initWithData(red.data(), 4, 8, 8));
+    plat::Sprite* sprite = plat::Sprite::createWithTexture(texture.get());
+    sprite->setPosition(40, 40);
+    scene->addChild(sprite);
+    frame();
+    ASSERT_TRUE(near(at(40, 40), {255, 0, 0, 255}));
+    // RGB rows, three bytes a pixel.
+    const std::vector<unsigned char> yellow(8 * 8 * 3, 255);
+    std::vector<unsigned char> rgb = yellow;
+    for (std::size_t i = 2; i < rgb.size(); i += 3) rgb[i] = 0;
+    ASSERT_TRUE(texture->initWithData(rgb.data(), 3, 8, 8));
+    frame();
+    EXPECT_TRUE(near(at(40, 40), {255, 255, 0, 255}));
+}
+
+TEST_F(DeviceLossTest, TexturesMadeBeforeAnyDeviceUploadOnFirstUse) {
+    plat::RenderDevice::reset();
+    EXPECT_FALSE(plat::RenderDevice::hasDevice());
+    RefPtr<plat::Texture> texture(plat::Texture::create());
+    const std::vector<unsigned char> blue = filled(8, 8, 0, 0, 255);
+    ASSERT_TRUE(texture->initWithData(blue.data(), 4, 8, 8));
+    EXPECT_EQ(texture->pixelsWide(), 8);
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    plat::Sprite* sprite = plat::Sprite::createWithTexture(texture.get());
+    sprite->setPosition(40, 40);
+    scene->addChild(sprite);
+    plat::Director::instance().mainLoop(0);  // no device: nothing drawn, nothing breaks
+    recreateDevice();
+    frame();
+    EXPECT_TRUE(near(at(40, 40), {0, 0, 255, 255}));
+}
+
+TEST_F(DeviceLossTest, BadPixelDataIsRefused) {
+    RefPtr<plat::Texture> texture(plat::Texture::create());
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(texture->initWithData(nullptr, 4, 1, 1));
+    EXPECT_FALSE(texture->initWithData(pixel, 2, 1, 1));
+    EXPECT_FALSE(texture->initWithData(pixel, 4, 0, 1));
+    EXPECT_FALSE(texture->initWithData(pixel, 4, 1, -1));
+    EXPECT_FALSE(texture->reload());  // raw textures have no file
+}

@@ -1,0 +1,305 @@
+// The game started in this process through the host entries, with a virtual clock, a
+// temporary storage root and small test scenes standing in for the real ones.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "pictures/DownloadMgr.h"
+#include "platform/AudioPlayer.h"
+#include "platform/Clock.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/Host.h"
+#include "platform/KeyDispatcher.h"
+#include "platform/Scene.h"
+#include "platform/Touch.h"
+#include "platform/TouchDispatcher.h"
+#include "platform/View.h"
+#include "shell/Enviroment.h"
+#include "shell/HostEntries.h"
+#include "shell/SceneMgr.h"
+#include "state/GData.h"
+#include "state/GStorageData.h"
+
+namespace {
+
+// A scene that only says which kind of scene it stands for.
+class TestScene : public plat::Scene {
+public:
+    explicit TestScene(std::string kind) : kind_(std::move(kind)) {}
+    const std::string& kind() const { return kind_; }
+
+private:
+    std::string kind_;
+};
+
+template <int Kind>
+plat::Scene* MakeScene(CSceneCallBack*) {
+    static const char* const kNames[] = {"company", "main",    "jigsaw", "mode1",
+                                         "mode2",   "mode3",   "levels", "more",
+                                         "mode",    "package", "shop",   "preview"};
+    return new TestScene(kNames[Kind]);
+}
+
+template <int... Kinds>
+void InstallScenes(std::integer_sequence<int, Kinds...>) {
+    (CSceneMgr::SetSceneFactory(static_cast<CSceneMgr::SceneKind>(Kinds), &MakeScene<Kinds>), ...);
+}
+
+class Observer : public CGDataCallBack {
+public:
+    void OnEnterBackGroundChanged(bool v) override {
+        log.push_back(v ? "background" : "foreground");
+    }
+    void OnGlRestoreChanged(bool v) override { log.push_back(v ? "gl true" : "gl false"); }
+    std::vector<std::string> log;
+};
+
+// Everything the host saw since the game started in this process.
+struct Host {
+    std::vector<std::string> messages;
+    std::vector<std::string> logLines;
+};
+
+constexpr double kStart = 1'800'000'000.0;
+
+// Starts the game once per process; later tests go on from where earlier ones left it.
+struct Game {
+    TempDir root;
+    plat::VirtualClock clock{kStart};
+    Host host;
+    Observer observer;
+    std::string self;
+
+    Game() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        plat::AudioPlayer::instance().setBackend(std::make_unique<plat::RecordingAudioBackend>());
+        plat::Clock::useVirtual(&clock);
+        plat::Host::setMessageHandler([this](const std::string& text, const std::string& title) {
+            host.messages.push_back(title + "|" + text);
+        });
+        plat::Host::setLogHandler([this](const std::string& tag, const std::string& line) {
+            host.logLines.push_back(tag + ": " + line);
+        });
+        plat::FileUtils::setWritablePath(root.path());
+        CGData::Instance()->Join(&observer);
+        InstallScenes(std::make_integer_sequence<int, CSceneMgr::kSceneKindCount>());
+        tessarion_set_environment(root.path().c_str(), "com.brumo.jigsaw", "lifecycle-user");
+        tessarion_renderer_init(720, 1280);
+        self = CEnviroment::Instance()->GetSelfStorageDir();
+    }
+    std::string running() {
+        plat::Director::instance().mainLoop();
+        auto* scene = dynamic_cast<TestScene*>(plat::Director::instance().getRunningScene());
+        return scene ? scene->kind() : "none";
+    }
+    std::vector<std::string> take() {
+        std::vector<std::string> m;
+        m.swap(host.messages);
+        return m;
+    }
+    int playTime() const { return CGStorageData::Instance()->statistics.playTime; }
+};
+
+Game& TheGame() {
+    static Game* game = new Game();
+    return *game;
+}
+
+TEST(Lifecycle, StartUpFixesTheScreenAndShowsTheSplash) {
+    Game& game = TheGame();
+    EXPECT_EQ(CEnviroment::Instance()->GetScale(), 2);
+    EXPECT_TRUE(CEnviroment::Instance()->IsXLargeScreen());
+    ASSERT_FALSE(game.host.logLines.empty());
+    EXPECT_EQ(game.host.logLines.front(), "Brumo: 640 * 960");
+    plat::View* view = plat::Director::instance().getView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getDesignSize().width, 640);
+    EXPECT_EQ(view->getDesignSize().height, 960);
+    EXPECT_FLOAT_EQ(view->getScaleFactor(), 1.125f);
+    EXPECT_FLOAT_EQ(view->getViewportRect().origin.y, 100);
+    EXPECT_DOUBLE_EQ(plat::Director::instance().getAnimationInterval(), 1.0 / 60);
+    EXPECT_EQ(CGData::Instance()->firstPlay, 1);
+    EXPECT_EQ(game.running(), "company");
+    for (const char* sub : {"", "/builtin", "/More", "/Images"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(game.self + sub)) << sub;
+    }
+}
+
+TEST(Lifecycle, EndCodesChooseTheNextSceneAndItsPage) {
+    Game& game = TheGame();
+    game.take();
+    struct Case {
+        int code;
+        int mode;
+        const char* page;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {1, 0, "main", "main"},       {5, 0, "mode", "mode"},       {3, 0, "level", "levels"},
+        {2, 0, "play0", "jigsaw"},    {2, 1, "play1", "mode1"},     {2, 2, "play2", "mode2"},
+        {2, 3, "play3", "mode3"},     {2, 7, "main", "main"},       {2, -1, "main", "main"},
+        {4, 0, "more", "more"},       {6, 0, "package", "package"}, {7, 0, "shop", "shop"},
+        {8, 0, "preview", "preview"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " mode " + std::to_string(c.mode));
+        CGData::Instance()->SetMode(c.mode);
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, c.code, 0);
+        EXPECT_EQ(game.take(), std::vector<std::string>{std::string("@analytics_page@|") + c.page});
+        EXPECT_EQ(game.running(), c.scene);
+    }
+    CGData::Instance()->SetMode(0);
+    for (int code : {0, 9, -3}) {
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, code, 0);
+        EXPECT_TRUE(game.take().empty());
+        EXPECT_EQ(game.running(), "preview");
+    }
+}
+
+TEST(Lifecycle, SceneWithoutItsClassOnlyCountsTime) {
+    Game& game = TheGame();
+    game.running();
+    CSceneMgr::SetSceneFactory(CSceneMgr::kMore, nullptr);
+    const std::string before = game.running();
+    game.clock.advance(2);
+    const int time = game.playTime();
+    game.take();
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, 4, 0);
+    EXPECT_TRUE(game.take().empty()) << "no page name without a scene";
+    EXPECT_EQ(game.running(), before);
+    EXPECT_EQ(game.playTime(), time + 2);
+    CSceneMgr::SetSceneFactory(CSceneMgr::kMore, &MakeScene<CSceneMgr::kMore>);
+}
+
+TEST(Lifecycle, PlayTimeAccountsForegroundSecondsOnly) {
+    Game& game = TheGame();
+    const std::string file = game.self + "save.dat";
+    CSceneMgr::Instance()->SetPlayTime();
+    std::filesystem::remove(file);
+    const int start = game.playTime();
+
+    game.clock.advance(0.4);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, 1, 0);
+    EXPECT_EQ(game.playTime(), start);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "same second: nothing to write";
+
+    game.clock.advance(5);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, 1, 0);
+    EXPECT_EQ(game.playTime(), start + 5);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    game.observer.log.clear();
+    game.clock.advance(3);
+    std::filesystem::remove(file);
+    tessarion_enter_background();
+    EXPECT_TRUE(plat::Director::instance().isPaused());
+    EXPECT_EQ(game.playTime(), start + 8);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    game.clock.advance(600);
+    tessarion_enter_foreground();
+    EXPECT_FALSE(plat::Director::instance().isPaused());
+    game.clock.advance(2);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, 42, 0);
+    EXPECT_EQ(game.playTime(), start + 10) << "the ten minutes in the background are not counted";
+    EXPECT_EQ(game.observer.log, (std::vector<std::string>{"background", "foreground"}));
+
+    // A pause within the same second still writes the file.
+    std::filesystem::remove(file);
+    tessarion_enter_background();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    tessarion_enter_foreground();
+
+    CGStorageData::Instance()->Load();
+    EXPECT_EQ(CGStorageData::Instance()->statistics.playTime, start + 10);
+
+    // The clock set back changes nothing.
+    game.clock.advance(-100);
+    CSceneMgr::Instance()->SetPlayTime();
+    EXPECT_EQ(game.playTime(), start + 10);
+    game.clock.advance(100);
+}
+
+TEST(Lifecycle, SurfaceRecreationTogglesTheRestoreFlag) {
+    Game& game = TheGame();
+    game.running();
+    game.take();
+    game.observer.log.clear();
+    const bool before = CGData::Instance()->glRestore;
+    tessarion_renderer_init(720, 1280);
+    tessarion_renderer_init(720, 1280);
+    const std::string first = before ? "gl false" : "gl true";
+    const std::string second = before ? "gl true" : "gl false";
+    EXPECT_EQ(game.observer.log, (std::vector<std::string>{first, second}));
+    EXPECT_TRUE(game.take().empty()) << "no second scene manager and no second splash";
+    EXPECT_EQ(CEnviroment::Instance()->GetScale(), 2);
+}
+
+class Finger : public plat::TargetedTouchDelegate {
+public:
+    bool touchBegan(plat::Touch* touch) override {
+        seen.push_back(touch->getLocation());
+        return true;
+    }
+    void touchEnded(plat::Touch* touch) override { seen.push_back(touch->getLocation()); }
+    std::vector<plat::Point> seen;
+};
+
+class BackKey : public plat::KeyNotifier {
+public:
+    bool onKeyDown(int key) override { return key == plat::kKeyBack; }
+};
+
+TEST(Lifecycle, TouchesArriveInDesignPointsAndKeysReportConsumption) {
+    TheGame();
+    Finger finger;
+    plat::TouchDispatcher::instance().addTargetedDelegate(&finger, 0, true);
+    // 720 x 1280 with a 640 x 960 design area: factor 1.125, bars of 100 pixels.
+    tessarion_touch_began(1, 0, 100);
+    tessarion_touch_ended(1, 360, 640);
+    plat::TouchDispatcher::instance().removeDelegate(&finger);
+    ASSERT_EQ(finger.seen.size(), 2u);
+    EXPECT_NEAR(finger.seen[0].x, 0, 1e-3);
+    EXPECT_NEAR(finger.seen[0].y, 960, 1e-3);
+    EXPECT_NEAR(finger.seen[1].x, 320, 1e-3);
+    EXPECT_NEAR(finger.seen[1].y, 480, 1e-3);
+
+    BackKey back;
+    plat::KeyDispatcher::instance().Reg(&back);
+    EXPECT_NE(tessarion_key_down(4), 0);
+    EXPECT_EQ(tessarion_key_down(82), 0);
+    plat::KeyDispatcher::instance().Unreg(&back);
+}
+
+class Progress : public DownloadCallback {
+public:
+    void OnProgress(const std::string& url, int percent) override {
+        log.push_back(url + " " + std::to_string(percent));
+    }
+    void OnComplete(const std::string& url, RESULT result) override {
+        log.push_back(url + (result == success ? " ok" : " failed"));
+    }
+    std::vector<std::string> log;
+};
+
+TEST(Lifecycle, DownloadReportsReachTheManager) {
+    TheGame();
+    Progress progress;
+    CDownloadMgr::Instance()->AddCallBack(&progress, "http://x/a.zip");
+    tessarion_download_progress("http://x/a.zip", 50);
+    tessarion_download_progress(nullptr, 60);
+    tessarion_download_complete(nullptr, 1);
+    tessarion_download_complete("http://x/a.zip", 7);
+    tessarion_download_complete("http://x/a.zip", 0);
+    tessarion_download_complete("http://x/other.zip", 1);
+    CDownloadMgr::Instance()->DelCallBack(&progress);
+    EXPECT_EQ(progress.log, (std::vector<std::string>{"http://x/a.zip 50", "http://x/a.zip ok",
+                                                      "http://x/a.zip failed"}));
+}
+
+}  // namespace
