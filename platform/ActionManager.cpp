@@ -7,6 +7,7 @@
 
 namespace plat {
 
+ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
 ActionManager::Element* ActionManager::find(const Node* target) {

@@ -14,7 +14,10 @@ class Node;
 // that has actions; a finished action gets stop() and is released.
 class ActionManager {
 public:
+    ActionManager();
     ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
     // Starts action on target (both retained); a paused target's actions wait.
     void addAction(Action* action, Node* target, bool paused);
     // Drops action without stop(); safe while actions are being stepped.

@@ -125,8 +125,8 @@ void Sequence::update(float t) {
         started_ = 1;
     }
     const float secondDuration = actions_[1]->getDuration();
-    const float local = secondDuration > 0 ? std::min(1.0f, (now - firstDuration) / secondDuration)
-                                           : 1.0f;
+    const float local =
+        secondDuration > 0 ? std::min(1.0f, (now - firstDuration) / secondDuration) : 1.0f;
     actions_[1]->update(t >= 1 ? 1.0f : std::max(0.0f, local));
 }
 

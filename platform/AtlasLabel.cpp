@@ -47,8 +47,8 @@ void AtlasLabel::draw(Renderer& renderer) {
         const int cell = int(static_cast<unsigned char>(text_[i])) - startChar_;
         if (cell < 0 || cell >= cells) continue;  // outside the map: an empty cell
         const Rect source(float(cell % columns) * w, float(cell / columns) * h, w, h);
-        renderer.drawTexture(*texture_, source, false, Rect(float(i) * w, 0, w, h),
-                             drawTransform(), drawOpacity(), colour_);
+        renderer.drawTexture(*texture_, source, false, Rect(float(i) * w, 0, w, h), drawTransform(),
+                             drawOpacity(), colour_);
     }
 }
 

@@ -21,7 +21,8 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (!parseAtlasPlist(std::string(data.begin(), data.end()), atlas)) return false;
 
     const std::size_t slash = full.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
     std::string textureName = atlas.textureFileName;
     if (textureName.empty()) {
         const std::string base = full.substr(folder.size());

@@ -197,8 +197,7 @@ Point Node::convertToWorldSpace(const Point& nodePoint) const {
 }
 
 Rect Node::boundingBox() const {
-    return nodeToParentTransform().applyToRect(
-        Rect(0, 0, contentSize_.width, contentSize_.height));
+    return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 void Node::onEnter() {

@@ -42,9 +42,7 @@ bool rendererIsSoftware(SDL_Renderer* renderer) {
     return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void prepare(SDL_Renderer* renderer) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-}
+void prepare(SDL_Renderer* renderer) { SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND); }
 
 }  // namespace
 
@@ -59,7 +57,8 @@ void RenderDevice::attach(SDL_Renderer* renderer) {
 bool RenderDevice::createOffscreen(int width, int height) {
     dropDevice();
     if (width <= 0 || height <= 0) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {

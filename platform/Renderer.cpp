@@ -20,6 +20,13 @@ std::uint8_t toByte(float unit) {
     return std::uint8_t(std::lround(unit * 255));
 }
 
+// SDL cuts fractional rectangles down to whole pixels, which leaves a one-pixel gap
+// between neighbours; rounding each edge instead makes adjacent quads meet exactly.
+SDL_FRect snapped(const SDL_FRect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return SDL_FRect{x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
 }  // namespace
 
 bool Renderer::beginFrame(const View* view) {
@@ -34,8 +41,8 @@ bool Renderer::beginFrame(const View* view) {
         viewport = view->getViewportRect();
     }
     // Design points have y up; pixels have y down from the top of the surface.
-    toPixels_ = AffineTransform{scale, 0, 0, -scale, viewport.origin.x,
-                                viewport.origin.y + designHeight * scale};
+    toPixels_ = AffineTransform{
+        scale, 0, 0, -scale, viewport.origin.x, viewport.origin.y + designHeight * scale};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -87,7 +94,8 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, c
             angle -= 90;
             flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
         }
-        const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        if (std::fmod(std::fabs(angle), 90.0) < 1e-3) dst = snapped(dst);
         SDL_SetTextureAlphaMod(sdl, alpha);
         SDL_SetTextureColorMod(sdl, tint.r, tint.g, tint.b);
         SDL_RenderCopyExF(renderer_, sdl, &src, &dst, angle, nullptr, flip);
@@ -109,9 +117,9 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, c
         const float y1 = (source.origin.y + source.size.width) / th;
         u[0] = x1, v[0] = y0, u[1] = x1, v[1] = y1, u[2] = x0, v[2] = y0, u[3] = x0, v[3] = y1;
     }
-    const Point corners[4] = {
-        topLeft, m.apply(Point(quad.maxX(), quad.maxY())), m.apply(Point(quad.minX(), quad.minY())),
-        m.apply(Point(quad.maxX(), quad.minY()))};
+    const Point corners[4] = {topLeft, m.apply(Point(quad.maxX(), quad.maxY())),
+                              m.apply(Point(quad.minX(), quad.minY())),
+                              m.apply(Point(quad.maxX(), quad.minY()))};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
@@ -135,7 +143,8 @@ void Renderer::fillQuad(const Rect& quad, const AffineTransform& world, const Co
     const AffineTransform m = toPixels_ * world;
     if (m.b == 0 && m.c == 0) {
         const Rect r = m.applyToRect(quad);
-        const SDL_FRect rect{r.origin.x, r.origin.y, r.size.width, r.size.height};
+        const SDL_FRect rect =
+            snapped(SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height});
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, alpha);
         SDL_RenderFillRectF(renderer_, &rect);
         return;

@@ -28,9 +28,9 @@ Sprite* Sprite::create(const std::string& file) {
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (!frame) return nullptr;
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->initWithTexture(frame->getTexture(), frame->getRect(),
-                                                  frame->isRotated(), frame->getOffset(),
-                                                  frame->getOriginalSize()));
+    return finish(sprite,
+                  sprite->initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated(),
+                                          frame->getOffset(), frame->getOriginalSize()));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -39,8 +39,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture) return nullptr;
-    return createWithTexture(texture, Rect(0, 0, float(texture->pixelsWide()),
-                                           float(texture->pixelsHigh())));
+    return createWithTexture(
+        texture, Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh())));
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
@@ -49,8 +49,8 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
     return finish(sprite, sprite->initWithTexture(texture, rect, false, Point(), rect.size));
 }
 
-bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated,
-                             const Point& offset, const Size& originalSize) {
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated, const Point& offset,
+                             const Size& originalSize) {
     if (!texture) return false;
     texture_.reset(texture);
     rect_ = rect;
@@ -63,6 +63,21 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated,
     return true;
 }
 
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false, Point(), rect.size);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    return frame && initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated(),
+                                    frame->getOffset(), frame->getOriginalSize());
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture* texture = TextureCache::instance().addImage(file);
+    return texture && initWithTexture(texture, Rect(0, 0, float(texture->pixelsWide()),
+                                                    float(texture->pixelsHigh())));
+}
+
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
     rotated_ = false;
@@ -70,11 +85,7 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
-void Sprite::setDisplayFrame(SpriteFrame* frame) {
-    if (!frame) return;
-    initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(),
-                    frame->getOriginalSize());
-}
+void Sprite::setDisplayFrame(SpriteFrame* frame) { (void)initWithSpriteFrame(frame); }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
     return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&

@@ -48,6 +48,10 @@ public:
 
 protected:
     Sprite();
+    // For subclasses: what the factories do; false (sprite unchanged) without a texture.
+    [[nodiscard]] bool initWithTexture(Texture* texture, const Rect& rect);
+    [[nodiscard]] bool initWithSpriteFrame(SpriteFrame* frame);
+    [[nodiscard]] bool initWithFile(const std::string& file);
     bool initWithTexture(Texture* texture, const Rect& rect, bool rotated, const Point& offset,
                          const Size& originalSize);
 

@@ -8,8 +8,7 @@
 
 namespace plat {
 
-TextLabel* TextLabel::create(const std::string& text, const std::string& fontName,
-                             float fontSize) {
+TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize) {
     auto* label = new TextLabel();
     if (!label->initWithString(text, fontName, fontSize)) {
         label->release();
@@ -61,15 +60,13 @@ bool TextLabel::render() {
 
 void TextLabel::draw(Renderer& renderer) {
     // Our texture holds raw pixels, so after device loss the text is drawn again.
-    if (texture_ && !texture_->deviceTexture() &&
-        renderedGeneration_ != RenderDevice::generation())
+    if (texture_ && !texture_->deviceTexture() && renderedGeneration_ != RenderDevice::generation())
         (void)render();
     if (!texture_) return;
     const Size& size = getContentSize();
-    renderer.drawTexture(*texture_,
-                         Rect(0, 0, float(texture_->pixelsWide()), float(texture_->pixelsHigh())),
-                         false, Rect(0, 0, size.width, size.height), drawTransform(),
-                         drawOpacity(), colour_);
+    renderer.drawTexture(
+        *texture_, Rect(0, 0, float(texture_->pixelsWide()), float(texture_->pixelsHigh())), false,
+        Rect(0, 0, size.width, size.height), drawTransform(), drawOpacity(), colour_);
 }
 
 }  // namespace plat

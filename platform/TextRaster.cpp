@@ -108,4 +108,6 @@ void releaseTextFonts() {
     openFonts().clear();
 }
 
+std::size_t openTextFontCount() { return openFonts().size(); }
+
 }  // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Image.h"
@@ -21,5 +22,7 @@ std::string resolveFontFile(const std::string& family);
 
 // Closes the cached fonts (call before shutting SDL_ttf down; fonts reopen on next use).
 void releaseTextFonts();
+// How many (file, size) fonts are open in the cache.
+std::size_t openTextFontCount();
 
 }  // namespace plat

@@ -85,7 +85,8 @@ bool Texture::upload(const unsigned char* rgba, int width, int height) {
         int w = 0, h = 0;
         SDL_QueryTexture(sdl_, nullptr, nullptr, &w, &h);
         // Same object and size: update in place so sprites keep their texture.
-        if (w == width && h == height) return SDL_UpdateTexture(sdl_, nullptr, rgba, width * 4) == 0;
+        if (w == width && h == height)
+            return SDL_UpdateTexture(sdl_, nullptr, rgba, width * 4) == 0;
     }
     dropDeviceTexture();
     sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width,
@@ -93,8 +94,8 @@ bool Texture::upload(const unsigned char* rgba, int width, int height) {
     if (!sdl_) return false;
     generation_ = RenderDevice::generation();
     SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest
-                                                             : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(
+        sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (SDL_UpdateTexture(sdl_, nullptr, rgba, width * 4) != 0) {
         dropDeviceTexture();
         return false;

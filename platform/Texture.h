@@ -24,6 +24,8 @@ class Texture : public Ref {
 public:
     // A new empty texture, autoreleased.
     static Texture* create();
+    // An empty texture; the caller owns its one reference.
+    Texture();
     ~Texture() override;
 
     // Copies image's pixels (RGB or RGBA, 8 bits). False for an empty image.
@@ -50,7 +52,6 @@ public:
     void dropDeviceTexture();
 
 private:
-    Texture();
     bool upload(const unsigned char* rgba, int width, int height);
 
     SDL_Texture* sdl_ = nullptr;

@@ -85,8 +85,7 @@ void RawSdlCopies(benchmark::State& state) {
             // Same placement as the scene: centre at (x, y) with y up from the bottom.
             const SDL_FRect dst{xOf(i) - kSide / 2.0f, float(kHeight) - yOf(i) - kSide / 2.0f,
                                 float(kSide), float(kSide)};
-            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angleOf(i), nullptr,
-                              SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angleOf(i), nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(renderer);
     }

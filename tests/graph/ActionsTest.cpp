@@ -40,9 +40,8 @@ TEST_F(ActionsTest, FadesMovesAndScalesAdvanceByFrameTime) {
     const Sample samples[] = {
         {0, 0, 255, 10, 1},          // a frame of no time applies the start
         {0.25f, 64, 191, 22.5f, 2},  // quarter of the fades, half of the scale
-        {0.25f, 128, 128, 35, 3},
-        {0.5f, 255, 0, 60, 3},       // fades and scale are done and stay
-        {5, 255, 0, 110, 3},         // a long frame ends the move exactly at its target
+        {0.25f, 128, 128, 35, 3},   {0.5f, 255, 0, 60, 3},  // fades and scale are done and stay
+        {5, 255, 0, 110, 3},  // a long frame ends the move exactly at its target
     };
     for (const Sample& s : samples) {
         frame(s.dt);
@@ -74,10 +73,11 @@ TEST_F(ActionsTest, ZeroDurationHookAtTheEndOfASequenceStopsWhenTheSequenceEnds)
 TEST_F(ActionsTest, CallFuncRunsWhenItsSequenceEndsAndMayRemoveItsNode) {
     int calls = 0;
     node_->retain();
-    node_->runAction(plat::Sequence::create(plat::FadeOut::create(0.3f), plat::CallFunc::create([&] {
-        ++calls;
-        node_->removeFromParent();  // a handler that takes its own node away
-    })));
+    node_->runAction(plat::Sequence::create(
+        plat::FadeOut::create(0.3f), plat::CallFunc::create([&] {
+            ++calls;
+            node_->removeFromParent();  // a handler that takes its own node away
+        })));
     frame(0.2f);
     EXPECT_EQ(calls, 0);
     frame(0.2f);
@@ -104,8 +104,8 @@ TEST_F(ActionsTest, SequenceHandsOverBetweenItsActionsWithinOneFrame) {
 
 TEST_F(ActionsTest, StoppingAnActionLeavesTheNodeWhereItIs) {
     plat::Action* move = node_->runAction(plat::MoveTo::create(1, Point(100, 0)));
-    node_->runAction(plat::Sequence::create(plat::MoveTo::create(1, Point(0, 100)),
-                                            StopHook::create("never")));
+    node_->runAction(
+        plat::Sequence::create(plat::MoveTo::create(1, Point(0, 100)), StopHook::create("never")));
     frame(0.5f);
     node_->stopAction(move);
     EXPECT_EQ(node_->numberOfRunningActions(), 1u);

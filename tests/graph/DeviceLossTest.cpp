@@ -75,7 +75,8 @@ TEST_F(DeviceLossTest, FileTexturesReloadAndRawTexturesComeBackWhenTheirOwnerRef
 TEST_F(DeviceLossTest, FileTexturesAlsoReloadOnTheirOwnWhenDrawn) {
     plat::Scene* scene = plat::Scene::create();
     plat::Director::instance().runWithScene(scene);
-    plat::Sprite* sprite = plat::Sprite::create(writePng("file.png", 20, 20, filled(20, 20, 0, 0, 255)));
+    plat::Sprite* sprite =
+        plat::Sprite::create(writePng("file.png", 20, 20, filled(20, 20, 0, 0, 255)));
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(50, 50);
     scene->addChild(sprite);

@@ -48,8 +48,9 @@ TEST_F(DirectorTest, ReplacementAskedForDuringAFrameTakesEffectAtTheStartOfTheNe
     const std::vector<std::string> expected = {"first exit", "handler exit", "first destroyed",
                                                "handler destroyed", "second enter"};
     // Only the part of the journal up to the new scene's entry is about the switch.
-    std::vector<std::string> seen(journal().begin(),
-                                  journal().begin() + std::ptrdiff_t(std::min(journal().size(), expected.size())));
+    std::vector<std::string> seen(
+        journal().begin(),
+        journal().begin() + std::ptrdiff_t(std::min(journal().size(), expected.size())));
     EXPECT_EQ(seen, expected);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/FrameCache.h"
 #include "platform/Image.h"
 #include "platform/RenderDevice.h"
+#include "platform/TextRaster.h"
 #include "platform/TextureCache.h"
 
 namespace graphtest {
@@ -17,8 +18,8 @@ namespace graphtest {
         std::abs(a.b - e.b) <= tolerance && std::abs(a.a - e.a) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "pixel (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") expected ("
-           << e.r << ", " << e.g << ", " << e.b << ", " << e.a << ")";
+           << "pixel (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") expected (" << e.r
+           << ", " << e.g << ", " << e.b << ", " << e.a << ")";
 }
 
 void GraphTest::SetUp() {
@@ -37,6 +38,7 @@ void GraphTest::TearDown() {
     plat::FrameCache::instance().removeAllSpriteFrames();
     plat::TextureCache::instance().removeAllTextures();
     plat::RenderDevice::reset();
+    plat::releaseTextFonts();
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
 }
 
@@ -64,7 +66,8 @@ Pixel GraphTest::pixel(int x, int y) const {
         ADD_FAILURE() << "probe outside the surface: " << x << ", " << y;
         return {-1, -1, -1, -1};
     }
-    const unsigned char* p = &pixels_[(std::size_t(y) * std::size_t(surfaceWidth_) + std::size_t(x)) * 4];
+    const unsigned char* p =
+        &pixels_[(std::size_t(y) * std::size_t(surfaceWidth_) + std::size_t(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -75,7 +78,8 @@ Pixel GraphTest::at(float x, float y) const {
 
 const std::string& GraphTest::folder() {
     if (folder_.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "graphtest-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "graphtest-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         EXPECT_NE(made, nullptr);
         folder_ = std::string(pattern) + "/";
@@ -86,8 +90,8 @@ const std::string& GraphTest::folder() {
 std::string GraphTest::writePng(const std::string& name, int width, int height,
                                 const std::vector<unsigned char>& rgba) {
     plat::Image image;
-    EXPECT_TRUE(image.initWithImageData(rgba.data(), rgba.size(), plat::Image::kRawData, width,
-                                        height, 8));
+    EXPECT_TRUE(
+        image.initWithImageData(rgba.data(), rgba.size(), plat::Image::kRawData, width, height, 8));
     const std::string path = folder() + name;
     EXPECT_TRUE(image.saveToPng(path));
     return path;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GraphFixture.h"
 #include "Probes.h"
 
@@ -149,10 +151,11 @@ TEST_F(NodeDrawTest, EnterAndExitFollowTheRunningScene) {
     scene_->addChild(branch);
     EXPECT_TRUE(branch->isRunning());
     EXPECT_TRUE(leaf->isRunning());
-    EXPECT_EQ(journal(), (std::vector<std::string>{"branch enter", "leaf enter"}));
+    // Children have entered by the time their parent's onEnter returns.
+    EXPECT_EQ(journal(), (std::vector<std::string>{"leaf enter", "branch enter"}));
     RefPtr<Node> keep(branch);
     branch->removeFromParent();
     EXPECT_FALSE(leaf->isRunning());
-    EXPECT_EQ(journal(), (std::vector<std::string>{"branch enter", "leaf enter", "branch exit",
-                                                   "leaf exit"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"leaf enter", "branch enter", "branch exit", "leaf exit"}));
 }

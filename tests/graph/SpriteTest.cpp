@@ -35,8 +35,10 @@ std::vector<unsigned char> turnedClockwise(const std::vector<unsigned char>& upr
     for (int v = 0; v < h; ++v)
         for (int u = 0; u < w; ++u)
             for (int k = 0; k < 4; ++k)
-                out[(std::size_t(u) * std::size_t(h) + std::size_t(h - 1 - v)) * 4 + std::size_t(k)] =
-                    upright[(std::size_t(v) * std::size_t(w) + std::size_t(u)) * 4 + std::size_t(k)];
+                out[(std::size_t(u) * std::size_t(h) + std::size_t(h - 1 - v)) * 4 +
+                    std::size_t(k)] =
+                    upright[(std::size_t(v) * std::size_t(w) + std::size_t(u)) * 4 +
+                            std::size_t(k)];
     return out;
 }
 
@@ -44,8 +46,9 @@ std::vector<unsigned char> turnedClockwise(const std::vector<unsigned char>& upr
 void blit(std::vector<unsigned char>& canvas, int canvasWidth,
           const std::vector<unsigned char>& picture, int w, int h, int x, int y) {
     for (int row = 0; row < h; ++row)
-        std::copy_n(&picture[std::size_t(row) * std::size_t(w) * 4], std::size_t(w) * 4,
-                    &canvas[((std::size_t(y + row)) * std::size_t(canvasWidth) + std::size_t(x)) * 4]);
+        std::copy_n(
+            &picture[std::size_t(row) * std::size_t(w) * 4], std::size_t(w) * 4,
+            &canvas[((std::size_t(y + row)) * std::size_t(canvasWidth) + std::size_t(x)) * 4]);
 }
 
 const char kAtlasPlist[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -143,8 +146,8 @@ TEST_F(SpriteTest, WholeTextureAndTextureRectanglesWithTheOriginAtTheTopLeft) {
     const struct {
         Rect rect;
         Pixel colour;
-    } parts[] = {{Rect(20, 0, 20, 20), kGreen}, {Rect(0, 20, 20, 20), kBlue},
-                 {Rect(0, 0, 20, 20), kRed}};
+    } parts[] = {
+        {Rect(20, 0, 20, 20), kGreen}, {Rect(0, 20, 20, 20), kBlue}, {Rect(0, 0, 20, 20), kRed}};
     std::vector<Sprite*> sprites;
     for (std::size_t i = 0; i < 3; ++i) {
         Sprite* part = Sprite::createWithTexture(texture, parts[i].rect);
@@ -158,7 +161,8 @@ TEST_F(SpriteTest, WholeTextureAndTextureRectanglesWithTheOriginAtTheTopLeft) {
     expectQuarters(Point(60, 100), 10, kUpright);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(near(at(150 + 50 * float(i), 100), parts[i].colour)) << i;
-        EXPECT_TRUE(near(at(150 + 50 * float(i) + 12, 100), kBlack)) << "sprite " << i << " is 20 wide";
+        EXPECT_TRUE(near(at(150 + 50 * float(i) + 12, 100), kBlack))
+            << "sprite " << i << " is 20 wide";
     }
 
     sprites[0]->setTextureRect(Rect(20, 20, 20, 10));
@@ -183,10 +187,10 @@ TEST_F(SpriteTest, RotationScaleAndMirrorOfTheCopyPath) {
         {"wide and turned", 90, 2, 1, {kBlue, kRed, kWhite, kGreen}},
         {"doubled", 0, 2, 2, kUpright},
     };
-    plat::Texture* texture = quadrantTexture(40, 40);
+    const RefPtr<plat::Texture> texture(quadrantTexture(40, 40));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Sprite* sprite = Sprite::createWithTexture(texture);
+        Sprite* sprite = Sprite::createWithTexture(texture.get());
         sprite->setPosition(160, 240);
         sprite->setRotation(c.rotation);
         sprite->setScaleX(c.scaleX);
@@ -215,7 +219,9 @@ TEST_F(SpriteTest, SkewFromAnUnevenlyScaledParentUsesGeometry) {
     const struct {
         Point local;
         Pixel colour;
-    } probes[] = {{Point(10, 30), kRed}, {Point(30, 30), kGreen}, {Point(10, 10), kBlue},
+    } probes[] = {{Point(10, 30), kRed},
+                  {Point(30, 30), kGreen},
+                  {Point(10, 10), kBlue},
                   {Point(30, 10), kWhite}};
     for (const auto& p : probes) {
         const Point world = sprite->convertToWorldSpace(p.local);
@@ -279,7 +285,9 @@ TEST_F(SpriteTest, AtlasFramesByFullNameIncludingRotatedAndTrimmedOnes) {
     const struct {
         Point local;
         Pixel colour;
-    } probes[] = {{Point(10, 15), kRed}, {Point(30, 15), kGreen}, {Point(10, 5), kBlue},
+    } probes[] = {{Point(10, 15), kRed},
+                  {Point(30, 15), kGreen},
+                  {Point(10, 5), kBlue},
                   {Point(30, 5), kWhite}};
     for (const auto& p : probes) {
         const Point world = turned->convertToWorldSpace(p.local);
@@ -317,4 +325,22 @@ TEST_F(SpriteTest, OpacityAndTintReachThePixels) {
     frame();
     EXPECT_TRUE(near(at(100, 100), {128, 128, 128, 255}, 2));
     EXPECT_TRUE(near(at(200, 100), kRed));
+}
+
+TEST_F(SpriteTest, NeighbouringTilesMeetWithoutSeamsAtAFractionalScale) {
+    useSurface(720, 1280, 640, 960);  // 1.125 pixels a point
+    const RefPtr<plat::Texture> texture(quadrantTexture(40, 40));
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 2; ++row) {
+            Sprite* tile = Sprite::createWithTexture(texture.get(), Rect(20, 20, 20, 20));
+            tile->setPosition(110 + 20 * float(column), 210 + 20 * float(row));
+            scene_->addChild(tile);
+        }
+    frame();
+    // Every pixel between the first tile's left edge and the last one's right edge.
+    const Point topLeft = view_.convertToView(Point(100, 240));
+    const Point bottomRight = view_.convertToView(Point(180, 200));
+    for (int y = int(topLeft.y) + 1; y < int(bottomRight.y) - 1; ++y)
+        for (int x = int(topLeft.x) + 1; x < int(bottomRight.x) - 1; ++x)
+            ASSERT_TRUE(near(pixel(x, y), kWhite)) << x << ", " << y;
 }

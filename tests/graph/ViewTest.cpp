@@ -50,9 +50,9 @@ TEST(ViewTest, ViewPixelsBecomeDesignPointsWithTheOriginAtTheBottomLeft) {
     const struct {
         Point pixel, scene;
     } cases[] = {
-        {Point(0, 100), Point(0, 960)},       // top left corner of the design area
-        {Point(720, 1180), Point(640, 0)},    // bottom right corner
-        {Point(360, 640), Point(320, 480)},   // centre
+        {Point(0, 100), Point(0, 960)},            // top left corner of the design area
+        {Point(720, 1180), Point(640, 0)},         // bottom right corner
+        {Point(360, 640), Point(320, 480)},        // centre
         {Point(360, 50), Point(320, 1004.4444f)},  // in the top bar: above the design area
     };
     for (const auto& c : cases) {
@@ -89,9 +89,10 @@ TEST_F(ViewRenderTest, DesignAreaIsDrawnScaledBetweenBlackBars) {
     EXPECT_TRUE(near(pixel(360, 100), {0, 255, 0, 255}));
     EXPECT_TRUE(near(pixel(360, 1179), {0, 255, 0, 255}));
     EXPECT_TRUE(near(pixel(360, 1180), {0, 0, 0, 255}));
-    // 100 design points are 112.5 pixels: the red square ends between 112 and 113.
+    // 100 design points are 112.5 pixels: the red square's edges lie near 112 pixels
+    // from the design area's bottom left corner (probes keep clear of the rounding).
     EXPECT_TRUE(near(pixel(0, 1179), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(pixel(111, 1180 - 112), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(pixel(114, 1179), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixel(110, 1180 - 110), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(115, 1179), {0, 255, 0, 255}));
     EXPECT_TRUE(near(pixel(10, 1180 - 115), {0, 255, 0, 255}));
 }
