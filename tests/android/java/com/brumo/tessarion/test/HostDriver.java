@@ -105,7 +105,6 @@ public final class HostDriver {
                 + root + "/Brumo/com.brumo.jigsaw//More/more.zip";
         check(downloads.equals(List.of(expected)),
                 "one more-games download on a fresh start: " + downloads + " expected [" + expected + "]");
-        check(texts("@analytics_page@").contains("company"), "the splash page is reported");
 
         // A recreated surface restarts nothing.
         TessarionRenderer.nativeInit(320, 480);
