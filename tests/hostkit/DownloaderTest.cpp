@@ -64,7 +64,7 @@ TEST_F(DownloadTest, PlainFileArrivesWholeWithProgressToOneHundred) {
 
 TEST_F(DownloadTest, WritesAPartialFileAndRenamesItWhenComplete) {
     const std::string body(100000, 'z');
-    server.serve("/slow.bin", body, true);
+    server.serve("/slow.bin", body, LoopbackServer::kGated);
     hostkit::Downloader downloader;
     const std::string url = server.base() + "/slow.bin";
     const std::string path = dir.path() + "slow.bin";
@@ -122,6 +122,34 @@ TEST_F(DownloadTest, FailuresAreReportedOnceAndLeaveNoFiles) {
     EXPECT_FALSE(exists(dir.path() + "pkg/ok.txt"));
     EXPECT_FALSE(exists(dir.path() + "escaped.txt"));
     EXPECT_EQ(channel.commands().size(), 3u);
+}
+
+TEST_F(DownloadTest, UnknownLengthStillEndsAtOneHundred) {
+    server.serve("/stream", std::string(50000, 's'), LoopbackServer::kNoLength);
+    hostkit::CommandChannel channel({dir.path(), "", ""}, hooks);
+    const std::string url = server.base() + "/stream";
+    channel.handle(url + "," + dir.path() + "stream.bin", "@download@");
+    expectSuccessfulReports(pumpUntilComplete(channel, url), url);
+    EXPECT_EQ(readFile(dir.path() + "stream.bin"), std::string(50000, 's'));
+}
+
+TEST_F(DownloadTest, ShuttingDownAbandonsTheRunningDownload) {
+    const std::string body(100000, 'q');
+    server.serve("/held.bin", body, LoopbackServer::kGated);
+    const std::string path = dir.path() + "held.bin";
+    {
+        hostkit::Downloader downloader;
+        downloader.request(server.base() + "/held.bin", path);
+        downloader.request(server.base() + "/never", dir.path() + "never");
+        for (int i = 0; i < 3000 && readFile(path + ".part").size() < body.size() / 2; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_EQ(readFile(path + ".part").size(), body.size() / 2);
+    }
+    // The server still holds the rest back, so only the shutdown can have ended it.
+    EXPECT_FALSE(exists(path + ".part"));
+    EXPECT_FALSE(exists(path));
+    EXPECT_FALSE(exists(dir.path() + "never"));
 }
 
 TEST_F(DownloadTest, DownloadsRunOneAfterAnotherInRequestOrder) {

@@ -49,9 +49,9 @@ LoopbackServer::~LoopbackServer() {
     ::close(listenFd_);
 }
 
-void LoopbackServer::serve(const std::string& path, std::string body, bool gated) {
+void LoopbackServer::serve(const std::string& path, std::string body, Mode mode) {
     std::lock_guard<std::mutex> lock(mutex_);
-    routes_[path] = {std::move(body), gated};
+    routes_[path] = {std::move(body), mode};
 }
 
 void LoopbackServer::release() {
@@ -107,13 +107,16 @@ void LoopbackServer::answer(int fd) {
         sendAll(fd, body.data(), body.size());
         return;
     }
-    const std::string head =
-        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(route.body.size()) +
-        "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    const std::string length =
+        route.mode == kNoLength ? ""
+                                : "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+    const std::string head = "HTTP/1.1 200 OK\r\n" + length +
+                             "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
     sendAll(fd, head.data(), head.size());
-    std::size_t first = route.gated ? route.body.size() / 2 : route.body.size();
+    const bool gated = route.mode == kGated;
+    const std::size_t first = gated ? route.body.size() / 2 : route.body.size();
     sendAll(fd, route.body.data(), first);
-    if (route.gated) {
+    if (gated) {
         std::unique_lock<std::mutex> lock(mutex_);
         released_.wait(lock, [this] { return open_ || stopping_; });
         lock.unlock();

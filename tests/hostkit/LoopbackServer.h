@@ -7,14 +7,21 @@
 #include <thread>
 
 // A tiny HTTP/1.1 server on 127.0.0.1 with an ephemeral port, one connection at a time.
-// Unknown paths answer 404. A gated path sends its headers and the first half of its body,
-// then waits for release() before sending the rest.
+// Unknown paths answer 404.
 class LoopbackServer {
 public:
+    enum Mode {
+        kPlain,
+        // Headers and the first half of the body, then the rest once release() was called.
+        kGated,
+        // No Content-Length: the body ends when the connection closes.
+        kNoLength,
+    };
+
     LoopbackServer();
     ~LoopbackServer();
 
-    void serve(const std::string& path, std::string body, bool gated = false);
+    void serve(const std::string& path, std::string body, Mode mode = kPlain);
     void release();
     // "http://127.0.0.1:PORT"
     std::string base() const;
@@ -22,7 +29,7 @@ public:
 private:
     struct Route {
         std::string body;
-        bool gated;
+        Mode mode;
     };
 
     void run();
