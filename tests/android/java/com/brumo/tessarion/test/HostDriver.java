@@ -118,6 +118,24 @@ public final class HostDriver {
 
         downloadReports();
         messageBoxes();
+        inputEntriesAreBound();
+    }
+
+    // Java binds natives on first call, so a misnamed export only shows when it is used.
+    private static void inputEntriesAreBound() {
+        String unbound = null;
+        try {
+            TessarionRenderer.nativeTouchesBegin(0, 10f, 10f);
+            TessarionRenderer.nativeTouchesMove(0, 12f, 11f);
+            TessarionRenderer.nativeTouchesEnd(0, 12f, 11f);
+            TessarionRenderer.nativeTouchesBegin(1, 10f, 10f);
+            TessarionRenderer.nativeTouchesCancel(1, 10f, 10f);
+            TessarionRenderer.nativeKeyDown(TessarionRenderer.KEY_BACK);
+            TessarionRenderer.nativeRender();
+        } catch (UnsatisfiedLinkError e) {
+            unbound = e.getMessage();
+        }
+        check(unbound == null, "every input entry is exported under its Java name: " + unbound);
     }
 
     private static void downloadReports() {
