@@ -1,6 +1,7 @@
 #include "DemoArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -148,6 +149,41 @@ Canvas drawDigitAtlas(int scale) {
         if (digitSegmentLit(c, 'c')) box(7, 10, 2, 8);
     }
     return canvas;
+}
+
+std::vector<std::uint8_t> clickWav() {
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate / 12;
+    std::vector<std::uint8_t> wav;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        wav.push_back(static_cast<std::uint8_t>(v));
+        wav.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    tag("RIFF");
+    u32(36 + samples * 2);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        // 880 Hz, fading out so it ends without a pop.
+        const double t = static_cast<double>(i) / rate;
+        const double fade = 1.0 - static_cast<double>(i) / samples;
+        const double v = std::sin(2 * 3.14159265358979 * 880 * t) * fade * 0.4;
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
+    }
+    return wav;
 }
 
 }  // namespace driver

@@ -62,5 +62,7 @@ bool digitSegmentLit(char digit, char segment);
 // The centre of a segment inside a digit cell, in cell units (0..kDigitW, 0..kDigitH, top
 // left origin), for drawing and for probing screenshots.
 void segmentCentre(char segment, float& x, float& y);
+// A short click as a 16-bit mono WAV file.
+std::vector<std::uint8_t> clickWav();
 
 }  // namespace driver

@@ -13,8 +13,8 @@ namespace driver {
 
 // A screen that shows what the platform draws: an atlas sprite, a turned sprite, a text
 // label, a digit label, a dimmed band and a menu whose button counts taps on the digit
-// label. Positions are design units times scale (the view's design size is 320 x 480
-// times scale).
+// label and plays a click. Positions are design units times scale (the view's design size is 320 x
+// 480 times scale).
 class DemoScene : public plat::Scene {
 public:
     // The demo's pictures must already be in folder (see writeDemoArt). Autoreleased;
@@ -40,6 +40,7 @@ private:
     void onButton();
 
     int scale_ = 1;
+    std::string clickSound_;
     int counter_ = kFirstCounter;
     plat::AtlasLabel* digits_ = nullptr;  // child of the scene
 };

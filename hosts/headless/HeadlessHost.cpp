@@ -147,7 +147,9 @@ void HeadlessHost::deliverDownloadReports() {
 
 void HeadlessHost::stepFrames(int count) {
     for (int i = 0; i < count; ++i) {
-        clock_.advance(kFrameStep);
+        // Counted, not summed, so no rounding builds up over a long run.
+        ++frames_;
+        clock_.set(kEpoch + static_cast<double>(frames_) * kFrameStep);
         deliverDownloadReports();
         core_->frame();
     }
@@ -209,12 +211,13 @@ void HeadlessHost::background() { core_->enterBackground(); }
 
 void HeadlessHost::foreground() { core_->enterForeground(); }
 
-void HeadlessHost::restore() {
+bool HeadlessHost::restore() {
     // A new device, as after a lost GL context: every SDL texture is gone.
     plat::RenderDevice::reset();
-    if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) return;
+    if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) return false;
     core_->surfaceRecreated(options_.width, options_.height);
     stepFrames(1);
+    return true;
 }
 
 bool HeadlessHost::capture(plat::Image& out) { return plat::RenderDevice::readPixels(out); }
@@ -309,7 +312,10 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     } else if (n == "foreground") {
         foreground();
     } else if (n == "restore") {
-        restore();
+        if (!restore()) {
+            error = std::string("cannot make the offscreen renderer again: ") + SDL_GetError();
+            return false;
+        }
     } else if (n == "shot") {
         return shot(c.rest, error);
     } else if (n == "expect-scene") {
@@ -335,7 +341,7 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     } else if (n == "expect-audio") {
         const std::vector<std::string> events = audioEvents();
         for (const std::string& e : events) {
-            if (e == c.rest) return true;
+            if (e.find(c.rest) != std::string::npos) return true;
         }
         error = "no audio event '" + c.rest + "' among " + std::to_string(events.size());
         if (!events.empty()) error += ", last '" + events.back() + "'";

@@ -57,7 +57,15 @@ public:
 
     [[nodiscard]] bool start(std::string& error);
 
-    // Runs every command; stops at the first failure with error naming its line.
+    // Runs every command; stops at the first failure with error naming its line. Commands
+    // (X Y in design units; each tap, drag step and key is followed by one frame):
+    //   tap X Y | drag X1 Y1 X2 Y2 STEPS | touch began|moved|ended|cancelled ID X Y
+    //   key back | key CODE | frames N | wait SECONDS | background | foreground | restore
+    //   shot PATH                 the last drawn frame as PNG
+    //   expect-scene NAME         class name of the running scene
+    //   expect-command TITLE [TEXT]  a host message received so far (any text when omitted)
+    //   expect-audio TEXT         an audio event containing TEXT ("effect play click.wav")
+    //   autoplay                  solve the running game
     [[nodiscard]] bool runScript(const std::string& text, std::string& error);
     [[nodiscard]] bool run(const ScriptCommand& command, std::string& error);
 
@@ -75,8 +83,9 @@ public:
     bool key(int code);
     void background();
     void foreground();
-    // Loses the rendering device as a recreated surface does, then runs one frame.
-    void restore();
+    // Loses the rendering device as a recreated surface does, then runs one frame. False
+    // when no new device could be made.
+    [[nodiscard]] bool restore();
     // The last drawn frame as RGBA / as a PNG file (folders are made as needed).
     [[nodiscard]] bool capture(plat::Image& out);
     [[nodiscard]] bool shot(const std::string& path, std::string& error);
@@ -110,6 +119,7 @@ private:
     std::string storageRoot_;
     std::function<void(const HostMessage&)> forwarder_;
     std::string madeStorage_;  // a temporary storage folder this host made
+    unsigned long frames_ = 0;
     bool started_ = false;
     bool sdlStarted_ = false;
 };

@@ -169,6 +169,10 @@ bool CGStorageData::Load() {
         Reset();
         return false;
     }
+    return LoadFrom(in);
+}
+
+bool CGStorageData::LoadFrom(std::istream& in) {
     CVersion version;
     CUserID user;
     in >> version >> user >> gameData >> statistics;
@@ -176,6 +180,12 @@ bool CGStorageData::Load() {
     if (in && user.Check()) return true;
     Reset();
     return false;
+}
+
+bool CGStorageData::WriteTo(std::ostream& out) const {
+    out << CVersion() << CUserID() << gameData << statistics;
+    write(out, reserved, sizeof reserved);
+    return static_cast<bool>(out);
 }
 
 void CGStorageData::SetDirty(bool value) {
@@ -186,9 +196,7 @@ void CGStorageData::SetDirty(bool value) {
 bool CGStorageData::Save() {
     if (!dirty || fileName.empty()) return false;
     std::ostringstream out(std::ios::binary);
-    out << CVersion() << CUserID() << gameData << statistics;
-    write(out, reserved, sizeof reserved);
-    if (!out) return false;
+    if (!WriteTo(out)) return false;
     // A failed replacement leaves the old file and keeps the change dirty for the next save.
     if (!fund::WriteFileAtomically(fileName, out.str())) return false;
     dirty = false;

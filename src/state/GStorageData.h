@@ -81,9 +81,13 @@ public:
     // Reads the file; false (with the per-mode defaults) when it is missing, short, damaged
     // or written for another user. Statistics and reserved bytes keep what was read.
     bool Load();
+    // The reading part of Load, from any stream of the file's bytes.
+    bool LoadFrom(std::istream& in);
     // Marks the state changed and saves it.
     void SetDirty(bool value);
     bool IsDirty() const { return dirty; }
+    // The bytes Save writes, under the environment's current user id, to any stream.
+    bool WriteTo(std::ostream& out) const;
     // Writes the file when dirty; false when nothing was written (it then stays dirty).
     bool Save();
     // Per-mode choices back to their defaults.

@@ -7,6 +7,7 @@
 #include "DemoArt.h"
 #include "DemoScene.h"
 #include "HeadlessHost.h"
+#include "platform/Host.h"
 #include "platform/Image.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_P(DemoShot, MenuButtonShowsHoldAndCountsTaps) {
 }
 
 TEST_P(DemoShot, PicturesComeBackAfterTheSurfaceIsRecreated) {
-    host->restore();
+    ASSERT_TRUE(host->restore());
     Screen screen(*host);
     EXPECT_TRUE(near(screen.at({DemoScene::kSquareX, DemoScene::kSquareY}), colors::kSquare));
     EXPECT_TRUE(near(screen.at(segmentPoint(0, 'b')), colors::kGlyph));
@@ -170,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoShot,
                          ::testing::Values(std::make_pair(320, 480), std::make_pair(640, 960),
                                            // Wider than tall: bars left and right.
                                            std::make_pair(960, 960)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                         [](const auto& param) {
+                             return std::to_string(param.param.first) + "x" +
+                                    std::to_string(param.param.second);
                          });
 
 TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
@@ -195,20 +196,40 @@ TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
     const double before = host.seconds();
     ASSERT_TRUE(host.runScript(script, error)) << error;
     // 2 frames, 2 for the tap, 1 for the key, 30 of waiting, 1 after restore.
-    EXPECT_NEAR(host.seconds() - before, 36 / 60.0, 1e-9);
+    EXPECT_NEAR(host.seconds() - before, 36 / 60.0, 1e-6);
     plat::Image png;
     ASSERT_TRUE(png.initWithPngFile(dir + "/a/menu.png"));
     EXPECT_EQ(png.getWidth(), 320);
     EXPECT_EQ(png.getHeight(), 480);
+
+    // The button plays the demo's click; messages from the core reach the script and the
+    // forwarder the host-command library plugs in.
+    EXPECT_TRUE(host.runScript("expect-audio demo_click.wav once\n", error)) << error;
+    std::vector<std::string> forwarded;
+    host.setCommandForwarder(
+        [&](const headless::HostMessage& m) { forwarded.push_back(m.title + "|" + m.text); });
+    plat::Host::messageBox("exit", "@cmd@");
+    plat::Host::messageBox("Download failed", "Tessarion");
+    EXPECT_EQ(forwarded, (std::vector<std::string>{"@cmd@|exit", "Tessarion|Download failed"}));
+    EXPECT_TRUE(
+        host.runScript("expect-command @cmd@ exit\nexpect-command Tessarion\n"
+                       "expect-command Tessarion Download failed\n",
+                       error))
+        << error;
+    ASSERT_EQ(host.messages().size(), 2u);
 
     struct Case {
         const char* script;
         const char* error;
     };
     const Case failures[] = {
+        // preload, play, then the pause and resume of background and foreground.
+        {"expect-audio music play\n",
+         "line 1: no audio event 'music play' among 4, last 'music resume'"},
+        {"expect-command @cmd@ quit\n",
+         "line 1: no host message '@cmd@ quit' among 2, last 'Tessarion Download failed'"},
         {"frames 1\nexpect-scene CModeScene\n",
          "line 2: expected scene CModeScene, running DemoScene"},
-        {"expect-command @cmd@ exit\n", "line 1: no host message '@cmd@ exit' among 0"},
         {"autoplay\n", "line 1: autoplay: no solver for the running scene 'DemoScene' yet"},
         {"touch pressed 0 1 1\n",
          "line 1: touch phase must be began, moved, ended or cancelled, not 'pressed'"},

@@ -14,10 +14,10 @@
 namespace {
 
 // One writable folder per process, fixed before the options are first used.
-struct Setup {
+struct AudioWorld {
     TempDir dir;
     plat::RecordingAudioBackend* backend = nullptr;
-    Setup() {
+    AudioWorld() {
         plat::FileUtils::setWritablePath(dir.path());
         auto recording = std::make_unique<plat::RecordingAudioBackend>();
         backend = recording.get();
@@ -25,15 +25,15 @@ struct Setup {
     }
 };
 
-Setup& TheSetup() {
-    static Setup* setup = new Setup();
+AudioWorld& TheWorld() {
+    static AudioWorld* setup = new AudioWorld();
     return *setup;
 }
 
 class AudioOptions : public ::testing::Test {
 protected:
     void SetUp() override {
-        setup = &TheSetup();
+        setup = &TheWorld();
         options = CGOptions::Instance();
         audio = CAudio::Instance();
         useFile("options.dat", {1, 1});
@@ -51,7 +51,7 @@ protected:
     plat::RecordingAudioBackend& backend() { return *setup->backend; }
     std::vector<std::string> events() { return backend().events(); }
 
-    Setup* setup = nullptr;
+    AudioWorld* setup = nullptr;
     CGOptions* options = nullptr;
     CAudio* audio = nullptr;
 };
