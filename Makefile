@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SHOTS ?= $(BUILD)/shots
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -32,6 +32,11 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# libFuzzer runs of every harness under fuzz/ (clang build in build-fuzz).
+FUZZ_SECONDS ?= 60
+fuzz: build
+	@bash fuzz/common/run-fuzzers.sh $(BUILD) build-fuzz $(JOBS) $(FUZZ_SECONDS)
 
 clean:
 	@rm -rf $(BUILD)

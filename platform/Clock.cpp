@@ -1,7 +1,7 @@
 #include "platform/Clock.h"
 
-#include <cmath>
 #include <sys/time.h>
+#include <cmath>
 
 namespace plat {
 

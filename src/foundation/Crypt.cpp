@@ -11,23 +11,31 @@ namespace {
 constexpr int kRounds = 16;
 constexpr int kBlock = 8;
 
-struct CrcTable {
-    std::uint16_t value[256];
+// table[0] is the usual byte-wise CRC table; table[k] gives the effect of a byte followed by
+// k zero bytes, so eight bytes can be folded in with independent lookups.
+struct CrcTables {
+    std::uint16_t table[8][256];
 };
 
-constexpr CrcTable MakeCrcTable() {
-    CrcTable table{};
+constexpr CrcTables MakeCrcTables() {
+    CrcTables t{};
     for (int i = 0; i < 256; ++i) {
         std::uint16_t crc = static_cast<std::uint16_t>(i << 8);
         for (int bit = 0; bit < 8; ++bit) {
             crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
         }
-        table.value[i] = crc;
+        t.table[0][i] = crc;
     }
-    return table;
+    for (int k = 1; k < 8; ++k) {
+        for (int i = 0; i < 256; ++i) {
+            const std::uint16_t prev = t.table[k - 1][i];
+            t.table[k][i] = static_cast<std::uint16_t>(t.table[0][prev >> 8] ^ (prev << 8));
+        }
+    }
+    return t;
 }
 
-constexpr CrcTable kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrc = MakeCrcTables();
 
 // The byte-wise loads and stores compile to a plain move (plus a byte swap) on common targets.
 inline std::uint32_t LoadBe32(const unsigned char* p) {
@@ -59,89 +67,66 @@ inline std::uint32_t F(const BLOWFISH_CTX* ctx, std::uint32_t x) {
            ctx->S[3][x & 0xFF];
 }
 
-// Two independent blocks per call so the S-box loads of one overlap the other's.
-#define TESSARION_BF_ROUND2(a, b, c, d, i) \
-    do {                                   \
-        a ^= F(ctx, b) ^ P[i];             \
-        c ^= F(ctx, d) ^ P[i];             \
-    } while (0)
-
-inline void Encrypt2(const BLOWFISH_CTX* ctx, std::uint32_t& l1, std::uint32_t& r1,
-                     std::uint32_t& l2, std::uint32_t& r2) {
+// Several independent blocks go through the rounds together so the S-box loads of one
+// block overlap the others'; ECB has no chaining to prevent it.
+template <int kLanes>
+inline void EncryptLanes(const BLOWFISH_CTX* ctx, std::uint32_t (&l)[kLanes],
+                         std::uint32_t (&r)[kLanes]) {
     const std::uint32_t* P = ctx->P;
-    std::uint32_t L1 = l1 ^ P[0], R1 = r1, L2 = l2 ^ P[0], R2 = r2;
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 1);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 2);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 3);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 4);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 5);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 6);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 7);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 8);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 9);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 10);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 11);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 12);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 13);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 14);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 15);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 16);
-    l1 = R1 ^ P[17];
-    r1 = L1;
-    l2 = R2 ^ P[17];
-    r2 = L2;
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) l[k] ^= P[0];
+#pragma GCC unroll 16
+    for (int i = 1; i <= kRounds; i += 2) {
+#pragma GCC unroll 8
+        for (int k = 0; k < kLanes; ++k) r[k] ^= F(ctx, l[k]) ^ P[i];
+#pragma GCC unroll 8
+        for (int k = 0; k < kLanes; ++k) l[k] ^= F(ctx, r[k]) ^ P[i + 1];
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) {
+        const std::uint32_t t = l[k];
+        l[k] = r[k] ^ P[17];
+        r[k] = t;
+    }
 }
 
-inline void Decrypt2(const BLOWFISH_CTX* ctx, std::uint32_t& l1, std::uint32_t& r1,
-                     std::uint32_t& l2, std::uint32_t& r2) {
+template <int kLanes>
+inline void DecryptLanes(const BLOWFISH_CTX* ctx, std::uint32_t (&l)[kLanes],
+                         std::uint32_t (&r)[kLanes]) {
     const std::uint32_t* P = ctx->P;
-    std::uint32_t L1 = l1 ^ P[17], R1 = r1, L2 = l2 ^ P[17], R2 = r2;
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 16);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 15);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 14);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 13);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 12);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 11);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 10);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 9);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 8);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 7);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 6);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 5);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 4);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 3);
-    TESSARION_BF_ROUND2(R1, L1, R2, L2, 2);
-    TESSARION_BF_ROUND2(L1, R1, L2, R2, 1);
-    l1 = R1 ^ P[0];
-    r1 = L1;
-    l2 = R2 ^ P[0];
-    r2 = L2;
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) l[k] ^= P[17];
+#pragma GCC unroll 16
+    for (int i = kRounds; i >= 1; i -= 2) {
+#pragma GCC unroll 8
+        for (int k = 0; k < kLanes; ++k) r[k] ^= F(ctx, l[k]) ^ P[i];
+#pragma GCC unroll 8
+        for (int k = 0; k < kLanes; ++k) l[k] ^= F(ctx, r[k]) ^ P[i - 1];
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) {
+        const std::uint32_t t = l[k];
+        l[k] = r[k] ^ P[0];
+        r[k] = t;
+    }
 }
 
-#undef TESSARION_BF_ROUND2
+constexpr int kInterleave = 4;
 
 }  // namespace
 
 void Blowfish_Encrypt(const BLOWFISH_CTX* ctx, std::uint32_t* xl, std::uint32_t* xr) {
-    const std::uint32_t* P = ctx->P;
-    std::uint32_t L = *xl ^ P[0], R = *xr;
-    for (int i = 1; i < kRounds; i += 2) {
-        R ^= F(ctx, L) ^ P[i];
-        L ^= F(ctx, R) ^ P[i + 1];
-    }
-    *xl = R ^ P[17];
-    *xr = L;
+    std::uint32_t l[1] = {*xl}, r[1] = {*xr};
+    EncryptLanes<1>(ctx, l, r);
+    *xl = l[0];
+    *xr = r[0];
 }
 
 void Blowfish_Decrypt(const BLOWFISH_CTX* ctx, std::uint32_t* xl, std::uint32_t* xr) {
-    const std::uint32_t* P = ctx->P;
-    std::uint32_t L = *xl ^ P[17], R = *xr;
-    for (int i = kRounds; i > 1; i -= 2) {
-        R ^= F(ctx, L) ^ P[i];
-        L ^= F(ctx, R) ^ P[i - 1];
-    }
-    *xl = R ^ P[0];
-    *xr = L;
+    std::uint32_t l[1] = {*xl}, r[1] = {*xr};
+    DecryptLanes<1>(ctx, l, r);
+    *xl = l[0];
+    *xr = r[0];
 }
 
 void Blowfish_Init(BLOWFISH_CTX* ctx, const unsigned char* key, int keyLen) {
@@ -175,9 +160,16 @@ void Blowfish_Init(BLOWFISH_CTX* ctx, const unsigned char* key, int keyLen) {
 
 std::uint16_t Crc16(const void* data, std::size_t length) {
     const auto* p = static_cast<const unsigned char*>(data);
+    const auto& t = kCrc.table;
     std::uint16_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc = static_cast<std::uint16_t>(kCrcTable.value[(crc >> 8) ^ p[i]] ^ (crc << 8));
+    // Same result as the byte-wise loop below, eight bytes per step.
+    for (; length >= 8; length -= 8, p += 8) {
+        crc = static_cast<std::uint16_t>(t[7][p[0] ^ (crc >> 8)] ^ t[6][p[1] ^ (crc & 0xFF)] ^
+                                         t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^
+                                         t[1][p[6]] ^ t[0][p[7]]);
+    }
+    for (; length > 0; --length, ++p) {
+        crc = static_cast<std::uint16_t>(t[0][(crc >> 8) ^ *p] ^ (crc << 8));
     }
     return crc;
 }
@@ -223,18 +215,22 @@ int bf::Decrypt(void* buffer, int length) {
 
 void bf::EncryptData(void* buffer, unsigned length) {
     auto* p = static_cast<unsigned char*>(buffer);
-    const std::size_t blocks = length / kBlock;
-    std::size_t b = 0;
-    for (; b + 2 <= blocks; b += 2, p += 2 * kBlock) {
-        std::uint32_t l1 = LoadBe32(p), r1 = LoadBe32(p + 4);
-        std::uint32_t l2 = LoadBe32(p + 8), r2 = LoadBe32(p + 12);
-        Encrypt2(&m_ctx, l1, r1, l2, r2);
-        StoreLe32(p, l1);
-        StoreLe32(p + 4, r1);
-        StoreLe32(p + 8, l2);
-        StoreLe32(p + 12, r2);
+    std::size_t blocks = length / kBlock;
+    for (; blocks >= kInterleave; blocks -= kInterleave, p += kInterleave * kBlock) {
+        std::uint32_t l[kInterleave], r[kInterleave];
+#pragma GCC unroll 8
+        for (int k = 0; k < kInterleave; ++k) {
+            l[k] = LoadBe32(p + k * kBlock);
+            r[k] = LoadBe32(p + k * kBlock + 4);
+        }
+        EncryptLanes<kInterleave>(&m_ctx, l, r);
+#pragma GCC unroll 8
+        for (int k = 0; k < kInterleave; ++k) {
+            StoreLe32(p + k * kBlock, l[k]);
+            StoreLe32(p + k * kBlock + 4, r[k]);
+        }
     }
-    if (b < blocks) {
+    for (; blocks > 0; --blocks, p += kBlock) {
         std::uint32_t l = LoadBe32(p), r = LoadBe32(p + 4);
         Blowfish_Encrypt(&m_ctx, &l, &r);
         StoreLe32(p, l);
@@ -244,18 +240,22 @@ void bf::EncryptData(void* buffer, unsigned length) {
 
 void bf::DecryptData(void* buffer, unsigned length) {
     auto* p = static_cast<unsigned char*>(buffer);
-    const std::size_t blocks = length / kBlock;
-    std::size_t b = 0;
-    for (; b + 2 <= blocks; b += 2, p += 2 * kBlock) {
-        std::uint32_t l1 = LoadLe32(p), r1 = LoadLe32(p + 4);
-        std::uint32_t l2 = LoadLe32(p + 8), r2 = LoadLe32(p + 12);
-        Decrypt2(&m_ctx, l1, r1, l2, r2);
-        StoreBe32(p, l1);
-        StoreBe32(p + 4, r1);
-        StoreBe32(p + 8, l2);
-        StoreBe32(p + 12, r2);
+    std::size_t blocks = length / kBlock;
+    for (; blocks >= kInterleave; blocks -= kInterleave, p += kInterleave * kBlock) {
+        std::uint32_t l[kInterleave], r[kInterleave];
+#pragma GCC unroll 8
+        for (int k = 0; k < kInterleave; ++k) {
+            l[k] = LoadLe32(p + k * kBlock);
+            r[k] = LoadLe32(p + k * kBlock + 4);
+        }
+        DecryptLanes<kInterleave>(&m_ctx, l, r);
+#pragma GCC unroll 8
+        for (int k = 0; k < kInterleave; ++k) {
+            StoreBe32(p + k * kBlock, l[k]);
+            StoreBe32(p + k * kBlock + 4, r[k]);
+        }
     }
-    if (b < blocks) {
+    for (; blocks > 0; --blocks, p += kBlock) {
         std::uint32_t l = LoadLe32(p), r = LoadLe32(p + 4);
         Blowfish_Decrypt(&m_ctx, &l, &r);
         StoreBe32(p, l);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Decoders and the encoder behind plat::Image; not part of the platform's interface.
+namespace plat::codec {
+
+struct Decoded {
+    std::vector<unsigned char> pixels;
+    int width = 0;
+    int height = 0;
+    bool alpha = false;
+};
+
+// JPEG to RGB, or to RGBA with alpha 255; maxWidth/maxHeight > 0 crop to the top-left corner.
+bool decodeJpeg(const unsigned char* data, std::size_t length, bool rgba, int maxWidth,
+                int maxHeight, Decoded& out);
+// PNG to 8-bit RGB or RGBA.
+bool decodePng(const unsigned char* data, std::size_t length, Decoded& out);
+// 8-bit RGB or RGBA rows (top first) to a PNG file image.
+bool encodePng(const unsigned char* pixels, int width, int height, bool alpha,
+               std::vector<unsigned char>& out);
+
+}  // namespace plat::codec

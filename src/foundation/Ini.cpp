@@ -1,0 +1,120 @@
+#include "foundation/Ini.h"
+
+#include <climits>
+#include <cstring>
+#include <utility>
+
+#include "foundation/ContainerKey.h"
+#include "foundation/Crypt.h"
+#include "foundation/StringUtil.h"
+#include "platform/FileUtils.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, char c) { return !text.empty() && text.back() == c; }
+
+// Like atoi, but saturating instead of undefined beyond the int range.
+int ParseInt(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+CRecord::CRecord(const std::string& line) {
+    std::vector<std::string> pieces;
+    fund::Split(line, ",", pieces);
+    for (const std::string& piece : pieces) {
+        const std::size_t equals = piece.find('=');
+        if (equals == std::string::npos) continue;
+        m_pairs[fund::Trim(piece.substr(0, equals))] = fund::Trim(piece.substr(equals + 1));
+    }
+}
+
+std::string CRecord::ToString(const std::string& key) const {
+    auto it = m_pairs.find(key);
+    return it == m_pairs.end() ? std::string() : it->second;
+}
+
+int CRecord::ToInt(const std::string& key) const {
+    auto it = m_pairs.find(key);
+    return it == m_pairs.end() ? 0 : ParseInt(it->second);
+}
+
+CRecord* CSection::First() {
+    m_cursor = 0;
+    return m_records.empty() ? nullptr : &m_records[0];
+}
+
+CRecord* CSection::Next() {
+    if (static_cast<std::size_t>(m_cursor) < m_records.size()) ++m_cursor;
+    if (static_cast<std::size_t>(m_cursor) >= m_records.size()) return nullptr;
+    return &m_records[static_cast<std::size_t>(m_cursor)];
+}
+
+bool CSection::AddLine(const std::string& line) {
+    if (line == "}") return false;
+    if (line.empty()) return true;
+    if (!m_name.empty()) {
+        m_records.emplace_back(line);
+    } else if (EndsWith(line, '{')) {
+        m_name = fund::Trim(line.substr(0, line.size() - 1));
+    }
+    return true;
+}
+
+CIni::CIni(const char* path) {
+    if (path == nullptr) return;
+    std::string name = std::string(path) + ".cpt";
+    const bool absolute = name[0] == '/' || (name.size() > 1 && name[1] == ':');
+    if (!absolute) {
+        name = plat::FileUtils::fullPathForFilename(plat::FileUtils::removeSuffixFromFile(name));
+    }
+    ParseFileData(plat::FileUtils::getFileData(name));
+}
+
+void CIni::ParseFileData(std::vector<unsigned char> bytes) {
+    m_sections.clear();
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) - 1) return;
+    const int length = static_cast<int>(bytes.size());
+    // The zero byte makes text that fails the container check end safely.
+    bytes.push_back(0);
+    Crypt::bf codec;
+    const auto& key = Crypt::ContainerKey();
+    codec.SetKey(key.data(), static_cast<unsigned>(key.size()));
+    const int payload = codec.Decrypt(bytes.data(), length);
+    const std::size_t end = payload > 0 ? static_cast<std::size_t>(payload) : bytes.size();
+    ParseText(reinterpret_cast<const char*>(bytes.data()), end);
+}
+
+void CIni::ParseText(const char* text, std::size_t length) {
+    m_sections.clear();
+    const void* zero = std::memchr(text, 0, length);
+    if (zero != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
+    std::vector<std::string> lines;
+    fund::Split(std::string(text, length), "\n", lines);
+    CSection open;
+    for (const std::string& line : lines) {
+        if (!open.AddLine(line)) {
+            std::string name = open.GetName();
+            m_sections[name] = std::move(open);
+            open = CSection();
+        }
+    }
+}
+
+CSection* CIni::GetSection(const std::string& name) {
+    auto it = m_sections.find(name);
+    return it == m_sections.end() ? nullptr : &it->second;
+}
