@@ -144,6 +144,11 @@ CallFunc* CallFunc::create(std::function<void()> function) {
     return action;
 }
 
+void CallFunc::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    called_ = false;
+}
+
 void CallFunc::stop() {
     FiniteTimeAction::stop();
     if (called_ || !function_) return;

@@ -131,6 +131,7 @@ private:
 class CallFunc : public FiniteTimeAction {
 public:
     static CallFunc* create(std::function<void()> function);
+    void startWithTarget(Node* target) override;
     void stop() override;
 
 protected:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -58,9 +59,11 @@ bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* 
         return false;
     }
     if (static_cast<int>(cinfo.output_width) > width) {
-        // Skips decoding most columns right of the limit; the cut is rounded up to a block.
+        // Skips decoding the columns right of the limit. Chroma upsampling looks one sample
+        // past each pixel, so a block more is decoded to keep the kept edge exact.
         JDIMENSION x = 0;
-        JDIMENSION w = static_cast<JDIMENSION>(width);
+        JDIMENSION w = std::min<JDIMENSION>(
+            cinfo.output_width, static_cast<JDIMENSION>(width + cinfo.max_h_samp_factor * DCTSIZE));
         jpeg_crop_scanline(&cinfo, &x, &w);
     }
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;

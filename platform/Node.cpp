@@ -35,6 +35,14 @@ Node::~Node() {
     }
 }
 
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->zOrder_, child->tag_);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    if (child) addChild(child, zOrder, child->tag_);
+}
+
 void Node::addChild(Node* child, int zOrder, int tag) {
     assert(child && "addChild needs a node");
     assert(!child->parent_ && "the child already has a parent: remove it first");
@@ -153,13 +161,9 @@ std::size_t Node::numberOfRunningActions() const {
 
 void Node::scheduleUpdate(int priority) {
     Director::instance().getScheduler().scheduleUpdate(this, priority, !running_);
-    scheduled_ = true;
 }
 
-void Node::unscheduleUpdate() {
-    Director::instance().getScheduler().unscheduleUpdate(this);
-    scheduled_ = false;
-}
+void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }
 
 void Node::update(float) {}
 

@@ -29,8 +29,10 @@ public:
     ~Node() override;
 
     // Adds child (retained) with a draw order and tag; a running parent enters it.
-    // The child must not have a parent yet.
-    void addChild(Node* child, int zOrder = 0, int tag = -1);
+    // The child must not have a parent yet. Without z or tag the child keeps its own.
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    void addChild(Node* child, int zOrder, int tag);
     // Removes child; cleanup stops its actions and updates (and its children's).
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
@@ -146,7 +148,6 @@ private:
     int zOrder_ = 0;
     int tag_ = -1;
     bool running_ = false;
-    bool scheduled_ = false;
 
     mutable AffineTransform local_;
     mutable bool localDirty_ = true;

@@ -14,8 +14,38 @@
 namespace plat {
 namespace {
 
+// Everything the text raster keeps open, released at process exit so leak checkers see a
+// clean end.
+struct TextState {
+    std::map<std::string, std::string> resolved;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    bool fontconfigStarted = false;
+    bool ttfStarted = false;
+
+    void closeFonts() {
+        // Fonts belong to SDL_ttf's library; once someone has shut that down they are gone.
+        if (TTF_WasInit() > 0) {
+            for (auto& entry : fonts) TTF_CloseFont(entry.second);
+        }
+        fonts.clear();
+    }
+    ~TextState() {
+        closeFonts();
+        if (ttfStarted && TTF_WasInit() > 0) TTF_Quit();
+        if (fontconfigStarted) FcFini();
+    }
+};
+
+TextState& state() {
+    static TextState s;
+    return s;
+}
+
 std::string matchFamily(const std::string& family) {
-    if (!FcInit()) return {};
+    if (!state().fontconfigStarted) {
+        if (!FcInit()) return {};
+        state().fontconfigStarted = true;
+    }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern) return {};
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -33,25 +63,18 @@ std::string matchFamily(const std::string& family) {
     return FileUtils::isFileExist(path) ? path : std::string();
 }
 
-std::map<std::string, std::string>& resolvedFamilies() {
-    static std::map<std::string, std::string> m;
-    return m;
-}
-
-std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> m;
-    return m;
-}
-
 TTF_Font* fontFor(const std::string& fontName, float fontSize) {
     const std::string file = resolveFontFile(fontName);
     if (file.empty() || !std::isfinite(fontSize)) return nullptr;
     const int size = std::max(1, static_cast<int>(std::lround(std::min(fontSize, 4096.0f))));
     auto key = std::make_pair(file, size);
-    auto& fonts = openFonts();
+    auto& fonts = state().fonts;
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) return nullptr;
+        state().ttfStarted = true;
+    }
     TTF_Font* font = TTF_OpenFont(file.c_str(), size);
     if (font) fonts.emplace(key, font);
     return font;
@@ -64,7 +87,7 @@ std::string resolveFontFile(const std::string& family) {
     if (family.find('/') != std::string::npos) {
         return FileUtils::isFileExist(family) ? family : std::string();
     }
-    auto& cache = resolvedFamilies();
+    auto& cache = state().resolved;
     auto it = cache.find(family);
     if (it != cache.end()) return it->second;
     std::string path = matchFamily(family);
@@ -103,11 +126,8 @@ bool renderText(const std::string& fontName, float fontSize, const std::string& 
     return ok;
 }
 
-void releaseTextFonts() {
-    for (auto& entry : openFonts()) TTF_CloseFont(entry.second);
-    openFonts().clear();
-}
+void releaseTextFonts() { state().closeFonts(); }
 
-std::size_t openTextFontCount() { return openFonts().size(); }
+std::size_t openTextFontCount() { return state().fonts.size(); }
 
 }  // namespace plat

@@ -100,6 +100,7 @@ void CIni::ParseFileData(std::vector<unsigned char> bytes) {
 
 void CIni::ParseText(const char* text, std::size_t length) {
     m_sections.clear();
+    if (text == nullptr || length == 0) return;
     const void* zero = std::memchr(text, 0, length);
     if (zero != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
     std::vector<std::string> lines;

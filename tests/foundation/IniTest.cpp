@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,7 +57,10 @@ public:
         m_path = made ? made : "/tmp";
         m_path += "/";
     }
-    ~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
     const std::string& path() const { return m_path; }
 
     void write(const std::string& name, const Bytes& bytes) const {
@@ -133,7 +137,7 @@ TEST(RecordText, ParseTable) {
         {"brace inside a section is a record", "S{\nT{\nk=v\n}\n}", ":\nS:[][k=v]\n"},
         {"only a brace opens an unnamed section", "{\nk=v\n}", ":\n"},
         {"empty key", "S{\n=v\n}", "S:[=v]\n"},
-        {"zero byte ends the text", std::string("S{\nk=v\n}\0T{\nq=1\n}", 19), "S:[k=v]\n"},
+        {"zero byte ends the text", std::string("S{\nk=v\n}\0T{\nq=1\n}", 17), "S:[k=v]\n"},
         {"empty text", "", ""},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "platform/RenderDevice.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "platform/TextLabel.h"
 #include "platform/Texture.h"
 #include "platform/TextureCache.h"
 
@@ -132,4 +133,26 @@ TEST_F(DeviceLossTest, BadPixelDataIsRefused) {
     EXPECT_FALSE(texture->initWithData(pixel, 4, 0, 1));
     EXPECT_FALSE(texture->initWithData(pixel, 4, 1, -1));
     EXPECT_FALSE(texture->reload());  // raw textures have no file
+}
+
+TEST_F(DeviceLossTest, TextLabelsDrawTheirTextAgainOnTheNewDevice) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    plat::TextLabel* label = plat::TextLabel::create("MMMM", "Arial", 30);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(160, 240);
+    scene->addChild(label);
+    auto ink = [&] {
+        int inked = 0;
+        for (int y = 220; y < 260; ++y)
+            for (int x = 100; x < 220; ++x)
+                if (at(float(x), float(y)).r > 128) ++inked;
+        return inked;
+    };
+    frame();
+    const int before = ink();
+    ASSERT_GT(before, 50);
+    recreateDevice();
+    frame();
+    EXPECT_EQ(ink(), before);
 }

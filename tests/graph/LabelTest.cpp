@@ -137,3 +137,25 @@ TEST_F(LabelTest, ColourLayersBlendWithTheirAlpha) {
     EXPECT_TRUE(near(at(250, 326), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(272, 322), {0, 0, 255, 255}));
 }
+
+TEST_F(LabelTest, TextLabelAnchoredAtItsRightEdge) {
+    plat::TextLabel* label = plat::TextLabel::create("(5-8) / 24", "Arial", 12);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getFontName(), "Arial");
+    EXPECT_FLOAT_EQ(label->getFontSize(), 12);
+    label->setAnchorPoint(Point(1, 0.5f));
+    label->setPosition(300, 100);
+    scene_->addChild(label);
+    frame();
+    const float w = label->getContentSize().width, h = label->getContentSize().height;
+    auto inkIn = [&](float x0, float x1) {
+        int inked = 0;
+        for (float y = 100 - h / 2; y < 100 + h / 2; ++y)
+            for (float x = x0; x < x1; ++x)
+                if (at(x, y).r > 128) ++inked;
+        return inked;
+    };
+    EXPECT_GT(inkIn(300 - w, 300), 10);
+    EXPECT_EQ(inkIn(301, 320), 0);
+    EXPECT_EQ(inkIn(300 - w - 20, 300 - w - 1), 0);
+}

@@ -4,6 +4,7 @@
 
 #include "GraphFixture.h"
 #include "Probes.h"
+#include "platform/AutoreleasePool.h"
 
 using namespace graphtest;
 using plat::Node;
@@ -158,4 +159,25 @@ TEST_F(NodeDrawTest, EnterAndExitFollowTheRunningScene) {
     EXPECT_FALSE(leaf->isRunning());
     EXPECT_EQ(journal(),
               (std::vector<std::string>{"leaf enter", "branch enter", "branch exit", "leaf exit"}));
+}
+
+TEST(NodeChildrenTest, AddingKeepsTheChildsOwnTagAndZUnlessGiven) {
+    RefPtr<Node> parent(Node::create());
+    Node* tagged = Node::create();
+    tagged->setTag(42);
+    tagged->setZOrder(3);
+    parent->addChild(tagged);
+    EXPECT_EQ(parent->getChildByTag(42), tagged);
+    EXPECT_EQ(tagged->getZOrder(), 3);
+    Node* placed = Node::create();
+    placed->setTag(7);
+    parent->addChild(placed, -2);
+    EXPECT_EQ(placed->getTag(), 7);
+    EXPECT_EQ(placed->getZOrder(), -2);
+    Node* retagged = Node::create();
+    retagged->setTag(5);
+    parent->addChild(retagged, 1, 9);
+    EXPECT_EQ(parent->getChildByTag(9), retagged);
+    EXPECT_EQ(parent->getChildByTag(5), nullptr);
+    plat::AutoreleasePool::instance().drain();
 }

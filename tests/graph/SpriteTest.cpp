@@ -344,3 +344,32 @@ TEST_F(SpriteTest, NeighbouringTilesMeetWithoutSeamsAtAFractionalScale) {
         for (int x = int(topLeft.x) + 1; x < int(bottomRight.x) - 1; ++x)
             ASSERT_TRUE(near(pixel(x, y), kWhite)) << x << ", " << y;
 }
+
+TEST_F(SpriteTest, RotatedFramesTurnAndMirrorLikeUprightOnes) {
+    ASSERT_TRUE(plat::FrameCache::instance().addSpriteFramesWithFile(writeAtlas()));
+    const struct {
+        const char* what;
+        float rotation, scaleX, scaleY;
+        Quarters seen;
+    } cases[] = {
+        {"half turn", 180, 1, 1, {kWhite, kBlue, kGreen, kRed}},
+        {"mirrored left to right", 0, -1, 1, {kGreen, kRed, kWhite, kBlue}},
+        {"mirrored top to bottom", 0, 1, -1, {kBlue, kWhite, kRed, kGreen}},
+        {"mirrored and turned", 90, -1, 1, {kWhite, kGreen, kBlue, kRed}},
+        {"stretched", 0, 2, 3, kUpright},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* sprite = Sprite::createWithSpriteFrameName("turned.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(160, 240);
+        sprite->setRotation(c.rotation);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        scene_->addChild(sprite);
+        frame();
+        EXPECT_EQ(renderer().copyCount(), 1u);
+        expectQuarters(Point(160, 240), 4, c.seen);
+        sprite->removeFromParent();
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 
 #include "Fixtures.h"
 
@@ -83,6 +84,30 @@ TEST(ImageJpeg, ToRgbaSetsOpaqueAlphaAndCropsToTopLeft) {
             {0, 0}, {c.wantW - 1, 0}, {0, c.wantH - 1}, {c.wantW - 1, c.wantH - 1}};
         for (const auto& p : corners) {
             expectNear(pixelAt(img, p[0], p[1]), gradient(p[0], p[1], c.w, c.h), 10, "corner");
+        }
+    }
+}
+
+TEST(ImageJpeg, CropIsExactlyTheTopLeftOfTheWholePicture) {
+    // Chroma is subsampled, so pixels at a cut edge depend on samples beyond it.
+    const auto jpeg = fixtures::makeJpeg(67, 41, [](int x, int y) {
+        return Rgb{static_cast<unsigned char>(x * 37 + y * 11),
+                   static_cast<unsigned char>(x * x + y),
+                   static_cast<unsigned char>(y * 29 - x * 7)};
+    });
+    Image whole;
+    ASSERT_TRUE(whole.initWithImageData(jpeg.data(), jpeg.size(), Image::kJpegToRgba));
+    for (int cw : {1, 2, 7, 8, 15, 16, 17, 32, 66}) {
+        for (int ch : {1, 16, 17, 40}) {
+            Image crop;
+            ASSERT_TRUE(
+                crop.initWithImageData(jpeg.data(), jpeg.size(), Image::kJpegToRgba, cw, ch));
+            ASSERT_EQ(crop.getWidth(), cw);
+            ASSERT_EQ(crop.getHeight(), ch);
+            for (int y = 0; y < ch; ++y) {
+                ASSERT_EQ(0, std::memcmp(pixelAt(crop, 0, y), pixelAt(whole, 0, y), cw * 4))
+                    << "row " << y << " of a " << cw << "x" << ch << " crop";
+            }
         }
     }
 }

@@ -47,32 +47,38 @@ protected:
 
 TEST_F(GData, SettersKeepTheirRangesAndNotifyTheStoredValue) {
     struct Case {
-        void (CGData::*set)(int);
-        int given;
-        int CGData::*field;
-        int stored;
         const char* name;
+        void (*set)(int);
+        int (*stored)();
+        int given;
+        int expected;
     };
+    const auto level = [](int v) { CGData::Instance()->SetLevel(v); };
+    const auto pieces = [](int v) { CGData::Instance()->SetPieceCount(v); };
+    const auto maxLevel = [](int v) { CGData::Instance()->SetMaxLevel(v); };
+    const auto mode = [](int v) { CGData::Instance()->SetMode(v); };
+    const auto param = [](int v) { CGData::Instance()->SetParamEx(v); };
+    const auto first = [](int v) { CGData::Instance()->SetFirstPlay(v); };
+    const auto getLevel = [] { return CGData::Instance()->level; };
+    const auto getPieces = [] { return CGData::Instance()->pieceCount; };
+    const auto getMax = [] { return CGData::Instance()->maxLevel; };
+    const auto getMode = [] { return CGData::Instance()->mode; };
+    const auto getParam = [] { return CGData::Instance()->paramEx; };
+    const auto getFirst = [] { return CGData::Instance()->firstPlay; };
     const Case cases[] = {
-        {&CGData::SetLevel, 0, &CGData::level, 1, "level"},
-        {&CGData::SetLevel, 200, &CGData::level, 128, "level"},
-        {&CGData::SetLevel, 128, &CGData::level, 128, "level"},
-        {&CGData::SetLevel, -5, &CGData::level, 1, "level"},
-        {&CGData::SetPieceCount, 1, &CGData::pieceCount, 2, "pieces"},
-        {&CGData::SetPieceCount, 6, &CGData::pieceCount, 6, "pieces"},
-        {&CGData::SetMaxLevel, 300, &CGData::maxLevel, 256, "max"},
-        {&CGData::SetMaxLevel, -1, &CGData::maxLevel, 0, "max"},
-        {&CGData::SetMaxLevel, 200, &CGData::maxLevel, 200, "max"},
-        {&CGData::SetMode, 7, &CGData::mode, 7, "mode"},
-        {&CGData::SetParamEx, 1, &CGData::paramEx, 1, "param"},
-        {&CGData::SetFirstPlay, 1, &CGData::firstPlay, 1, "first"},
+        {"level", level, getLevel, 0, 1},     {"level", level, getLevel, 200, 128},
+        {"level", level, getLevel, 128, 128}, {"level", level, getLevel, -5, 1},
+        {"pieces", pieces, getPieces, 1, 2},  {"pieces", pieces, getPieces, 6, 6},
+        {"max", maxLevel, getMax, 300, 256},  {"max", maxLevel, getMax, -1, 0},
+        {"max", maxLevel, getMax, 200, 200},  {"mode", mode, getMode, 7, 7},
+        {"param", param, getParam, 1, 1},     {"first", first, getFirst, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.given));
         log.clear();
-        (data->*c.set)(c.given);
-        EXPECT_EQ(data->*c.field, c.stored);
-        const std::string value = std::to_string(c.stored);
+        c.set(c.given);
+        EXPECT_EQ(c.stored(), c.expected);
+        const std::string value = std::to_string(c.expected);
         EXPECT_EQ(log, (std::vector<std::string>{std::string("a ") + c.name + " " + value,
                                                  std::string("b ") + c.name + " " + value}));
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs tessarion-cpt end to end: round trips, damaged containers, refusals, atomic output.
 set -u
-tool="$1"
+tool="$(realpath "$1")"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"

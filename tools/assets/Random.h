@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace assets {
+
+// Small seeded generator (splitmix64): the same seed draws the same pictures everywhere.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
+    double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+    int below(int n) { return int(next() % std::uint64_t(n)); }
+
+private:
+    std::uint64_t m_state;
+};
+
+}  // namespace assets
