@@ -4,12 +4,16 @@ namespace hostkit {
 
 namespace {
 
-bool hasParentStep(const std::string& path) {
+// "." and ".." steps: the core never writes them, and with them a path can name a folder.
+bool hasDotStep(const std::string& path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        if (end - start == 2 && path.compare(start, 2, "..") == 0) return true;
+        const std::size_t len = end - start;
+        if ((len == 1 || len == 2) && path.compare(start, len, std::string(len, '.')) == 0) {
+            return true;
+        }
         start = end + 1;
     }
     return false;
@@ -31,7 +35,7 @@ bool splitDownloadText(const std::string& text, const std::string& storageRoot, 
     const std::size_t comma = text.rfind(marker);
     if (comma == std::string::npos || comma == 0) return false;
     std::string candidate = text.substr(comma + 1);
-    if (candidate.back() == '/' || hasParentStep(candidate)) return false;
+    if (candidate.back() == '/' || hasDotStep(candidate)) return false;
     url = text.substr(0, comma);
     path = std::move(candidate);
     return true;

@@ -19,7 +19,7 @@ bool isCommandTitle(const std::string& title);
 // storageRoot (an absolute folder ending in "/"). URLs may hold commas, so the split is at
 // the last comma that is followed by storageRoot: whatever a catalogue puts into a URL
 // stays in the URL and cannot choose the path. False, with nothing set, when there is no
-// such comma, the URL is empty, or the path names no file or has a ".." component.
+// such comma, the URL is empty, or the path ends in "/" or has a "." or ".." step.
 bool splitDownloadText(const std::string& text, const std::string& storageRoot, std::string& url,
                        std::string& path);
 
