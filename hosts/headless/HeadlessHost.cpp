@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include <SDL.h>
 
 #include "CoreDriver.h"
+#include "hosts/common/CommandChannel.h"
+#include "hosts/common/Downloader.h"
+#include "hosts/common/HostPaths.h"
 #include "platform/AudioPlayer.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
@@ -38,16 +42,12 @@ std::string shortTypeName(const std::type_info& type) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-std::string withSlash(std::string path) {
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path;
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)), clock_(kEpoch) {}
 
 HeadlessHost::~HeadlessHost() {
+    downloads_.reset();
     core_.reset();
     plat::releaseTextFonts();
     plat::Host::setMessageHandler(nullptr);
@@ -94,7 +94,10 @@ bool HeadlessHost::start(std::string& error) {
         }
         storage = madeStorage_ = pattern;
     }
-    storage = withSlash(storage);
+    // Absolute, so the core's download destinations can be checked against it.
+    storage = hostkit::asFolder(storage);
+    storageRoot_ = storage;
+    if (options_.downloads) downloads_ = std::make_unique<hostkit::Downloader>();
     std::error_code ec;
     std::filesystem::create_directories(storage + "private", ec);
     if (ec) {
@@ -127,6 +130,21 @@ bool HeadlessHost::start(std::string& error) {
 void HeadlessHost::onMessage(const std::string& text, const std::string& title) {
     messages_.push_back({title, text});
     if (forwarder_) forwarder_(messages_.back());
+    if (downloads_ && title == "@download@")
+        hostkit::startDownload(*downloads_, text, storageRoot_);
+}
+
+void HeadlessHost::deliverDownloadReports() {
+    if (!downloads_) return;
+    // Bounded so a stalled server cannot hang a script; curl gives up on its own anyway.
+    (void)downloads_->waitIdle(std::chrono::seconds(120));
+    downloads_->pump([this](const hostkit::DownloadEvent& e) {
+        if (e.kind == hostkit::DownloadEvent::kProgress) {
+            core_->downloadProgress(e.url, e.value);
+        } else {
+            core_->downloadComplete(e.url, e.value != 0);
+        }
+    });
 }
 
 void HeadlessHost::stepFrames(int count) {
@@ -134,6 +152,7 @@ void HeadlessHost::stepFrames(int count) {
         // Counted, not summed, so no rounding builds up over a long run.
         ++frames_;
         clock_.set(kEpoch + static_cast<double>(frames_) * kFrameStep);
+        deliverDownloadReports();
         core_->frame();
     }
 }

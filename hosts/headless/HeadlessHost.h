@@ -16,6 +16,9 @@ class RecordingAudioBackend;
 namespace driver {
 class CoreDriver;
 }
+namespace hostkit {
+class Downloader;
+}
 
 namespace headless {
 
@@ -27,6 +30,10 @@ struct Options {
     std::string user = "headless-user";
     std::string catalogueUrl;  // empty: the build setting
     bool demo = false;         // the platform demo instead of the game
+    // Carry out the core's "@download@" commands as the desktop host does. Each frame
+    // first waits for the running downloads, so their reports always arrive at the same
+    // frame and runs repeat exactly.
+    bool downloads = true;
 };
 
 // A message the core sent through plat::Host::messageBox.
@@ -101,12 +108,15 @@ public:
 
 private:
     void onMessage(const std::string& text, const std::string& title);
+    void deliverDownloadReports();
 
     Options options_;
     plat::VirtualClock clock_;
     std::unique_ptr<driver::CoreDriver> core_;
     plat::RecordingAudioBackend* audio_ = nullptr;  // owned by plat::AudioPlayer
     std::vector<HostMessage> messages_;
+    std::unique_ptr<hostkit::Downloader> downloads_;
+    std::string storageRoot_;
     std::function<void(const HostMessage&)> forwarder_;
     std::string madeStorage_;  // a temporary storage folder this host made
     unsigned long frames_ = 0;
