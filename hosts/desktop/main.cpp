@@ -14,6 +14,8 @@
 
 #include "CoreDriver.h"
 #include "HostMessages.h"
+#include "hosts/common/CommandChannel.h"
+#include "hosts/common/HostPaths.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Host.h"
@@ -30,6 +32,9 @@ struct Options {
     bool sizeGiven = false;
     std::string storage;
     std::string catalogue;
+    // The application's own store page (for "self" and "market://" links); empty: the
+    // catalogue server's "store.html".
+    std::string store;
     bool demo = false;
     // For checking the window without a person: write the window's pixels after so many
     // frames, then quit.
@@ -40,7 +45,8 @@ struct Options {
 int usage() {
     std::fprintf(
         stderr,
-        "usage: tessarion-desktop [--size WxH] [--storage DIR] [--catalogue URL] [--demo]\n"
+        "usage: tessarion-desktop [--size WxH] [--storage DIR] [--catalogue URL] [--store URL]\n"
+        "                         [--demo]\n"
         "                         [--shot PATH --frames N]\n");
     return 2;
 }
@@ -52,38 +58,12 @@ bool parseSize(const std::string& text, int& w, int& h) {
            h <= 8192;
 }
 
-std::string envFolder(const char* variable, const char* fallbackUnderHome) {
-    const char* value = std::getenv(variable);
-    if (value && *value) return std::string(value) + "/tessarion/";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/" + fallbackUnderHome + "/tessarion/";
-}
-
-// A random id made on the first run and kept in the config folder.
-std::string loadUserId(const std::string& configDir) {
-    const std::string path = configDir + "user-id";
-    std::ifstream in(path);
-    std::string id;
-    if (in >> id && !id.empty()) return id;
-    std::random_device device;
-    char buf[33];
-    for (int i = 0; i < 4; ++i) std::snprintf(buf + 8 * i, 9, "%08x", device());
-    id = buf;
-    // Replaced atomically so a crash never leaves a torn id.
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << id << "\n";
-        if (!out.flush()) return id;
-    }
-    std::rename(temp.c_str(), path.c_str());
-    return id;
-}
-
 class DesktopHost {
 public:
     explicit DesktopHost(Options options) : options_(std::move(options)) {}
     ~DesktopHost() {
+        // Stops the download worker before the core it reports to goes away.
+        channel_.reset();
         core_.reset();
         plat::Host::setMessageHandler(nullptr);
         plat::RenderDevice::reset();
@@ -110,13 +90,13 @@ public:
             messages_->handle(text, title);
         });
 
-        const std::string dataDir = options_.storage.empty()
-                                        ? envFolder("XDG_DATA_HOME", ".local/share")
-                                        : options_.storage;
-        const std::string configDir = envFolder("XDG_CONFIG_HOME", ".config");
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        std::filesystem::create_directories(configDir, ec);
+        const hostkit::HostPaths paths = hostkit::defaultHostPaths();
+        const std::string dataDir =
+            options_.storage.empty() ? paths.storageRoot : hostkit::asFolder(options_.storage);
+        const std::string configDir = paths.configDir;
+        hostkit::makeFolders(dataDir);
+        hostkit::makeFolders(configDir);
+        startCommandChannel(dataDir);
         plat::FileUtils::setResourceRoot(TESSARION_RESOURCE_DIR);
         plat::FileUtils::setWritablePath(configDir);
 
@@ -124,8 +104,8 @@ public:
             core_ = driver::makeDemoDriver();
         } else {
             driver::GameSettings settings;
-            settings.storageRoot = dataDir.back() == '/' ? dataDir : dataDir + "/";
-            settings.userId = loadUserId(configDir);
+            settings.storageRoot = dataDir;
+            settings.userId = hostkit::loadOrCreateUserId(configDir);
             settings.catalogueUrl = options_.catalogue;
             core_ = driver::makeGameDriver(settings);
         }
@@ -141,6 +121,37 @@ public:
     }
 
 private:
+    // Links, downloads and analytics; exit and message boxes stay with HostMessages.
+    void startCommandChannel(const std::string& storageRoot) {
+        hostkit::ChannelSettings settings;
+        settings.storageRoot = storageRoot;
+        settings.storeUrl = options_.store;
+        if (settings.storeUrl.empty()) {
+            const std::string base =
+                options_.catalogue.empty() ? TESSARION_CATALOGUE_URL : options_.catalogue;
+            settings.storeUrl =
+                base + (!base.empty() && base.back() == '/' ? "" : "/") + "store.html";
+        }
+        settings.analyticsLogPath = storageRoot + "analytics.jsonl";
+        hostkit::ChannelHooks hooks;
+        hooks.exit = [this] { quit_ = true; };
+        channel_ = std::make_unique<hostkit::CommandChannel>(settings, hooks);
+        messages_->setCommandHandler([this](const std::string& title, const std::string& text) {
+            return channel_->handle(text, title);
+        });
+    }
+
+    // Download reports reach the core on this thread, once a frame.
+    void deliverDownloadReports() {
+        channel_->pumpDownloads([this](const hostkit::DownloadEvent& e) {
+            if (e.kind == hostkit::DownloadEvent::kProgress) {
+                core_->downloadProgress(e.url, e.value);
+            } else {
+                core_->downloadComplete(e.url, e.value != 0);
+            }
+        });
+    }
+
     // Keeps the asked-for shape but shrinks it to the display when it would not fit.
     void fitToDisplay() {
         if (options_.sizeGiven) return;
@@ -285,6 +296,7 @@ private:
                 SDL_WaitEventTimeout(nullptr, 100);
                 continue;
             }
+            deliverDownloadReports();
             core_->frame();
             ++frames;
             if (!options_.shotPath.empty() && frames >= options_.shotFrames) {
@@ -322,6 +334,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<driver::CoreDriver> core_;
     std::unique_ptr<desktop::HostMessages> messages_;
+    std::unique_ptr<hostkit::CommandChannel> channel_;
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
@@ -345,6 +358,8 @@ int main(int argc, char** argv) {
             options.storage = argv[++i];
         } else if (arg == "--catalogue" && hasValue) {
             options.catalogue = argv[++i];
+        } else if (arg == "--store" && hasValue) {
+            options.store = argv[++i];
         } else if (arg == "--shot" && hasValue) {
             options.shotPath = argv[++i];
         } else if (arg == "--frames" && hasValue) {

@@ -1,6 +1,7 @@
 #include "DemoArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -36,21 +37,35 @@ Canvas drawDemoAtlas(int scale, std::vector<AtlasFrame>& frames) {
         {"demo_button1.png", 0, 0, kButtonW * s, kButtonH * s},
         {"demo_button2.png", 0, 0, kButtonW * s, kButtonH * s},
         {"demo_button3.png", 0, 0, kButtonW * s, kButtonH * s},
+        {"demo_flag.png", 0, 0, kFlagW * s, kFlagH * s, true},
     };
     int x = 0, height = 0;
     for (AtlasFrame& f : frames) {
         f.x = x;
-        x += f.w + 2;
-        height = std::max(height, f.h);
+        const int storedW = f.rotated ? f.h : f.w;
+        const int storedH = f.rotated ? f.w : f.h;
+        x += storedW + 2;
+        height = std::max(height, storedH);
     }
     Canvas atlas(x, height);
     const Rgba fills[] = {c::kSquare, c::kBar, c::kButton, c::kButtonHeld, c::kButtonOff};
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
         const AtlasFrame& f = frames[i];
         atlas.fill(f.x, f.y, f.w, f.h, fills[i]);
     }
     // A dark mark in the square's top-left quarter shows which way up it is drawn.
     atlas.fill(frames[0].x + 5 * s, 5 * s, 10 * s, 10 * s, Rgba{20, 20, 20, 255});
+
+    // The flag is stored turned clockwise: upright (u, v) lands on (h - 1 - v, u).
+    const AtlasFrame& flag = frames[5];
+    for (int v = 0; v < flag.h; ++v) {
+        for (int u = 0; u < flag.w; ++u) {
+            const bool left = u < flag.w / 2, top = v < flag.h / 2;
+            const Rgba q =
+                top ? (left ? c::kFlagTL : c::kFlagTR) : (left ? c::kFlagBL : c::kFlagBR);
+            atlas.fill(flag.x + flag.h - 1 - v, flag.y + u, 1, 1, q);
+        }
+    }
     return atlas;
 }
 
@@ -65,11 +80,12 @@ std::string atlasPlist(const std::vector<AtlasFrame>& frames, const std::string&
                       "<key>%s</key>\n<dict>\n"
                       "<key>frame</key><string>{{%d,%d},{%d,%d}}</string>\n"
                       "<key>offset</key><string>{0,0}</string>\n"
-                      "<key>rotated</key><false/>\n"
+                      "<key>rotated</key><%s/>\n"
                       "<key>sourceColorRect</key><string>{{0,0},{%d,%d}}</string>\n"
                       "<key>sourceSize</key><string>{%d,%d}</string>\n"
                       "</dict>\n",
-                      f.name.c_str(), f.x, f.y, f.w, f.h, f.w, f.h, f.w, f.h);
+                      f.name.c_str(), f.x, f.y, f.w, f.h, f.rotated ? "true" : "false", f.w, f.h,
+                      f.w, f.h);
         xml += buf;
     }
     std::snprintf(buf, sizeof buf,
@@ -148,6 +164,41 @@ Canvas drawDigitAtlas(int scale) {
         if (digitSegmentLit(c, 'c')) box(7, 10, 2, 8);
     }
     return canvas;
+}
+
+std::vector<std::uint8_t> clickWav() {
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate / 12;
+    std::vector<std::uint8_t> wav;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        wav.push_back(static_cast<std::uint8_t>(v));
+        wav.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    tag("RIFF");
+    u32(36 + samples * 2);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        // 880 Hz, fading out so it ends without a pop.
+        const double t = static_cast<double>(i) / rate;
+        const double fade = 1.0 - static_cast<double>(i) / samples;
+        const double v = std::sin(2 * 3.14159265358979 * 880 * t) * fade * 0.4;
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
+    }
+    return wav;
 }
 
 }  // namespace driver

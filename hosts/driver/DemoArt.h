@@ -32,6 +32,11 @@ constexpr Rgba kButtonHeld{240, 120, 20, 255};
 constexpr Rgba kButtonOff{128, 128, 128, 255};
 constexpr Rgba kDim{64, 64, 64, 64};
 constexpr Rgba kGlyph{255, 255, 255, 255};
+// Quadrants of the flag, upright: top left, top right, bottom left, bottom right.
+constexpr Rgba kFlagTL{0, 200, 200, 255};
+constexpr Rgba kFlagTR{200, 0, 200, 255};
+constexpr Rgba kFlagBL{230, 230, 0, 255};
+constexpr Rgba kFlagBR{10, 10, 10, 255};
 }  // namespace demo_colors
 
 // Sizes in design units; the pictures are drawn at scale times these.
@@ -40,12 +45,15 @@ constexpr int kSquare = 60;
 constexpr int kBarW = 80, kBarH = 40;
 constexpr int kButtonW = 100, kButtonH = 50;
 constexpr int kDigitW = 10, kDigitH = 20;
+constexpr int kFlagW = 40, kFlagH = 20;
 }  // namespace demo_sizes
 
-// One frame of the demo atlas: its name and rectangle in atlas pixels.
+// One frame of the demo atlas: its name and upright rectangle in atlas pixels. A rotated
+// frame is stored turned a quarter turn clockwise, covering h x w pixels from (x, y).
 struct AtlasFrame {
     std::string name;
     int x, y, w, h;
+    bool rotated = false;
 };
 
 // The demo atlas picture at the given scale (1 or 2) and its frames.
@@ -62,5 +70,7 @@ bool digitSegmentLit(char digit, char segment);
 // The centre of a segment inside a digit cell, in cell units (0..kDigitW, 0..kDigitH, top
 // left origin), for drawing and for probing screenshots.
 void segmentCentre(char segment, float& x, float& y);
+// A short click as a 16-bit mono WAV file.
+std::vector<std::uint8_t> clickWav();
 
 }  // namespace driver

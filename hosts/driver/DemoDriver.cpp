@@ -27,7 +27,8 @@ public:
         plat::FrameCache::instance().removeAllSpriteFrames();
         plat::TextureCache::instance().removeAllTextures();
         if (!folder_.empty()) {
-            for (const char* name : {"demo_atlas.png", "demo_atlas.plist", "demo_digits.png"}) {
+            for (const char* name :
+                 {"demo_atlas.png", "demo_atlas.plist", "demo_digits.png", "demo_click.wav"}) {
                 std::remove((folder_ + name).c_str());
             }
             std::remove(folder_.c_str());

@@ -4,6 +4,7 @@
 
 #include "DemoArt.h"
 #include "platform/AtlasLabel.h"
+#include "platform/AudioPlayer.h"
 #include "platform/ColorLayer.h"
 #include "platform/FrameCache.h"
 #include "platform/Image.h"
@@ -32,7 +33,11 @@ bool writeDemoArt(int scale, const std::string& folder) {
     if (!savePng(drawDigitAtlas(scale), folder + "demo_digits.png")) return false;
     std::ofstream plist(folder + "demo_atlas.plist", std::ios::binary | std::ios::trunc);
     plist << atlasPlist(frames, "demo_atlas.png", atlas.width, atlas.height);
-    return static_cast<bool>(plist.flush());
+    const std::vector<std::uint8_t> click = clickWav();
+    std::ofstream sound(folder + "demo_click.wav", std::ios::binary | std::ios::trunc);
+    sound.write(reinterpret_cast<const char*>(click.data()),
+                static_cast<std::streamsize>(click.size()));
+    return plist.flush() && sound.flush();
 }
 
 DemoScene* DemoScene::create(int scale, const std::string& folder) {
@@ -49,6 +54,8 @@ bool DemoScene::build(int scale, const std::string& folder) {
     using namespace demo_colors;
     using namespace demo_sizes;
     scale_ = scale;
+    clickSound_ = folder + "demo_click.wav";
+    plat::AudioPlayer::instance().preloadEffect(clickSound_);
     const float s = static_cast<float>(scale);
     auto at = [s](float x, float y) { return plat::Point(x * s, y * s); };
 
@@ -67,6 +74,11 @@ bool DemoScene::build(int scale, const std::string& folder) {
     bar->setPosition(at(kBarX, kBarY));
     bar->setRotation(kBarTurn);
     addChild(bar);
+
+    plat::Sprite* flag = plat::Sprite::createWithSpriteFrameName("demo_flag.png");
+    if (!flag) return false;
+    flag->setPosition(at(kFlagX, kFlagY));
+    addChild(flag);
 
     if (plat::TextLabel* text = plat::TextLabel::create("Tessarion", "Arial", 28 * s)) {
         text->setPosition(at(kTextX, kTextY));
@@ -97,7 +109,25 @@ bool DemoScene::build(int scale, const std::string& folder) {
     return true;
 }
 
+void DemoScene::onEnter() {
+    plat::Scene::onEnter();
+    plat::KeyDispatcher::instance().Reg(this);
+}
+
+void DemoScene::onExit() {
+    plat::KeyDispatcher::instance().Unreg(this);
+    plat::Scene::onExit();
+}
+
+bool DemoScene::onKeyDown(int key) {
+    if (key != plat::kKeyBack) return false;
+    counter_ = kFirstCounter;
+    digits_->setString(std::to_string(counter_));
+    return true;
+}
+
 void DemoScene::onButton() {
+    plat::AudioPlayer::instance().playEffect(clickSound_, false);
     ++counter_;
     digits_->setString(std::to_string(counter_));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/KeyDispatcher.h"
 #include "platform/Scene.h"
 
 namespace plat {
@@ -13,9 +14,9 @@ namespace driver {
 
 // A screen that shows what the platform draws: an atlas sprite, a turned sprite, a text
 // label, a digit label, a dimmed band and a menu whose button counts taps on the digit
-// label. Positions are design units times scale (the view's design size is 320 x 480
-// times scale).
-class DemoScene : public plat::Scene {
+// label and plays a click; the back key puts the count back. Positions are design units times scale
+// (the view's design size is 320 x 480 times scale).
+class DemoScene : public plat::Scene, public plat::KeyNotifier {
 public:
     // The demo's pictures must already be in folder (see writeDemoArt). Autoreleased;
     // null when a picture cannot be loaded.
@@ -24,10 +25,16 @@ public:
     // The number on the digit label: 1908 plus the taps on the button.
     int counter() const { return counter_; }
 
+    // Listens for keys while it is on screen.
+    void onEnter() override;
+    void onExit() override;
+    bool onKeyDown(int key) override;
+
     // Design positions, shared with the tests that probe screenshots.
     static constexpr float kSquareX = 80, kSquareY = 380;
     static constexpr float kBarX = 230, kBarY = 380, kBarTurn = 45;
     static constexpr float kTextX = 160, kTextY = 300;
+    static constexpr float kFlagX = 280, kFlagY = 300;      // stored turned in the atlas
     static constexpr float kDigitsX = 160, kDigitsY = 240;  // centre of the label
     static constexpr float kDimHeight = 120;                // band from y 0 up
     static constexpr float kButtonX = 220, kButtonY = 60;
@@ -40,6 +47,7 @@ private:
     void onButton();
 
     int scale_ = 1;
+    std::string clickSound_;
     int counter_ = kFirstCounter;
     plat::AtlasLabel* digits_ = nullptr;  // child of the scene
 };

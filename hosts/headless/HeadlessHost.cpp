@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include <SDL.h>
 
 #include "CoreDriver.h"
+#include "hosts/common/CommandChannel.h"
+#include "hosts/common/Downloader.h"
+#include "hosts/common/HostPaths.h"
 #include "platform/AudioPlayer.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
@@ -19,6 +23,7 @@
 #include "platform/Image.h"
 #include "platform/RenderDevice.h"
 #include "platform/Scene.h"
+#include "platform/TextRaster.h"
 #include "platform/View.h"
 
 namespace headless {
@@ -37,17 +42,14 @@ std::string shortTypeName(const std::type_info& type) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-std::string withSlash(std::string path) {
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path;
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)), clock_(kEpoch) {}
 
 HeadlessHost::~HeadlessHost() {
+    downloads_.reset();
     core_.reset();
+    plat::releaseTextFonts();
     plat::Host::setMessageHandler(nullptr);
     plat::Clock::useVirtual(nullptr);
     plat::RenderDevice::reset();
@@ -92,7 +94,10 @@ bool HeadlessHost::start(std::string& error) {
         }
         storage = madeStorage_ = pattern;
     }
-    storage = withSlash(storage);
+    // Absolute, so the core's download destinations can be checked against it.
+    storage = hostkit::asFolder(storage);
+    storageRoot_ = storage;
+    if (options_.downloads) downloads_ = std::make_unique<hostkit::Downloader>();
     std::error_code ec;
     std::filesystem::create_directories(storage + "private", ec);
     if (ec) {
@@ -124,7 +129,23 @@ bool HeadlessHost::start(std::string& error) {
 
 void HeadlessHost::onMessage(const std::string& text, const std::string& title) {
     messages_.push_back({title, text});
+    logEvent("message " + title + " " + text);
     if (forwarder_) forwarder_(messages_.back());
+    if (downloads_ && title == "@download@")
+        hostkit::startDownload(*downloads_, text, storageRoot_);
+}
+
+void HeadlessHost::deliverDownloadReports() {
+    if (!downloads_) return;
+    // Bounded so a stalled server cannot hang a script; curl gives up on its own anyway.
+    (void)downloads_->waitIdle(std::chrono::seconds(120));
+    downloads_->pump([this](const hostkit::DownloadEvent& e) {
+        if (e.kind == hostkit::DownloadEvent::kProgress) {
+            core_->downloadProgress(e.url, e.value);
+        } else {
+            core_->downloadComplete(e.url, e.value != 0);
+        }
+    });
 }
 
 void HeadlessHost::stepFrames(int count) {
@@ -132,7 +153,27 @@ void HeadlessHost::stepFrames(int count) {
         // Counted, not summed, so no rounding builds up over a long run.
         ++frames_;
         clock_.set(kEpoch + static_cast<double>(frames_) * kFrameStep);
+        deliverDownloadReports();
         core_->frame();
+        logFrameEvents();
+    }
+}
+
+void HeadlessHost::logEvent(const std::string& line) {
+    if (eventLog_) eventLog_(std::to_string(frames_) + " " + line);
+}
+
+void HeadlessHost::logFrameEvents() {
+    if (!eventLog_) return;
+    if (audio_) {
+        const std::vector<std::string>& events = audio_->events();
+        for (; audioLogged_ < events.size(); ++audioLogged_)
+            logEvent("audio " + events[audioLogged_]);
+    }
+    const std::string scene = runningSceneName();
+    if (scene != sceneLogged_) {
+        sceneLogged_ = scene;
+        logEvent("scene " + (scene.empty() ? std::string("none") : scene));
     }
 }
 
@@ -192,12 +233,13 @@ void HeadlessHost::background() { core_->enterBackground(); }
 
 void HeadlessHost::foreground() { core_->enterForeground(); }
 
-void HeadlessHost::restore() {
+bool HeadlessHost::restore() {
     // A new device, as after a lost GL context: every SDL texture is gone.
     plat::RenderDevice::reset();
-    if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) return;
+    if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) return false;
     core_->surfaceRecreated(options_.width, options_.height);
     stepFrames(1);
+    return true;
 }
 
 bool HeadlessHost::capture(plat::Image& out) { return plat::RenderDevice::readPixels(out); }
@@ -292,7 +334,10 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     } else if (n == "foreground") {
         foreground();
     } else if (n == "restore") {
-        restore();
+        if (!restore()) {
+            error = std::string("cannot make the offscreen renderer again: ") + SDL_GetError();
+            return false;
+        }
     } else if (n == "shot") {
         return shot(c.rest, error);
     } else if (n == "expect-scene") {
@@ -318,7 +363,7 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     } else if (n == "expect-audio") {
         const std::vector<std::string> events = audioEvents();
         for (const std::string& e : events) {
-            if (e == c.rest) return true;
+            if (e.find(c.rest) != std::string::npos) return true;
         }
         error = "no audio event '" + c.rest + "' among " + std::to_string(events.size());
         if (!events.empty()) error += ", last '" + events.back() + "'";

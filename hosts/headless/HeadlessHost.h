@@ -16,6 +16,9 @@ class RecordingAudioBackend;
 namespace driver {
 class CoreDriver;
 }
+namespace hostkit {
+class Downloader;
+}
 
 namespace headless {
 
@@ -27,6 +30,10 @@ struct Options {
     std::string user = "headless-user";
     std::string catalogueUrl;  // empty: the build setting
     bool demo = false;         // the platform demo instead of the game
+    // Carry out the core's "@download@" commands as the desktop host does. Each frame
+    // first waits for the running downloads, so their reports always arrive at the same
+    // frame and runs repeat exactly.
+    bool downloads = true;
 };
 
 // A message the core sent through plat::Host::messageBox.
@@ -50,7 +57,15 @@ public:
 
     [[nodiscard]] bool start(std::string& error);
 
-    // Runs every command; stops at the first failure with error naming its line.
+    // Runs every command; stops at the first failure with error naming its line. Commands
+    // (X Y in design units; each tap, drag step and key is followed by one frame):
+    //   tap X Y | drag X1 Y1 X2 Y2 STEPS | touch began|moved|ended|cancelled ID X Y
+    //   key back | key CODE | frames N | wait SECONDS | background | foreground | restore
+    //   shot PATH                 the last drawn frame as PNG
+    //   expect-scene NAME         class name of the running scene
+    //   expect-command TITLE [TEXT]  a host message received so far (any text when omitted)
+    //   expect-audio TEXT         an audio event containing TEXT ("effect play click.wav")
+    //   autoplay                  solve the running game
     [[nodiscard]] bool runScript(const std::string& text, std::string& error);
     [[nodiscard]] bool run(const ScriptCommand& command, std::string& error);
 
@@ -68,8 +83,9 @@ public:
     bool key(int code);
     void background();
     void foreground();
-    // Loses the rendering device as a recreated surface does, then runs one frame.
-    void restore();
+    // Loses the rendering device as a recreated surface does, then runs one frame. False
+    // when no new device could be made.
+    [[nodiscard]] bool restore();
     // The last drawn frame as RGBA / as a PNG file (folders are made as needed).
     [[nodiscard]] bool capture(plat::Image& out);
     [[nodiscard]] bool shot(const std::string& path, std::string& error);
@@ -89,16 +105,30 @@ public:
     void setCommandForwarder(std::function<void(const HostMessage&)> forwarder) {
         forwarder_ = std::move(forwarder);
     }
+    // Receives one readable line per event, prefixed with the frame number: host messages
+    // ("message TITLE TEXT"), audio ("audio music play ..."), and the running scene when it
+    // changes ("scene CMainScene").
+    void setEventLog(std::function<void(const std::string& line)> log) {
+        eventLog_ = std::move(log);
+    }
 
 private:
     void onMessage(const std::string& text, const std::string& title);
+    void deliverDownloadReports();
 
     Options options_;
     plat::VirtualClock clock_;
     std::unique_ptr<driver::CoreDriver> core_;
     plat::RecordingAudioBackend* audio_ = nullptr;  // owned by plat::AudioPlayer
     std::vector<HostMessage> messages_;
+    std::unique_ptr<hostkit::Downloader> downloads_;
+    std::string storageRoot_;
     std::function<void(const HostMessage&)> forwarder_;
+    std::function<void(const std::string&)> eventLog_;
+    void logEvent(const std::string& line);
+    void logFrameEvents();
+    std::size_t audioLogged_ = 0;
+    std::string sceneLogged_;
     std::string madeStorage_;  // a temporary storage folder this host made
     unsigned long frames_ = 0;
     bool started_ = false;

@@ -13,7 +13,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: tessarion-shot [--seed N] [--size WxH] [--storage DIR] [--user ID]\n"
-                 "                      [--catalogue URL] [--demo] SCRIPT\n"
+                 "                      [--catalogue URL] [--no-downloads] [--demo] SCRIPT\n"
                  "SCRIPT is a file, or - for standard input.\n");
     return 2;
 }
@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
             options.storage = argv[++i];
         } else if (arg == "--user" && hasValue) {
             options.user = argv[++i];
+        } else if (arg == "--no-downloads") {
+            options.downloads = false;
         } else if (arg == "--catalogue" && hasValue) {
             options.catalogueUrl = argv[++i];
         } else if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {
@@ -68,9 +70,9 @@ int main(int argc, char** argv) {
     }
 
     headless::HeadlessHost host(options);
-    // The event log: every host message as it arrives.
-    host.setCommandForwarder([](const headless::HostMessage& m) {
-        std::printf("message %s %s\n", m.title.c_str(), m.text.c_str());
+    // The event log on standard output: host messages, audio and scene changes by frame.
+    host.setEventLog([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     std::string error;

@@ -7,7 +7,9 @@
 #include "DemoArt.h"
 #include "DemoScene.h"
 #include "HeadlessHost.h"
+#include "platform/Host.h"
 #include "platform/Image.h"
+#include "platform/KeyDispatcher.h"
 
 namespace {
 
@@ -94,6 +96,14 @@ TEST_P(DemoShot, DrawsEveryKindOfNodeWhereItBelongs) {
     EXPECT_TRUE(near(screen.at({bx + 21, by + 21}), colors::kBackground));
     EXPECT_TRUE(near(screen.at({bx + 35, by}), colors::kBackground));
 
+    // The flag is stored turned in the atlas and must come out upright.
+    const float fx = DemoScene::kFlagX, fy = DemoScene::kFlagY;
+    EXPECT_TRUE(near(screen.at({fx - 10, fy + 5}), colors::kFlagTL));
+    EXPECT_TRUE(near(screen.at({fx + 10, fy + 5}), colors::kFlagTR));
+    EXPECT_TRUE(near(screen.at({fx - 10, fy - 5}), colors::kFlagBL));
+    EXPECT_TRUE(near(screen.at({fx + 10, fy - 5}), colors::kFlagBR));
+    EXPECT_TRUE(near(screen.at({fx, fy + 15}), colors::kBackground));
+
     // The text label leaves light pixels around its centre and none far from it.
     int light = 0;
     for (float x = DemoScene::kTextX - 70; x <= DemoScene::kTextX + 70; x += 0.5f) {
@@ -130,7 +140,7 @@ TEST_P(DemoShot, DrawsEveryKindOfNodeWhereItBelongs) {
         near(screen.at({DemoScene::kOffButtonX, DemoScene::kOffButtonY}), colors::kButtonOff));
 }
 
-TEST_P(DemoShot, MenuButtonShowsHoldAndCountsTaps) {
+TEST_P(DemoShot, MenuButtonShowsHoldAndCountsTapsUntilBack) {
     const Point button(DemoScene::kButtonX, DemoScene::kButtonY);
     const Point eOfLast = segmentPoint(3, 'e');  // lit in 8, dark in 9
     {
@@ -156,10 +166,16 @@ TEST_P(DemoShot, MenuButtonShowsHoldAndCountsTaps) {
     EXPECT_TRUE(near(after.at(eOfLast), colors::kBackground));
     EXPECT_TRUE(near(after.at(segmentPoint(3, 'g')), colors::kGlyph));
     EXPECT_TRUE(near(after.at(button), colors::kButton));
+
+    // The back key reaches the scene through the key dispatcher and puts the count back;
+    // other keys are not consumed.
+    EXPECT_FALSE(host->key(5));
+    EXPECT_TRUE(host->key(plat::kKeyBack));
+    EXPECT_TRUE(near(Screen(*host).at(eOfLast), colors::kGlyph));
 }
 
 TEST_P(DemoShot, PicturesComeBackAfterTheSurfaceIsRecreated) {
-    host->restore();
+    ASSERT_TRUE(host->restore());
     Screen screen(*host);
     EXPECT_TRUE(near(screen.at({DemoScene::kSquareX, DemoScene::kSquareY}), colors::kSquare));
     EXPECT_TRUE(near(screen.at(segmentPoint(0, 'b')), colors::kGlyph));
@@ -201,14 +217,34 @@ TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
     EXPECT_EQ(png.getWidth(), 320);
     EXPECT_EQ(png.getHeight(), 480);
 
+    // The button plays the demo's click; messages from the core reach the script and the
+    // forwarder the host-command library plugs in.
+    EXPECT_TRUE(host.runScript("expect-audio demo_click.wav once\n", error)) << error;
+    std::vector<std::string> forwarded;
+    host.setCommandForwarder(
+        [&](const headless::HostMessage& m) { forwarded.push_back(m.title + "|" + m.text); });
+    plat::Host::messageBox("exit", "@cmd@");
+    plat::Host::messageBox("Download failed", "Tessarion");
+    EXPECT_EQ(forwarded, (std::vector<std::string>{"@cmd@|exit", "Tessarion|Download failed"}));
+    EXPECT_TRUE(
+        host.runScript("expect-command @cmd@ exit\nexpect-command Tessarion\n"
+                       "expect-command Tessarion Download failed\n",
+                       error))
+        << error;
+    ASSERT_EQ(host.messages().size(), 2u);
+
     struct Case {
         const char* script;
         const char* error;
     };
     const Case failures[] = {
+        // preload, play, then the pause and resume of background and foreground.
+        {"expect-audio music play\n",
+         "line 1: no audio event 'music play' among 4, last 'music resume'"},
+        {"expect-command @cmd@ quit\n",
+         "line 1: no host message '@cmd@ quit' among 2, last 'Tessarion Download failed'"},
         {"frames 1\nexpect-scene CModeScene\n",
          "line 2: expected scene CModeScene, running DemoScene"},
-        {"expect-command @cmd@ exit\n", "line 1: no host message '@cmd@ exit' among 0"},
         {"autoplay\n", "line 1: autoplay: no solver for the running scene 'DemoScene' yet"},
         {"touch pressed 0 1 1\n",
          "line 1: touch phase must be began, moved, ended or cancelled, not 'pressed'"},
@@ -236,6 +272,25 @@ TEST(DemoScript, DesignPointsMapThroughTheViewFit) {
     EXPECT_NEAR(origin.y, 1180, 1e-3);
     EXPECT_NEAR(corner.x, 720, 1e-3);
     EXPECT_NEAR(corner.y, 100, 1e-3);
+}
+
+TEST(DemoScript, EventLogNamesFramesAudioScenesAndMessages) {
+    headless::Options options;
+    options.demo = true;
+    HeadlessHost host(options);
+    std::vector<std::string> lines;
+    host.setEventLog([&](const std::string& line) { lines.push_back(line); });
+    std::string error;
+    ASSERT_TRUE(host.start(error)) << error;
+    ASSERT_TRUE(host.runScript("frames 1\ntap 220 60\n", error)) << error;
+    plat::Host::messageBox("exit", "@cmd@");
+    // The click's path is a temporary folder: compare the ends of the audio lines.
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("1 audio effect preload /", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "1 scene DemoScene");
+    EXPECT_EQ(lines[2].rfind("3 audio effect play /", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find("demo_click.wav once"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "3 message @cmd@ exit");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "hosts/common/LinkOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <strings.h>
+#include <cerrno>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace hostkit {
+
+bool spawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    // Nobody waits for the browser; reap it so it does not stay a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+bool isWebLink(const std::string& link) {
+    std::size_t rest;
+    if (strncasecmp(link.c_str(), "http://", 7) == 0) {
+        rest = 7;
+    } else if (strncasecmp(link.c_str(), "https://", 8) == 0) {
+        rest = 8;
+    } else {
+        return false;
+    }
+    if (link.size() == rest || link[rest] == '/') return false;
+    for (const char c : link) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b == 0x7F) return false;
+    }
+    return true;
+}
+
+LinkOpener::LinkOpener(std::string storeUrl, Spawner spawner)
+    : storeUrl_(std::move(storeUrl)), spawner_(std::move(spawner)) {}
+
+std::string LinkOpener::resolve(const std::string& link) const {
+    const bool store = link == "self" || strncasecmp(link.c_str(), "market://", 9) == 0;
+    const std::string& target = store ? storeUrl_ : link;
+    return isWebLink(target) ? target : std::string();
+}
+
+bool LinkOpener::open(const std::string& link) const {
+    const std::string target = resolve(link);
+    if (target.empty() || !spawner_) return false;
+    return spawner_({"xdg-open", target});
+}
+
+}  // namespace hostkit
