@@ -324,9 +324,9 @@ void addPanelFrames(std::vector<FrameSpec>& frames) {
                       [](cairo_t* cr, double w, double h) { track(cr, w, h, false); }});
     frames.push_back({"progressbar2.png", 200, 12,
                       [](cairo_t* cr, double w, double h) { track(cr, w, h, true); }});
-    frames.push_back({"progressmark1.png", 22, 22,
+    frames.push_back({"progressmark1.png", 20, 20,
                       [](cairo_t* cr, double w, double h) { knob(cr, w, h, false); }});
-    frames.push_back({"progressmark2.png", 22, 22,
+    frames.push_back({"progressmark2.png", 20, 20,
                       [](cairo_t* cr, double w, double h) { knob(cr, w, h, true); }});
     frames.push_back({"frameprogrossbar1.png", 90, 10,
                       [](cairo_t* cr, double w, double h) { track(cr, w, h, false); }});
