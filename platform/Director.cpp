@@ -3,6 +3,7 @@
 #include "platform/AutoreleasePool.h"
 #include "platform/Clock.h"
 #include "platform/Scene.h"
+#include "platform/View.h"
 
 namespace plat {
 
@@ -45,6 +46,8 @@ void Director::applyPendingScene() {
     old = nullptr;
     if (running_ && !running_->isRunning()) running_->onEnter();
 }
+
+Size Director::getWinSize() const { return view_ ? view_->getDesignSize() : Size(); }
 
 void Director::pause() { paused_ = true; }
 

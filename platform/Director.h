@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ActionManager.h"
+#include "platform/Geometry.h"
 #include "platform/Ref.h"
 #include "platform/Renderer.h"
 #include "platform/Scheduler.h"
@@ -47,6 +48,8 @@ public:
     // The view used to map design points to the surface. Not owned; null clears it.
     void setView(View* view) { view_ = view; }
     View* getView() const { return view_; }
+    // The design size of the view in points (empty without a view).
+    Size getWinSize() const;
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actionManager_; }
     // The renderer of the last frame (its draw counters tell which path drew).

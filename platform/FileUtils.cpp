@@ -51,7 +51,11 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& path) {
         }
         return data;
     }
-    // Read in blocks rather than trusting a size taken beforehand: the file may change.
+    // The size is only a hint for the buffer: the file may change while it is read.
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    }
     unsigned char block[65536];
     std::size_t n;
     while ((n = std::fread(block, 1, sizeof block, f)) > 0)

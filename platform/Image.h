@@ -19,7 +19,6 @@ public:
     Image& operator=(const Image&) = default;
     Image(Image&&) noexcept = default;
     Image& operator=(Image&&) noexcept = default;
-    virtual ~Image();
 
     // Decodes `length` bytes at `data` into this image, replacing what it held.
     //   kJpeg: RGB. kPng: as stored; grey becomes RGB, grey+alpha RGBA, a palette RGB (RGBA
@@ -53,6 +52,8 @@ public:
     virtual short getWidth() const { return width_; }
     virtual short getHeight() const { return height_; }
     virtual int getBitsPerComponent() const { return bitsPerComponent_; }
+    // Declared after the accessors so a derived picture's own virtual functions follow them.
+    virtual ~Image();
     // Pixel bytes, getDataLen() of them; null when empty.
     const unsigned char* getData() const { return pixels_.empty() ? nullptr : pixels_.data(); }
     unsigned char* getData() { return pixels_.empty() ? nullptr : pixels_.data(); }

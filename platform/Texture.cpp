@@ -67,6 +67,7 @@ bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int
     width_ = width;
     height_ = height;
     hasAlpha_ = bytesPerPixel == 4;
+    path_.clear();  // raw pixels now; initWithFile names the file again
     if (!RenderDevice::hasDevice()) {
         // Uploaded on first use, once a device exists.
         dropDeviceTexture();
@@ -116,7 +117,9 @@ bool Texture::initWithFile(const std::string& path) {
 bool Texture::reload() {
     if (path_.empty()) return false;
     const std::string path = path_;
-    return initWithFile(path);
+    const bool ok = initWithFile(path);
+    path_ = path;  // still a file texture when this attempt failed
+    return ok;
 }
 
 SDL_Texture* Texture::deviceTexture() {

@@ -74,6 +74,26 @@ void GraphDrawPath(benchmark::State& state) {
     for (auto _ : state) director.mainLoop(0);
 }
 
+// The same sprites under an unevenly scaled parent: every quad is skewed and goes
+// through SDL_RenderGeometry. Shows what the copy path saves.
+void GraphSkewedPath(benchmark::State& state) {
+    Setup setup;
+    plat::Director& director = plat::Director::instance();
+    plat::Scene* scene = plat::Scene::create();
+    plat::Node* skew = plat::Node::create();
+    skew->setScaleX(1.01f);
+    scene->addChild(skew);
+    for (int i = 0; i < kSprites; ++i) {
+        plat::Sprite* sprite = plat::Sprite::createWithTexture(setup.texture.get());
+        sprite->setPosition(xOf(i), yOf(i));
+        sprite->setRotation(angleOf(i));
+        skew->addChild(sprite);
+    }
+    director.runWithScene(scene);
+    director.mainLoop(0);
+    for (auto _ : state) director.mainLoop(0);
+}
+
 void RawSdlCopies(benchmark::State& state) {
     Setup setup;
     SDL_Renderer* renderer = plat::RenderDevice::renderer();
@@ -93,6 +113,7 @@ void RawSdlCopies(benchmark::State& state) {
 
 BENCHMARK(RawSdlCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraphDrawPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(GraphSkewedPath)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -114,8 +135,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double raw = reporter.seconds["RawSdlCopies"];
     const double graph = reporter.seconds["GraphDrawPath"];
+    const double skewed = reporter.seconds["GraphSkewedPath"];
     if (raw > 0 && graph > 0)
         std::printf("graph draw path / raw SDL_RenderCopyExF: %.3f\n", graph / raw);
+    if (raw > 0 && skewed > 0)
+        std::printf("skewed graph path (SDL_RenderGeometry) / raw SDL_RenderCopyExF: %.3f\n",
+                    skewed / raw);
     benchmark::Shutdown();
     return 0;
 }

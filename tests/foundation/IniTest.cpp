@@ -20,7 +20,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// Every section as "name:[k=v,k=v][...]", sections in name order, records in file order.
+// Every section as "name:[k=>v,k=>v][...]", sections in name order, records in file order.
 std::string Dump(const CIni& ini) {
     std::string out;
     for (const auto& [name, section] : ini.GetSections()) {
@@ -29,7 +29,7 @@ std::string Dump(const CIni& ini) {
             out += "[";
             bool first = true;
             for (const auto& [key, value] : record.Pairs()) {
-                out += (first ? "" : ",") + key + "=" + value;
+                out += (first ? "" : ",") + key + "=>" + value;
                 first = false;
             }
             out += "]";
@@ -120,24 +120,26 @@ TEST(RecordText, ParseTable) {
         {"example",
          "Info{\nversion=3\n}\nGames{\nname=First, url=first, icon=first.png\n"
          "name=Second, url=second, icon=second.png\n}\n",
-         "Games:[icon=first.png,name=First,url=first][icon=second.png,name=Second,url=second]\n"
-         "Info:[version=3]\n"},
-        {"blank before the brace", "Info {\nv=1\n}", "Info:[v=1]\n"},
+         "Games:[icon=>first.png,name=>First,url=>first][icon=>second.png,name=>Second,url=>second]"
+         "\n"
+         "Info:[version=>3]\n"},
+        {"blank before the brace", "Info {\nv=1\n}", "Info:[v=>1]\n"},
         {"text after the brace opens nothing", "Info{ x\nv=1\n}", ":\n"},
-        {"later section of a name wins", "A{\nx=1\n}\nA{\ny=2\n}", "A:[y=2]\n"},
-        {"empty and blank pieces", "S{\na = 1 ,, b=2 , c\n}", "S:[a=1,b=2]\n"},
-        {"value keeps later equals signs", "S{\nname=a=b\n}", "S:[name=a=b]\n"},
-        {"repeated key in a line", "S{\nk=1,k=2\n}", "S:[k=2]\n"},
-        {"unclosed last section is lost", "A{\nx=1\n}\nB{\ny=2\n", "A:[x=1]\n"},
+        {"later section of a name wins", "A{\nx=1\n}\nA{\ny=2\n}", "A:[y=>2]\n"},
+        {"empty and blank pieces", "S{\na = 1 ,, b=2 , c\n}", "S:[a=>1,b=>2]\n"},
+        {"value keeps later equals signs", "S{\nname=a=b\n}", "S:[name=>a=b]\n"},
+        {"repeated key in a line", "S{\nk=1,k=2\n}", "S:[k=>2]\n"},
+        {"unclosed last section is lost", "A{\nx=1\n}\nB{\ny=2\n", "A:[x=>1]\n"},
         {"section that never closes", "A{\nx=1\ny=2", ""},
         {"close with no open section", "}\n", ":\n"},
-        {"line without pairs is an empty record", "S{\njust text\n\nk=v\n}", "S:[][k=v]\n"},
-        {"text outside sections is ignored", "hello\nk=v\nS{\na=1\n}\ntrailing", "S:[a=1]\n"},
-        {"carriage returns and indentation", "  S{\r\n\r\n\t a = b c \r\n  }  \r\n", "S:[a=b c]\n"},
-        {"brace inside a section is a record", "S{\nT{\nk=v\n}\n}", ":\nS:[][k=v]\n"},
+        {"line without pairs is an empty record", "S{\njust text\n\nk=v\n}", "S:[][k=>v]\n"},
+        {"text outside sections is ignored", "hello\nk=v\nS{\na=1\n}\ntrailing", "S:[a=>1]\n"},
+        {"carriage returns and indentation", "  S{\r\n\r\n\t a = b c \r\n  }  \r\n",
+         "S:[a=>b c]\n"},
+        {"brace inside a section is a record", "S{\nT{\nk=v\n}\n}", ":\nS:[][k=>v]\n"},
         {"only a brace opens an unnamed section", "{\nk=v\n}", ":\n"},
-        {"empty key", "S{\n=v\n}", "S:[=v]\n"},
-        {"zero byte ends the text", std::string("S{\nk=v\n}\0T{\nq=1\n}", 17), "S:[k=v]\n"},
+        {"empty key", "S{\n=v\n}", "S:[=>v]\n"},
+        {"zero byte ends the text", std::string("S{\nk=v\n}\0T{\nq=1\n}", 17), "S:[k=>v]\n"},
         {"empty text", "", ""},
     };
     for (const Case& c : cases) {
@@ -212,7 +214,7 @@ TEST(RecordText, HostileInputParsesSafely) {
     // Text without any zero byte, in a buffer of exactly its own size.
     std::vector<char> exact = {'S', '{', '\n', 'a', '=', '1', '\n', '}'};
     ini.ParseText(exact.data(), exact.size());
-    EXPECT_EQ(Dump(ini), "S:[a=1]\n");
+    EXPECT_EQ(Dump(ini), "S:[a=>1]\n");
 }
 
 TEST(RecordText, FileDataThatIsNotAValidContainer) {
@@ -226,7 +228,7 @@ TEST(RecordText, FileDataThatIsNotAValidContainer) {
     damaged[3] ^= 0x10;
     const Case cases[] = {
         {"plain text of an odd length is read as it is", Bytes(plain.begin(), plain.end()),
-         "S:[k=v]\n"},
+         "S:[k=>v]\n"},
         {"empty file", Bytes{}, ""},
         {"one byte", Bytes{'}'}, ":\n"},
         {"seven bytes", Bytes{'A', '{', '\n', 'x', '=', '1', '}'}, ""},
@@ -280,4 +282,25 @@ TEST(RecordText, ReadsProtectedFilesByPathAndResourceName) {
     EXPECT_EQ(resource.GetSection("Pkg")->First()->ToInt("id"), 1);
     ASSERT_NE(highDefinition.GetSection("Pkg"), nullptr);
     EXPECT_EQ(highDefinition.GetSection("Pkg")->First()->ToInt("id"), 1);
+}
+
+TEST(RecordText, DriveLetterPathIsNotAResourceName) {
+    // "x:..." is taken as it is, so it opens relative to the working folder, while the same
+    // name resolved as a resource would look under the resource root.
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir.path() + "normal").c_str(), 0700), 0);
+    dir.write("x:cat.txt.cpt", Seal("Here{\nk=1\n}"));
+    dir.write("normal/x:cat.txt.cpt", Seal("Resource{\nk=1\n}"));
+    const std::string oldRoot = plat::FileUtils::resourceRoot();
+    const std::string oldDirectory = plat::FileUtils::resourceDirectory();
+    const std::filesystem::path oldFolder = std::filesystem::current_path();
+    plat::FileUtils::setResourceRoot(dir.path());
+    plat::FileUtils::setResourceDirectory("normal/");
+    std::filesystem::current_path(dir.path());
+    CIni ini("x:cat.txt");
+    std::filesystem::current_path(oldFolder);
+    plat::FileUtils::setResourceRoot(oldRoot);
+    plat::FileUtils::setResourceDirectory(oldDirectory);
+    EXPECT_NE(ini.GetSection("Here"), nullptr);
+    EXPECT_EQ(ini.GetSection("Resource"), nullptr);
 }

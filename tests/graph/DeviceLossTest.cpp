@@ -156,3 +156,14 @@ TEST_F(DeviceLossTest, TextLabelsDrawTheirTextAgainOnTheNewDevice) {
     frame();
     EXPECT_EQ(ink(), before);
 }
+
+TEST_F(DeviceLossTest, RawPixelsTurnAFileTextureIntoARawOne) {
+    plat::Texture* texture = plat::TextureCache::instance().addImage(
+        writePng("file.png", 4, 4, filled(4, 4, 0, 255, 0)));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->filePath().empty());
+    const std::vector<unsigned char> red = filled(4, 4, 255, 0, 0);
+    ASSERT_TRUE(texture->initWithData(red.data(), 4, 4, 4));
+    EXPECT_TRUE(texture->filePath().empty());
+    EXPECT_FALSE(texture->reload());
+}

@@ -142,4 +142,5 @@ TEST_F(DirectorTest, SceneTakesTheDesignSize) {
     plat::Scene* scene = plat::Scene::create();
     EXPECT_EQ(scene->getContentSize(), plat::Size(640, 960));
     EXPECT_EQ(scene->getAnchorPoint(), plat::Point(0, 0));
+    EXPECT_EQ(Director::instance().getWinSize(), plat::Size(640, 960));
 }

@@ -114,3 +114,7 @@ std::vector<unsigned char> quadrants(int width, int height) {
 }
 
 }  // namespace graphtest
+
+// fontconfig keeps its configuration for the life of the process; the leak checker of
+// the sanitizer build would report it at exit. Only that library is excused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

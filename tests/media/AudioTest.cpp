@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "Fixtures.h"
@@ -10,6 +14,24 @@
 #include "platform/MixerAudioBackend.h"
 
 using plat::AudioPlayer;
+
+extern char** environ;
+
+namespace {
+
+// Encodes a WAV to MP3 with the lame program the resource tool also uses; false without it.
+bool encodeMp3(const std::string& wav, const std::string& mp3) {
+    const char* lame = "/usr/bin/lame";
+    if (access(lame, X_OK) != 0) return false;
+    std::string a0 = "lame", a1 = "--quiet", a2 = wav, a3 = mp3;
+    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, lame, nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
 
 TEST(AudioPlayer, OperationsReachTheBackendInOrder) {
     auto recorder = std::make_unique<plat::RecordingAudioBackend>();
@@ -76,6 +98,16 @@ TEST(MixerAudioBackend, PlaysAWavOnTheDummyDriverAndIgnoresMissingFiles) {
     EXPECT_FALSE(mixer.isMusicPlaying());
     mixer.playMusic("missing.mp3", true);
     EXPECT_FALSE(mixer.isMusicPlaying());
+
+    // The game's victory sound is an MP3 played as an effect, its music an MP3 track.
+    if (encodeMp3(dir.path() + "normal/beep.wav", dir.path() + "normal/tune.mp3")) {
+        EXPECT_NE(mixer.playEffect("tune.mp3", false), 0u);
+        mixer.playMusic("tune.mp3", true);
+        EXPECT_TRUE(mixer.isMusicPlaying());
+        mixer.stopMusic();
+    } else {
+        ADD_FAILURE() << "lame (installed by scripts/install-deps.sh) could not make an MP3";
+    }
 
     // Shut down, then usable again.
     mixer.shutdown();

@@ -22,7 +22,10 @@ struct AudioWorld {
         auto recording = std::make_unique<plat::RecordingAudioBackend>();
         backend = recording.get();
         plat::AudioPlayer::instance().setBackend(std::move(recording));
+        CAudio::Instance();
+        preloads = backend->events();
     }
+    std::vector<std::string> preloads;  // what creating the audio asked for
 };
 
 AudioWorld& TheWorld() {
@@ -55,6 +58,12 @@ protected:
     CGOptions* options = nullptr;
     CAudio* audio = nullptr;
 };
+
+TEST_F(AudioOptions, CreationPreloadsTheEffects) {
+    EXPECT_EQ(setup->preloads,
+              (std::vector<std::string>{"effect preload click.wav", "effect preload slide.wav",
+                                        "effect preload victory.mp3", "effect preload hit.wav"}));
+}
 
 TEST_F(AudioOptions, OptionsFileCases) {
     struct Case {

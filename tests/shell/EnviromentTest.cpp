@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileUtils.h"
+#include "shell/HostEntries.h"
 #include "shell/Server.h"
 
 namespace {
@@ -54,6 +55,22 @@ TEST(Enviroment, StorageRootAndSelfStorageDirectory) {
         EXPECT_EQ(env->GetPackageName(), "com.brumo.jigsaw");
         EXPECT_EQ(env->GetUserID(), "id 1");
     }
+}
+
+TEST(Enviroment, HostEntryNeedsAllThreeStrings) {
+    tessarion_set_environment("/first", "com.brumo.jigsaw", "one");
+    const char* root = "/second";
+    const char* package = "other.package";
+    const char* user = "two";
+    tessarion_set_environment(nullptr, package, user);
+    tessarion_set_environment(root, nullptr, user);
+    tessarion_set_environment(root, package, nullptr);
+    CEnviroment* env = CEnviroment::Instance();
+    EXPECT_EQ(env->GetExternalStorageDir(), "/first/");
+    EXPECT_EQ(env->GetPackageName(), "com.brumo.jigsaw");
+    EXPECT_EQ(env->GetUserID(), "one");
+    tessarion_set_environment(root, package, user);
+    EXPECT_EQ(env->GetSelfStorageDir(), "/second/Brumo/other.package/");
 }
 
 TEST(Enviroment, CommonQueryAndCatalogueAddress) {

@@ -74,6 +74,7 @@ struct Game {
     Host host;
     Observer observer;
     std::string self;
+    std::vector<std::string> launchLog;  // observer calls made while launching
 
     Game() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -92,6 +93,7 @@ struct Game {
         tessarion_set_environment(root.path().c_str(), "com.brumo.jigsaw", "lifecycle-user");
         tessarion_renderer_init(720, 1280);
         self = CEnviroment::Instance()->GetSelfStorageDir();
+        launchLog = observer.log;
     }
     std::string running() {
         plat::Director::instance().mainLoop();
@@ -125,7 +127,13 @@ TEST(Lifecycle, StartUpFixesTheScreenAndShowsTheSplash) {
     EXPECT_FLOAT_EQ(view->getViewportRect().origin.y, 100);
     EXPECT_DOUBLE_EQ(plat::Director::instance().getAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(CGData::Instance()->firstPlay, 1);
+    EXPECT_EQ(game.launchLog, std::vector<std::string>{"foreground"});
     EXPECT_EQ(game.running(), "company");
+    const std::string url = std::string(TESSARION_CATALOGUE_URL) +
+                            "a_more.php?app=com.brumo.jigsaw&scale=2&os=android&version=0";
+    EXPECT_EQ(game.take(),
+              (std::vector<std::string>{"@download@|" + url + "," + game.self + "/More/more.zip",
+                                        "@analytics_page@|company"}));
     for (const char* sub : {"", "/builtin", "/More", "/Images"}) {
         EXPECT_TRUE(std::filesystem::is_directory(game.self + sub)) << sub;
     }

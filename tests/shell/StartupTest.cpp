@@ -76,6 +76,8 @@ TEST(Startup, FirstStartPreparesStorageAndSecondStartFindsIt) {
         first.startingWith("message @download@|"),
         std::vector<std::string>{"message @download@|" + moreUrl + "," + self + "/More/more.zip"});
     EXPECT_TRUE(first.has("first-play 1"));
+    EXPECT_TRUE(first.has("device 320x480"))
+        << "no host renderer: an offscreen one of the surface size";
     // The pause on going to the background writes the storage file.
     EXPECT_EQ(std::filesystem::file_size(self + "save.dat"), 1434u + 16);
 

@@ -256,6 +256,16 @@ TEST_F(StorageData, InterruptedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(storage->statistics.playTime, 300);
 }
 
+TEST_F(StorageData, UserIdTooLongForItsLengthFieldIsNotWritten) {
+    storage->SetDirty(true);
+    const std::vector<unsigned char> before = ReadBytes(file);
+    CEnviroment::Instance()->Init(dir.path().c_str(), "com.brumo.jigsaw",
+                                  std::string(40000, 'u').c_str());
+    storage->SetDirty(true);
+    EXPECT_TRUE(storage->IsDirty());
+    EXPECT_EQ(ReadBytes(file), before) << "a wrapped length would make the file unreadable";
+}
+
 TEST_F(StorageData, UnwritableFolderKeepsTheChangeDirty) {
     storage->SetFileName((dir.path() + "missing/save.dat").c_str());
     storage->SetDirty(true);

@@ -210,6 +210,32 @@ void oceanSunset(cairo_t* cr, Random& rnd, int v) {
         setColour(cr, hex(0x3A1C3D));
         cairo_fill(cr);
     } else {
+        for (int i = 0; i < 4; ++i) {
+            const double cx = rnd.range(10, 200), cy = rnd.range(25, 120), r = rnd.range(9, 16);
+            for (int k = 0; k < 4; ++k)
+                disc(cr, cx + k * r * 0.9, cy - (k % 2) * r * 0.5, r, Colour{1, 1, 1, 0.9});
+        }
+        cairo_set_line_width(cr, 1.4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 5; ++i) {
+            const double gx = rnd.range(40, 180), gy = rnd.range(60, 150), g = rnd.range(4, 7);
+            cairo_move_to(cr, gx - g, gy);
+            cairo_curve_to(cr, gx - g * 0.5, gy - g * 0.6, gx - 1, gy - g * 0.4, gx, gy);
+            cairo_curve_to(cr, gx + 1, gy - g * 0.4, gx + g * 0.5, gy - g * 0.6, gx + g, gy);
+        }
+        setColour(cr, hex(0x2B3A55));
+        cairo_stroke(cr);
+        cairo_move_to(cr, 40, 176);
+        cairo_line_to(cr, 64, 176);
+        cairo_line_to(cr, 60, 181);
+        cairo_line_to(cr, 44, 181);
+        cairo_close_path(cr);
+        cairo_move_to(cr, 52, 174);
+        cairo_line_to(cr, 52, 150);
+        cairo_line_to(cr, 64, 174);
+        cairo_close_path(cr);
+        setColour(cr, hex(0xFFFFFF));
+        cairo_fill(cr);
         // Island with a palm tree.
         cairo_move_to(cr, 150, 200);
         cairo_curve_to(cr, 180, 170, 260, 170, 290, 200);
@@ -235,37 +261,43 @@ void oceanSunset(cairo_t* cr, Random& rnd, int v) {
 }
 
 void forest(cairo_t* cr, Random& rnd, int v) {
-    const Colour skyTop = v ? hex(0xFFB88C) : hex(0xBFE3F2);
-    const Colour skyBottom = v ? hex(0xFFE5B4) : hex(0xEEF7F0);
+    const Colour skyTop = v ? hex(0xFF9A6B) : hex(0x9FD3F0);
+    const Colour skyBottom = v ? hex(0xFFE3A8) : hex(0xEAF7EE);
     sky(cr, skyTop, skyBottom);
-    disc(cr, 80, 80, 26, v ? hex(0xFFF1D0) : hex(0xFFFFFF, 0.9));
-    const Colour near = v ? hex(0x7A2E1A) : hex(0x1E4D2B);
+    disc(cr, 80, 70, 24, v ? hex(0xFFF4D6) : hex(0xFFFFFF, 0.9));
+    glow(cr, 80, 70, 90, Colour{1, 1, 1, 0.5});
+    // Layers from the distance forward: hazy at the back, clear and bright at the front.
     for (int layer = 0; layer < 5; ++layer) {
-        const double t = layer / 4.0;
-        Colour c = mix(mix(skyBottom, near, 0.35), near, t);
-        const int count = 14 + layer * 3;
+        const double haze = 0.75 - layer * 0.17;
+        const double base = 150 + layer * 35;
+        const Colour ground = mix(v ? hex(0x9C4A1A) : hex(0x2E6B3A), skyBottom, haze);
+        cairo_rectangle(cr, 0, base - 2, kSide, kSide - base + 2);
+        setColour(cr, ground);
+        cairo_fill(cr);
+        const int count = 12 + layer * 3;
         for (int i = 0; i < count; ++i) {
             const double x = rnd.range(-10, 310);
-            const double base = 150 + layer * 35 + rnd.range(-5, 5);
-            const double s = 40 + layer * 18 + rnd.range(-8, 8);
-            if (v && rnd.uniform() < 0.5) {
-                // Round autumn crowns on thin trunks.
-                cairo_rectangle(cr, x - 1.5, base - s * 0.5, 3, s * 0.5);
-                setColour(cr, darker(c, 0.3));
+            const double b = base + rnd.range(-3, 6);
+            const double size = 36 + layer * 16 + rnd.range(-8, 8);
+            const Colour tone =
+                v ? hsv(rnd.range(0.0, 0.14), rnd.range(0.75, 0.95), rnd.range(0.75, 1.0))
+                  : hsv(rnd.range(0.26, 0.4), rnd.range(0.5, 0.8), rnd.range(0.35, 0.6));
+            const Colour c = mix(tone, skyBottom, haze);
+            if (rnd.uniform() < (v ? 0.6 : 0.25)) {
+                // Round crowns on thin trunks.
+                cairo_rectangle(cr, x - 1.5, b - size * 0.5, 3, size * 0.5);
+                setColour(cr, mix(hex(0x4A2E1F), skyBottom, haze));
                 cairo_fill(cr);
-                const Colour leaf = mix(c, hsv(rnd.range(0.0, 0.12), 0.85, 0.9), 0.6 - 0.1 * layer);
-                disc(cr, x, base - s * 0.6, s * 0.3, leaf);
+                disc(cr, x, b - size * 0.62, size * 0.3, c);
+                disc(cr, x - size * 0.12, b - size * 0.7, size * 0.18, lighter(c, 0.15));
             } else {
-                pine(cr, x, base, s, c);
+                pine(cr, x, b, size, c);
             }
         }
-        cairo_rectangle(cr, 0, 0, kSide, kSide);
-        setColour(cr, Colour{skyBottom.r, skyBottom.g, skyBottom.b, 0.12});
-        cairo_fill(cr);
     }
-    cairo_rectangle(cr, 0, 290, kSide, 10);
-    setColour(cr, darker(near, 0.3));
-    cairo_fill(cr);
+    for (int i = 0; i < 40; ++i)
+        disc(cr, rnd.range(0, 300), rnd.range(285, 300), rnd.range(1, 2.5),
+             v ? hsv(rnd.range(0.0, 0.12), 0.9, 1.0) : hsv(rnd.range(0.1, 0.2), 0.5, 1.0));
 }
 
 void balloons(cairo_t* cr, Random& rnd, int v) {
@@ -415,10 +447,12 @@ void meadow(cairo_t* cr, Random& rnd, int v) {
             cairo_line_to(cr, -s * 2.0, s * 0.7);
             cairo_close_path(cr);
             setColour(cr, body);
-            cairo_fill(cr);
+            cairo_fill_preserve(cr);
+            cairo_clip(cr);
             cairo_rectangle(cr, -s * 0.3, -s, s * 0.25, s * 2);
             setColour(cr, Colour{1, 1, 1, 0.7});
             cairo_fill(cr);
+            cairo_reset_clip(cr);
             disc(cr, s * 0.6, -s * 0.15, s * 0.14, hex(0x101010));
             cairo_restore(cr);
         }
@@ -641,11 +675,12 @@ Colour mandelbrot(double u, double v, int variant) {
     const double cx = variant ? -0.7436 : -0.55, cy = variant ? 0.1318 : 0.0;
     const double span = variant ? 0.012 : 2.6;
     const double x0 = cx + (u - 0.5) * span, y0 = cy + (v - 0.5) * span;
-    const int limit = variant ? 300 : 160;
-    // Points of the main cardioid and the period-2 bulb never escape.
+    // Points of the main cardioid and the period-2 bulb never escape; a few steps are
+    // enough to see where their orbits settle.
     const double q = (x0 - 0.25) * (x0 - 0.25) + y0 * y0;
-    if (q * (q + (x0 - 0.25)) <= 0.25 * y0 * y0 || (x0 + 1) * (x0 + 1) + y0 * y0 <= 0.0625)
-        return {0.05, 0.02, 0.1};
+    const bool inside =
+        q * (q + (x0 - 0.25)) <= 0.25 * y0 * y0 || (x0 + 1) * (x0 + 1) + y0 * y0 <= 0.0625;
+    const int limit = inside ? 40 : (variant ? 300 : 160);
     double x = 0, y = 0;
     int i = 0;
     while (i < limit && x * x + y * y < 256) {
@@ -654,7 +689,11 @@ Colour mandelbrot(double u, double v, int variant) {
         x = t;
         ++i;
     }
-    if (i >= limit) return {0.05, 0.02, 0.1};
+    if (i >= limit) {
+        // Inside the set: shade by where the orbit settled, so no area is flat black.
+        const double m = std::sqrt(x * x + y * y);
+        return hsv(0.62 + 0.2 * m, 0.6, 0.16 + 0.18 * (0.5 + 0.5 * std::sin(m * 10)));
+    }
     const double smooth = i + 1 - std::log2(std::log2(x * x + y * y) / 2);
     const double t = smooth / (variant ? 60.0 : 28.0);
     return hsv((variant ? 0.55 : 0.62) + t, 0.75, 0.35 + 0.65 * std::fabs(std::sin(t * 3.1)));

@@ -2,6 +2,7 @@
 // host would see, one line each:
 //   message <title>|<text>     every host command
 //   first-play <0|1>           the flag after start-up
+//   device <w>x<h>             the renderer the game drew with
 //   play-time <seconds>        the statistic at exit
 // Usage: tessarion_start_probe STORAGE_ROOT USER_ID [background]
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/RenderDevice.h"
 #include "shell/HostEntries.h"
 #include "state/GData.h"
 #include "state/GStorageData.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     tessarion_renderer_init(320, 480);
     tessarion_frame();
     std::printf("first-play %d\n", CGData::Instance()->firstPlay);
+    std::printf("device %dx%d\n", plat::RenderDevice::width(), plat::RenderDevice::height());
     if (argc > 3 && std::strcmp(argv[3], "background") == 0) tessarion_enter_background();
     std::printf("play-time %d\n", CGStorageData::Instance()->statistics.playTime);
     std::fflush(stdout);
