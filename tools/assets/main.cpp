@@ -2,15 +2,29 @@
 // tessarion-assets --contact-sheet OUT.png [--large]
 #include "Resources.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 
+namespace {
+
+// Drops cairo's and fontconfig's process-long caches, so leak checkers see a clean exit.
+int finish(int status) {
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--contact-sheet") == 0) {
         const int scale = (argc >= 4 && std::strcmp(argv[3], "--large") == 0) ? 2 : 1;
-        return assets::writeContactSheet(argv[2], scale) ? 0 : 1;
+        return finish(assets::writeContactSheet(argv[2], scale) ? 0 : 1);
     }
     if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr,
@@ -31,5 +45,5 @@ int main(int argc, char** argv) {
     assets::writeCatalogues(out);
     sounds.join();
     atlas.join();
-    return out.ok() ? 0 : 1;
+    return finish(out.ok() ? 0 : 1);
 }
