@@ -115,25 +115,35 @@ void TouchDispatcher::applyPending() {
 void TouchDispatcher::handleTouchBegan(int id, Point scenePoint) {
     if (touches_.count(id)) deliver(id, touches_[id]->getLocation(), Phase::kCancelled);
 
-    auto owned = std::make_unique<Touch>(id, scenePoint);
-    Touch* touch = owned.get();
-    touches_[id] = std::move(owned);
-    bool claimedByAny = false;
+    auto touch = std::make_shared<Touch>(id, scenePoint);
+    touches_[id] = touch;
+    std::vector<TargetedTouchDelegate*> claimants;
     {
         DepthGuard guard(dispatchDepth_);
         // Indices stay valid: the list does not change shape while the depth is non-zero.
         for (std::size_t i = 0; i < handlers_.size(); ++i) {
             if (handlers_[i].removed) continue;
-            bool claims = handlers_[i].delegate->touchBegan(touch);
+            bool claims = handlers_[i].delegate->touchBegan(touch.get());
             if (!claims || handlers_[i].removed) continue;
             handlers_[i].claimed.push_back(id);
-            claimedByAny = true;
+            claimants.push_back(handlers_[i].delegate);
             if (handlers_[i].swallows) break;
         }
     }
-    // A touch nobody holds needs no tracking; its later events are ignored.
     auto it = touches_.find(id);
-    if (!claimedByAny && it != touches_.end() && it->second.get() == touch) touches_.erase(it);
+    const bool stillDown = it != touches_.end() && it->second == touch;
+    if (!stillDown) {
+        // A delegate ended this touch while it was being offered: claims made for it would
+        // otherwise catch a later touch with the same id.
+        for (Handler& h : handlers_) {
+            if (std::find(claimants.begin(), claimants.end(), h.delegate) != claimants.end()) {
+                forget(h.claimed, id);
+            }
+        }
+    } else if (claimants.empty()) {
+        // A touch nobody holds needs no tracking; its later events are ignored.
+        touches_.erase(it);
+    }
     applyPending();
 }
 
@@ -161,30 +171,36 @@ void TouchDispatcher::cancelAllTouches() {
 void TouchDispatcher::deliver(int id, Point scenePoint, Phase phase) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
-    std::unique_ptr<Touch> finished;
-    Touch* touch = it->second.get();
+    std::shared_ptr<Touch> touch = it->second;
     if (phase != Phase::kMoved) {
-        // Out of the map before any call, so a delegate that starts a new touch with the
-        // same id cannot destroy this one under our feet.
-        finished = std::move(it->second);
+        // Out of the map before any call: a new touch with the same id started by a delegate
+        // is a different touch.
         touches_.erase(it);
     }
     touch->setLocation(scenePoint);
+    // The holders are fixed before any call, so claims made meanwhile (a new touch with the
+    // same id) do not receive this one's events.
+    std::vector<std::size_t> holders;
+    for (std::size_t i = 0; i < handlers_.size(); ++i) {
+        if (handlers_[i].removed || !holds(handlers_[i].claimed, id)) continue;
+        holders.push_back(i);
+        if (phase != Phase::kMoved) forget(handlers_[i].claimed, id);
+    }
     {
         DepthGuard guard(dispatchDepth_);
-        for (std::size_t i = 0; i < handlers_.size(); ++i) {
+        // Indices stay valid: the list does not change shape while the depth is non-zero.
+        for (std::size_t i : holders) {
             Handler& h = handlers_[i];
-            if (h.removed || !holds(h.claimed, id)) continue;
-            if (phase != Phase::kMoved) forget(h.claimed, id);
+            if (h.removed) continue;
             switch (phase) {
                 case Phase::kMoved:
-                    h.delegate->touchMoved(touch);
+                    h.delegate->touchMoved(touch.get());
                     break;
                 case Phase::kEnded:
-                    h.delegate->touchEnded(touch);
+                    h.delegate->touchEnded(touch.get());
                     break;
                 case Phase::kCancelled:
-                    h.delegate->touchCancelled(touch);
+                    h.delegate->touchCancelled(touch.get());
                     break;
             }
         }

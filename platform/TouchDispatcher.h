@@ -61,7 +61,8 @@ private:
     std::vector<Handler> handlers_;
     std::vector<Handler> pendingAdds_;
     int dispatchDepth_ = 0;
-    std::map<int, std::unique_ptr<Touch>> touches_;
+    // Shared so a touch outlives its own delivery even when a delegate ends it meanwhile.
+    std::map<int, std::shared_ptr<Touch>> touches_;
 };
 
 }  // namespace plat

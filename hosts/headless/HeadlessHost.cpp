@@ -129,6 +129,7 @@ bool HeadlessHost::start(std::string& error) {
 
 void HeadlessHost::onMessage(const std::string& text, const std::string& title) {
     messages_.push_back({title, text});
+    logEvent("message " + title + " " + text);
     if (forwarder_) forwarder_(messages_.back());
     if (downloads_ && title == "@download@")
         hostkit::startDownload(*downloads_, text, storageRoot_);
@@ -154,6 +155,25 @@ void HeadlessHost::stepFrames(int count) {
         clock_.set(kEpoch + static_cast<double>(frames_) * kFrameStep);
         deliverDownloadReports();
         core_->frame();
+        logFrameEvents();
+    }
+}
+
+void HeadlessHost::logEvent(const std::string& line) {
+    if (eventLog_) eventLog_(std::to_string(frames_) + " " + line);
+}
+
+void HeadlessHost::logFrameEvents() {
+    if (!eventLog_) return;
+    if (audio_) {
+        const std::vector<std::string>& events = audio_->events();
+        for (; audioLogged_ < events.size(); ++audioLogged_)
+            logEvent("audio " + events[audioLogged_]);
+    }
+    const std::string scene = runningSceneName();
+    if (scene != sceneLogged_) {
+        sceneLogged_ = scene;
+        logEvent("scene " + (scene.empty() ? std::string("none") : scene));
     }
 }
 

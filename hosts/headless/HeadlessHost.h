@@ -105,6 +105,12 @@ public:
     void setCommandForwarder(std::function<void(const HostMessage&)> forwarder) {
         forwarder_ = std::move(forwarder);
     }
+    // Receives one readable line per event, prefixed with the frame number: host messages
+    // ("message TITLE TEXT"), audio ("audio music play ..."), and the running scene when it
+    // changes ("scene CMainScene").
+    void setEventLog(std::function<void(const std::string& line)> log) {
+        eventLog_ = std::move(log);
+    }
 
 private:
     void onMessage(const std::string& text, const std::string& title);
@@ -118,6 +124,11 @@ private:
     std::unique_ptr<hostkit::Downloader> downloads_;
     std::string storageRoot_;
     std::function<void(const HostMessage&)> forwarder_;
+    std::function<void(const std::string&)> eventLog_;
+    void logEvent(const std::string& line);
+    void logFrameEvents();
+    std::size_t audioLogged_ = 0;
+    std::string sceneLogged_;
     std::string madeStorage_;  // a temporary storage folder this host made
     unsigned long frames_ = 0;
     bool started_ = false;

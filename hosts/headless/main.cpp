@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     }
 
     headless::HeadlessHost host(options);
-    // The event log: every host message as it arrives.
-    host.setCommandForwarder([](const headless::HostMessage& m) {
-        std::printf("message %s %s\n", m.title.c_str(), m.text.c_str());
+    // The event log on standard output: host messages, audio and scene changes by frame.
+    host.setEventLog([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     std::string error;

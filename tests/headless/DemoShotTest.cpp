@@ -274,4 +274,23 @@ TEST(DemoScript, DesignPointsMapThroughTheViewFit) {
     EXPECT_NEAR(corner.y, 100, 1e-3);
 }
 
+TEST(DemoScript, EventLogNamesFramesAudioScenesAndMessages) {
+    headless::Options options;
+    options.demo = true;
+    HeadlessHost host(options);
+    std::vector<std::string> lines;
+    host.setEventLog([&](const std::string& line) { lines.push_back(line); });
+    std::string error;
+    ASSERT_TRUE(host.start(error)) << error;
+    ASSERT_TRUE(host.runScript("frames 1\ntap 220 60\n", error)) << error;
+    plat::Host::messageBox("exit", "@cmd@");
+    // The click's path is a temporary folder: compare the ends of the audio lines.
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("1 audio effect preload /", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "1 scene DemoScene");
+    EXPECT_EQ(lines[2].rfind("3 audio effect play /", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find("demo_click.wav once"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "3 message @cmd@ exit");
+}
+
 }  // namespace

@@ -208,4 +208,35 @@ TEST_F(TouchDispatchTest, CancelAllTouchesCancelsEveryClaim) {
     EXPECT_EQ(touches.activeTouchCount(), 0u);
 }
 
+TEST_F(TouchDispatchTest, TouchEndedByADelegateWhileOfferedIsNotHeldAfterwards) {
+    Recorder first("first", log), second("second", log);
+    touches.addTargetedDelegate(&first, 0, false);
+    touches.addTargetedDelegate(&second, 1, false);
+    // first cancels every touch while touch 0 is still being offered: second still gets
+    // this began (the touch object stays valid) but holds nothing afterwards.
+    first.onBegan = [&](Touch*) { touches.cancelAllTouches(); };
+    touches.handleTouchBegan(0, {});
+    first.onBegan = nullptr;
+    touches.handleTouchMoved(0, {1, 1});
+    touches.handleTouchEnded(0, {1, 1});
+    EXPECT_EQ(log, (Log{"first:began:0", "second:began:0"}));
+    EXPECT_EQ(touches.activeTouchCount(), 0u);
+}
+
+TEST_F(TouchDispatchTest, NewTouchWithTheSameIdStartedWhileEndingKeepsItsOwnEvents) {
+    Recorder first("first", log), second("second", log);
+    touches.addTargetedDelegate(&first, 0, false);
+    touches.addTargetedDelegate(&second, 1, false);
+    touches.handleTouchBegan(7, {});
+    first.onEnded = [&](Touch*) {
+        first.onEnded = nullptr;
+        touches.handleTouchBegan(7, {2, 2});
+    };
+    touches.handleTouchEnded(7, {1, 1});
+    EXPECT_EQ(touches.activeTouchCount(), 1u);
+    touches.handleTouchEnded(7, {2, 2});
+    EXPECT_EQ(log, (Log{"first:began:7", "second:began:7", "first:ended:7", "first:began:7",
+                        "second:began:7", "second:ended:7", "first:ended:7", "second:ended:7"}));
+}
+
 }  // namespace

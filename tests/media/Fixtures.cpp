@@ -55,7 +55,7 @@ void appendBytes(png_structp png, png_bytep data, png_size_t n) {
 void noFlush(png_structp) {}
 }  // namespace
 
-std::vector<unsigned char> makePng(const PngSpec& spec) {
+std::vector<unsigned char> makePng(const PngLayout& layout) {
     std::vector<unsigned char> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -64,24 +64,24 @@ std::vector<unsigned char> makePng(const PngSpec& spec) {
         throw std::runtime_error("fixture PNG could not be written");
     }
     png_set_write_fn(png, &out, appendBytes, noFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (const Rgb& c : spec.palette) palette.push_back(png_color{c.r, c.g, c.b});
+    for (const Rgb& c : layout.palette) palette.push_back(png_color{c.r, c.g, c.b});
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.trnsAlpha.empty()) {
-        png_set_tRNS(png, info, spec.trnsAlpha.data(), static_cast<int>(spec.trnsAlpha.size()),
+    if (!layout.trnsAlpha.empty()) {
+        png_set_tRNS(png, info, layout.trnsAlpha.data(), static_cast<int>(layout.trnsAlpha.size()),
                      nullptr);
     }
-    if (spec.greyTrns) {
+    if (layout.greyTrns) {
         png_color_16 key{};
-        key.gray = static_cast<png_uint_16>(spec.greyTrnsValue);
+        key.gray = static_cast<png_uint_16>(layout.greyTrnsValue);
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto& r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+    for (const auto& r : layout.rows) rows.push_back(const_cast<png_bytep>(r.data()));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

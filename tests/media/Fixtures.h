@@ -19,7 +19,7 @@ std::vector<unsigned char> makeJpeg(int width, int height,
 
 // A PNG written straight with libpng: any colour type and depth, optional palette, optional
 // tRNS chunk, raw rows exactly as they go into the file.
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int colorType = 0;  // PNG_COLOR_TYPE_*
@@ -31,9 +31,9 @@ struct PngSpec {
     int greyTrnsValue = 0;
     bool interlaced = false;
 
-    static PngSpec of(int w, int h, int type, int depth,
-                      std::vector<std::vector<unsigned char>> pixelRows = {}) {
-        PngSpec s;
+    static PngLayout of(int w, int h, int type, int depth,
+                        std::vector<std::vector<unsigned char>> pixelRows = {}) {
+        PngLayout s;
         s.width = w;
         s.height = h;
         s.colorType = type;
@@ -42,7 +42,7 @@ struct PngSpec {
         return s;
     }
 };
-std::vector<unsigned char> makePng(const PngSpec& spec);
+std::vector<unsigned char> makePng(const PngLayout& layout);
 
 // A fresh folder under the system's temporary folder, removed with its files at destruction.
 class TempDir {

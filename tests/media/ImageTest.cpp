@@ -135,63 +135,63 @@ std::vector<unsigned char> row(std::initializer_list<int> bytes) {
 }  // namespace
 
 TEST(ImagePng, DecodesEveryStoredKindToRgbOrRgba) {
-    using fixtures::PngSpec;
+    using fixtures::PngLayout;
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         bool alpha;
         std::vector<unsigned char> pixel0;  // first pixel after expansion
         std::vector<unsigned char> pixel1;  // second pixel
     };
     std::vector<Case> cases;
     {
-        PngSpec s = PngSpec::of(2, 1, PNG_COLOR_TYPE_RGB, 8, {row({10, 20, 30, 40, 50, 60})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_RGB, 8, {row({10, 20, 30, 40, 50, 60})});
         cases.push_back({"rgb", s, false, {10, 20, 30}, {40, 50, 60}});
     }
     {
-        PngSpec s =
-            PngSpec::of(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {row({10, 20, 30, 0, 40, 50, 60, 200})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8,
+                                    {row({10, 20, 30, 0, 40, 50, 60, 200})});
         cases.push_back({"rgba", s, true, {10, 20, 30, 0}, {40, 50, 60, 200}});
     }
     {
-        PngSpec s = PngSpec::of(2, 1, PNG_COLOR_TYPE_GRAY, 8, {row({7, 250})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_GRAY, 8, {row({7, 250})});
         cases.push_back({"grey", s, false, {7, 7, 7}, {250, 250, 250}});
     }
     {
-        PngSpec s = PngSpec::of(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {row({7, 100, 250, 255})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {row({7, 100, 250, 255})});
         cases.push_back({"grey alpha", s, true, {7, 7, 7, 100}, {250, 250, 250, 255}});
     }
     {
         // Two 1-bit pixels: black, white.
-        PngSpec s = PngSpec::of(2, 1, PNG_COLOR_TYPE_GRAY, 1, {row({0x40})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_GRAY, 1, {row({0x40})});
         cases.push_back({"grey 1-bit", s, false, {0, 0, 0}, {255, 255, 255}});
     }
     {
-        PngSpec s = PngSpec::of(2, 1, PNG_COLOR_TYPE_RGB, 16,
-                                {row({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 1, 2, 3, 4, 5, 6})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_RGB, 16,
+                                    {row({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 1, 2, 3, 4, 5, 6})});
         cases.push_back({"rgb 16-bit", s, false, {0x12, 0x56, 0x9A}, {1, 3, 5}});
     }
     {
-        PngSpec s = PngSpec::of(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {row({1, 0})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {row({1, 0})});
         s.palette = {{1, 2, 3}, {200, 100, 50}};
         cases.push_back({"palette", s, false, {200, 100, 50}, {1, 2, 3}});
     }
     {
-        PngSpec s = PngSpec::of(2, 1, PNG_COLOR_TYPE_PALETTE, 4, {row({0x10})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_PALETTE, 4, {row({0x10})});
         s.palette = {{1, 2, 3}, {200, 100, 50}};
         s.trnsAlpha = {0, 128};
         cases.push_back(
             {"palette 4-bit with transparency", s, true, {200, 100, 50, 128}, {1, 2, 3, 0}});
     }
     {
-        PngSpec s = PngSpec::of(2, 1, PNG_COLOR_TYPE_GRAY, 8, {row({9, 30})});
+        PngLayout s = PngLayout::of(2, 1, PNG_COLOR_TYPE_GRAY, 8, {row({9, 30})});
         s.greyTrns = true;
         s.greyTrnsValue = 9;
         cases.push_back({"grey with transparent key", s, true, {9, 9, 9, 0}, {30, 30, 30, 255}});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto png = fixtures::makePng(c.spec);
+        const auto png = fixtures::makePng(c.layout);
         Image img;
         ASSERT_TRUE(img.initWithImageData(png.data(), png.size(), Image::kPng));
         EXPECT_EQ(img.getWidth(), 2);
@@ -207,7 +207,7 @@ TEST(ImagePng, DecodesEveryStoredKindToRgbOrRgba) {
 }
 
 TEST(ImagePng, InterlacedPictureComesOutInRowOrder) {
-    fixtures::PngSpec s;
+    fixtures::PngLayout s;
     s.width = 9;
     s.height = 9;
     s.colorType = PNG_COLOR_TYPE_GRAY;
@@ -279,10 +279,10 @@ TEST(ImageRaw, CopiesRgbaAndChecksTheLength) {
 
 TEST(ImageDecode, BrokenInputFailsAndLeavesTheImageEmpty) {
     const auto jpeg = gradientJpeg(64, 64);
-    auto spec = fixtures::PngSpec::of(8, 8, PNG_COLOR_TYPE_RGB, 8);
+    auto layout = fixtures::PngLayout::of(8, 8, PNG_COLOR_TYPE_RGB, 8);
     for (int y = 0; y < 8; ++y)
-        spec.rows.push_back(std::vector<unsigned char>(24, static_cast<unsigned char>(y * 30)));
-    const auto png = fixtures::makePng(spec);
+        layout.rows.push_back(std::vector<unsigned char>(24, static_cast<unsigned char>(y * 30)));
+    const auto png = fixtures::makePng(layout);
 
     auto truncated = [](std::vector<unsigned char> v, std::size_t keep) {
         v.resize(keep);
@@ -341,9 +341,9 @@ TEST(ImageDecode, BrokenInputFailsAndLeavesTheImageEmpty) {
 
 TEST(ImageDecode, RefusesSidesBeyondSixteenBits) {
     const auto wideJpeg = fixtures::makeJpeg(32768, 1, [](int, int) { return Rgb{1, 2, 3}; });
-    auto spec = fixtures::PngSpec::of(32768, 1, PNG_COLOR_TYPE_GRAY, 8,
-                                      {std::vector<unsigned char>(32768, 5)});
-    const auto widePng = fixtures::makePng(spec);
+    auto layout = fixtures::PngLayout::of(32768, 1, PNG_COLOR_TYPE_GRAY, 8,
+                                          {std::vector<unsigned char>(32768, 5)});
+    const auto widePng = fixtures::makePng(layout);
     Image img;
     EXPECT_FALSE(img.initWithImageData(wideJpeg.data(), wideJpeg.size(), Image::kJpeg));
     EXPECT_FALSE(img.initWithImageData(widePng.data(), widePng.size(), Image::kPng));

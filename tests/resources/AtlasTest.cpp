@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -190,4 +191,27 @@ TEST_F(AtlasTest, SizesFitTheLayoutsThatUseThem) {
     EXPECT_EQ(f.at("frameprogrossbar1.png").w, f.at("frameprogrossbar2.png").w);
     // The statistics bar spans the screen width.
     EXPECT_EQ(f.at("bar.png").w, 320);
+}
+
+TEST_F(AtlasTest, LargeFramesShowTheSameDrawingAsTheNormalOnes) {
+    for (const auto& [name, r] : normal->frames) {
+        const Rect& big = large->frames.at(name);
+        double diff = 0;
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    // Premultiplied, so colour under transparent pixels does not count.
+                    auto value = [c](const Decoded& img, int px, int py) {
+                        const std::uint8_t* p =
+                            img.pixels.data() + (std::size_t(py) * img.width + px) * 4;
+                        return c == 3 ? p[3] : p[c] * p[3] / 255.0;
+                    };
+                    double avg = 0;
+                    for (int j = 0; j < 2; ++j)
+                        for (int i = 0; i < 2; ++i)
+                            avg += value(large->image, big.x + 2 * x + i, big.y + 2 * y + j);
+                    diff += std::fabs(avg / 4 - value(normal->image, r.x + x, r.y + y));
+                }
+        EXPECT_LT(diff / (r.w * r.h * 4), 10.0) << name;
+    }
 }

@@ -246,7 +246,7 @@ void toggleButton(cairo_t* cr, double w, double h, State s, const std::string& t
     style.size = 12.5;
     style.shadow = Colour{0, 0, 0, 0.35};
     drawText(cr, text, (boxCentre - 10) / 2 + 4, cy, style);
-    const double b = 15;
+    const double b = 13;
     roundedRect(cr, boxCentre - b / 2, cy - b / 2, b, b, 3);
     setColour(cr, Colour{1, 1, 1, 0.95});
     cairo_fill_preserve(cr);
@@ -309,10 +309,10 @@ void addButtonFrames(std::vector<FrameSpec>& frames) {
     addLabelled(frames, "SUpdate", 84, 24, kOrange, "Update", 12);
     // The scene puts the check mark at x 248 over a row centred on 160: the box sits 188
     // units into the 200-unit row.
-    addStates(frames, "sn", 200, 24, [](cairo_t* cr, double fw, double fh, State s) {
+    addStates(frames, "sn", 200, 22, [](cairo_t* cr, double fw, double fh, State s) {
         toggleButton(cr, fw, fh, s, "Show numbers", 188);
     });
-    addStates(frames, "PieceRotation", 200, 24, [](cairo_t* cr, double fw, double fh, State s) {
+    addStates(frames, "PieceRotation", 200, 22, [](cairo_t* cr, double fw, double fh, State s) {
         toggleButton(cr, fw, fh, s, "Turn pieces", 188);
     });
 }

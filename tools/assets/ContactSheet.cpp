@@ -27,21 +27,6 @@ void fill(Pixels& sheet, int x0, int y0, int w, int h, std::uint8_t grey) {
         }
 }
 
-Pixels withAlpha(const Pixels& rgb) {
-    if (rgb.channels == 4) return rgb;
-    Pixels out(rgb.width, rgb.height, 4);
-    for (int y = 0; y < rgb.height; ++y)
-        for (int x = 0; x < rgb.width; ++x) {
-            const std::uint8_t* s = rgb.at(x, y);
-            std::uint8_t* d = out.at(x, y);
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-            d[3] = 255;
-        }
-    return out;
-}
-
 // Cuts the centre piece of a 3 x 3 grid the way the jigsaw does: top and right tabs out
 // (type 1), bottom and left in (type 2), corner cells cleared.
 Pixels demoPiece(const Pixels& picture, const Pixels& m) {

@@ -220,12 +220,11 @@ void pill(cairo_t* cr, double w, double h, const Colour& fill, const std::string
     drawText(cr, text, w / 2, h / 2, t);
 }
 
-void caption(cairo_t* cr, double w, double h, const std::string& text) {
-    // Left-aligned: the scene anchors these at their left edge.
+// Left-aligned: the scene anchors these at their left edge.
+void caption(cairo_t* cr, double h, const std::string& text) {
     TextStyle t = bright(15, hex(0x1D3557), 2);
     t.shadowOffset = 1;
     drawTextLeft(cr, text, 2, h / 2, t);
-    (void)w;
 }
 
 void track(cairo_t* cr, double w, double h, bool filled) {
@@ -317,17 +316,17 @@ void addPanelFrames(std::vector<FrameSpec>& frames) {
         {"rotatetips.png", 230, 18, [](cairo_t* cr, double w, double h) {
              pill(cr, w, h, Colour{0.1, 0.15, 0.25, 0.6}, "Double-tap a piece to turn it", 11);
          }});
-    frames.push_back({"BestRecord.png", 84, 22,
-                      [](cairo_t* cr, double w, double h) { caption(cr, w, h, "Best:"); }});
+    frames.push_back(
+        {"BestRecord.png", 84, 22, [](cairo_t* cr, double, double h) { caption(cr, h, "Best:"); }});
     frames.push_back({"ChoiceSize.png", 84, 22,
-                      [](cairo_t* cr, double w, double h) { caption(cr, w, h, "Pieces:"); }});
+                      [](cairo_t* cr, double, double h) { caption(cr, h, "Pieces:"); }});
     frames.push_back({"progressbar1.png", 200, 12,
                       [](cairo_t* cr, double w, double h) { track(cr, w, h, false); }});
     frames.push_back({"progressbar2.png", 200, 12,
                       [](cairo_t* cr, double w, double h) { track(cr, w, h, true); }});
-    frames.push_back({"progressmark1.png", 22, 22,
+    frames.push_back({"progressmark1.png", 20, 20,
                       [](cairo_t* cr, double w, double h) { knob(cr, w, h, false); }});
-    frames.push_back({"progressmark2.png", 22, 22,
+    frames.push_back({"progressmark2.png", 20, 20,
                       [](cairo_t* cr, double w, double h) { knob(cr, w, h, true); }});
     frames.push_back({"frameprogrossbar1.png", 90, 10,
                       [](cairo_t* cr, double w, double h) { track(cr, w, h, false); }});

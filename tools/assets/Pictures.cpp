@@ -672,8 +672,8 @@ void rainbow(cairo_t* cr, Random& rnd, int v) {
 // Pixel fields.
 
 Colour mandelbrot(double u, double v, int variant) {
-    const double cx = variant ? -0.7436 : -0.55, cy = variant ? 0.1318 : 0.0;
-    const double span = variant ? 0.012 : 2.6;
+    const double cx = variant ? -0.7436 : -0.12, cy = variant ? 0.1318 : -0.82;
+    const double span = variant ? 0.012 : 0.62;
     const double x0 = cx + (u - 0.5) * span, y0 = cy + (v - 0.5) * span;
     // Points of the main cardioid and the period-2 bulb never escape; a few steps are
     // enough to see where their orbits settle.

@@ -199,4 +199,19 @@ Pixels toRgb(const Pixels& src, const Colour& backdrop) {
     return out;
 }
 
+Pixels withAlpha(const Pixels& src) {
+    if (src.channels == 4) return src;
+    Pixels out(src.width, src.height, 4);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            const std::uint8_t* s = src.at(x, y);
+            std::uint8_t* d = out.at(x, y);
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = 255;
+        }
+    return out;
+}
+
 }  // namespace assets

@@ -84,5 +84,7 @@ void blit(Pixels& dst, const Pixels& src, int x, int y);
 // Pixel repetition or box-filter averaging, used for previews and thumbnails.
 Pixels downscale(const Pixels& src, int factor);
 Pixels toRgb(const Pixels& src, const Colour& backdrop);
+// RGBA copy with every pixel opaque (RGBA input is returned unchanged).
+Pixels withAlpha(const Pixels& src);
 
 }  // namespace assets

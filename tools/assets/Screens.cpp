@@ -34,7 +34,7 @@ public:
     // Draws a picture with its anchor at design point (x, y), y up, scaled by `zoom`.
     void place(const Pixels& src, double x, double y, double zoom = 1, double ax = 0.5,
                double ay = 0.5) {
-        const Pixels s = src.channels == 4 ? src : withAlpha(src);
+        const Pixels s = withAlpha(src);
         const double w = s.width * zoom, h = s.height * zoom;
         const double left = x * m_scale - w * ax, top = (kH - y) * m_scale - h * (1 - ay);
         Pixels scaled(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))), 4);
@@ -74,16 +74,6 @@ public:
     }
 
     const Pixels& pixels() const { return m_pixels; }
-
-    static Pixels withAlpha(const Pixels& rgb) {
-        Pixels out(rgb.width, rgb.height, 4);
-        for (int y = 0; y < rgb.height; ++y)
-            for (int x = 0; x < rgb.width; ++x) {
-                std::memcpy(out.at(x, y), rgb.at(x, y), 3);
-                out.at(x, y)[3] = 255;
-            }
-        return out;
-    }
 
 private:
     const Atlas& m_atlas;
