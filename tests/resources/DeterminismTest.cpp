@@ -46,7 +46,11 @@ TEST(DeterminismTest, TwoRunsWriteIdenticalFiles) {
     for (const auto& name : names)
         EXPECT_TRUE(readFile((first / name).string()) == readFile((second / name).string()))
             << name << " differs between runs";
-    // The build's own resources came from the same program and must match as well.
-    EXPECT_EQ(names, filesBelow(TESSARION_RESOURCE_DIR));
+    // The build's own resources came from the same program and must match as well (other
+    // parts of the build may add files of their own there).
+    for (const auto& name : names)
+        EXPECT_TRUE(readFile((first / name).string()) ==
+                    readFile((fs::path(TESSARION_RESOURCE_DIR) / name).string()))
+            << name << " differs from the build's copy";
     fs::remove_all(base);
 }

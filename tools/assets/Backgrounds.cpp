@@ -133,9 +133,16 @@ void drawSplash(cairo_t* cr) {
     const Colour colours[4] = {hex(0xE2463F), hex(0xF39A1E), hex(0x3DB54A), hex(0x2F8FE0)};
     const int sides[4][4] = {{0, 1, -1, 0}, {0, 0, 1, -1}, {1, -1, 0, 0}, {-1, 0, 0, 1}};
     const double s = 52;
-    for (int k = 0; k < 4; ++k) {
-        const double x = 160 - s + (k % 2) * s + ((k == 1) ? 6 : 0);
-        const double y = 200 - s + (k / 2) * s - ((k == 1) ? 6 : 0);
+    // Three pieces in place and the fourth lifted off, casting a shadow.
+    for (int k : {0, 2, 3, 1}) {
+        const bool lifted = k == 1;
+        const double x = 160 - s + (k % 2) * s + (lifted ? 12 : 0);
+        const double y = 200 - s + (k / 2) * s - (lifted ? 14 : 0);
+        if (lifted) {
+            piecePath(cr, x - 5, y + 9, s, sides[k]);
+            setColour(cr, Colour{0, 0, 0, 0.3});
+            cairo_fill(cr);
+        }
         piecePath(cr, x, y, s, sides[k]);
         fillVertical(cr, y - 15, y + s + 15, lighter(colours[k], 0.3), colours[k]);
         piecePath(cr, x, y, s, sides[k]);
