@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SHOTS ?= $(BUILD)/shots
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz clean
 
 all: build
 
@@ -29,6 +29,14 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The unit tests again in an address and undefined-behaviour sanitizer build. The JVM
+# tests are left out: an instrumented library cannot be loaded into an uninstrumented java.
+SANITIZE_BUILD ?= build-asan
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DTESSARION_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^android[.]'
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
