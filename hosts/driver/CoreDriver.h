@@ -30,6 +30,8 @@ public:
     // Download reports of the host, handed over on the rendering thread.
     virtual void downloadProgress(const std::string& /*url*/, int /*progress*/) {}
     virtual void downloadComplete(const std::string& /*url*/, bool /*success*/) {}
+    // The game's first-start flag; false when this core keeps no such state (the demo).
+    [[nodiscard]] virtual bool readFirstPlay(bool& /*firstPlay*/) const { return false; }
 };
 
 // Where the game keeps its files and who the player is.

@@ -1,5 +1,6 @@
 #include "CoreDriver.h"
 #include "shell/HostEntries.h"
+#include "state/GData.h"
 
 namespace driver {
 
@@ -35,6 +36,10 @@ public:
     }
     void downloadComplete(const std::string& url, bool success) override {
         tessarion_download_complete(url.c_str(), success ? 1 : 0);
+    }
+    bool readFirstPlay(bool& firstPlay) const override {
+        firstPlay = CGData::Instance()->firstPlay != 0;
+        return true;
     }
 
 private:

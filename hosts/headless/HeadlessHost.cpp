@@ -244,6 +244,24 @@ bool HeadlessHost::restore() {
 
 bool HeadlessHost::capture(plat::Image& out) { return plat::RenderDevice::readPixels(out); }
 
+bool HeadlessHost::expectFirstPlay(const std::string& expected, std::string& error) const {
+    if (expected != "yes" && expected != "no") {
+        error = "expect-first-play takes yes or no, not '" + expected + "'";
+        return false;
+    }
+    bool firstPlay = false;
+    if (!core_ || !core_->readFirstPlay(firstPlay)) {
+        error = "this core keeps no first-start flag";
+        return false;
+    }
+    if (firstPlay != (expected == "yes")) {
+        error = std::string("expected first play ") + expected + ", it is " +
+                (firstPlay ? "yes" : "no");
+        return false;
+    }
+    return true;
+}
+
 bool HeadlessHost::shot(const std::string& path, std::string& error) {
     plat::Image image;
     if (!capture(image)) {
@@ -368,6 +386,8 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
         error = "no audio event '" + c.rest + "' among " + std::to_string(events.size());
         if (!events.empty()) error += ", last '" + events.back() + "'";
         return false;
+    } else if (n == "expect-first-play") {
+        return expectFirstPlay(c.args[0], error);
     } else if (n == "autoplay") {
         return autoplay(*this, error);
     } else {

@@ -89,6 +89,8 @@ public:
     // The last drawn frame as RGBA / as a PNG file (folders are made as needed).
     [[nodiscard]] bool capture(plat::Image& out);
     [[nodiscard]] bool shot(const std::string& path, std::string& error);
+    // Checks the game's first-start flag against "yes" or "no".
+    [[nodiscard]] bool expectFirstPlay(const std::string& expected, std::string& error) const;
 
     // Class name of the running scene without namespaces; empty without one.
     std::string runningSceneName() const;

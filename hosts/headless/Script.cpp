@@ -32,6 +32,7 @@ const std::vector<Syntax>& grammar() {
         {"expect-scene", {}, true},
         {"expect-command", {}, true},
         {"expect-audio", {}, true},
+        {"expect-first-play", {Arg::kWord}, false},
         {"autoplay", {}, false},
     };
     return table;

@@ -1,0 +1,55 @@
+// The game's first and second start through the tessarion-shot program, one process each,
+// sharing one storage folder as two launches on a device do.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct ShotRun {
+    int status = -1;
+    std::string output;
+};
+
+ShotRun RunShot(const std::string& storage, const std::string& script) {
+    const std::string command = "printf '" + script +
+                                "' | '" TESSARION_SHOT "' --no-downloads --storage '" + storage +
+                                "' - 2>&1";
+    ShotRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    run.status = pclose(pipe);
+    return run;
+}
+
+TEST(GameStart, FirstStartPreparesStorageAndTheSecondFindsTheStorageFile) {
+    char pattern[] = "/tmp/tessarion-start-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = std::string(pattern) + "/";
+    const std::string self = root + "Brumo/com.tessarion.jigsaw/";
+
+    // A player's first session ends when the application goes to the background.
+    const ShotRun first =
+        RunShot(root, "frames 3\\nexpect-first-play yes\\nbackground\\nforeground\\n");
+    EXPECT_EQ(first.status, 0) << first.output;
+    for (const char* folder : {"", "builtin", "More", "Images"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(self + folder)) << folder;
+    }
+    EXPECT_NE(first.output.find("message @download@ "), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("&version=0," + self + "/More/more.zip"), std::string::npos)
+        << first.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(self + "save.dat"));
+
+    const ShotRun second = RunShot(root, "frames 3\\nexpect-first-play no\\n");
+    EXPECT_EQ(second.status, 0) << second.output;
+
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+}
+
+}  // namespace
