@@ -17,10 +17,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# A window where there is a display, otherwise the headless demo with screenshots.
+# A window where there is a display, otherwise the headless demo with screenshots. The
+# demo scene stands in until the game has scenes to show.
 run: build
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  $(BUILD)/hosts/desktop/tessarion-desktop; \
+	  $(BUILD)/hosts/desktop/tessarion-desktop --demo; \
 	else \
 	  mkdir -p $(SHOTS) && cd $(SHOTS) && \
 	  $(CURDIR)/$(BUILD)/hosts/headless/tessarion-shot --demo $(CURDIR)/hosts/headless/demo.shot && \
