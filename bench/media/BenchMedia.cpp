@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageFixtures.h"
 #include "platform/Image.h"
 
 namespace {
@@ -35,33 +36,6 @@ std::vector<unsigned char> picturePixels(int channels) {
     return px;
 }
 
-std::vector<unsigned char> encodeJpeg() {
-    const std::vector<unsigned char> px = picturePixels(3);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kSide;
-    cinfo.image_height = kSide;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&px[cinfo.next_scanline * kSide * 3]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<unsigned char> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
-}
-
 std::vector<unsigned char> encodePng() {
     plat::Image img;
     std::vector<unsigned char> out;
@@ -73,7 +47,8 @@ std::vector<unsigned char> encodePng() {
 }
 
 const std::vector<unsigned char>& jpegFile() {
-    static const std::vector<unsigned char> data = encodeJpeg();
+    static const std::vector<unsigned char> data =
+        fixtures::encodeJpeg(picturePixels(3), kSide, kSide, {90});
     return data;
 }
 

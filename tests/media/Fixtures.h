@@ -1,48 +1,14 @@
 #pragma once
 
-// Small pictures, files and folders made at run time for the media tests.
+// Files and folders made at run time for the media tests; pictures come from ImageFixtures.h.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "ImageFixtures.h"
+
 namespace fixtures {
-
-struct Rgb {
-    unsigned char r, g, b;
-};
-
-// A baseline JPEG of the given size; colour(x, y) gives each pixel. Quality 95.
-std::vector<unsigned char> makeJpeg(int width, int height,
-                                    const std::function<Rgb(int x, int y)>& colour);
-
-// A PNG written straight with libpng: any colour type and depth, optional palette, optional
-// tRNS chunk, raw rows exactly as they go into the file.
-struct PngLayout {
-    int width = 1;
-    int height = 1;
-    int colorType = 0;  // PNG_COLOR_TYPE_*
-    int bitDepth = 8;
-    std::vector<std::vector<unsigned char>> rows;
-    std::vector<Rgb> palette;
-    std::vector<unsigned char> trnsAlpha;  // palette alphas
-    bool greyTrns = false;                 // tRNS for a grey picture
-    int greyTrnsValue = 0;
-    bool interlaced = false;
-
-    static PngLayout of(int w, int h, int type, int depth,
-                        std::vector<std::vector<unsigned char>> pixelRows = {}) {
-        PngLayout s;
-        s.width = w;
-        s.height = h;
-        s.colorType = type;
-        s.bitDepth = depth;
-        s.rows = std::move(pixelRows);
-        return s;
-    }
-};
-std::vector<unsigned char> makePng(const PngLayout& layout);
 
 // A fresh folder under the system's temporary folder, removed with its files at destruction.
 class TempDir {
