@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "RatioReporter.h"
 #include "platform/Image.h"
 
 namespace {
@@ -149,40 +149,18 @@ BENCHMARK(BM_ReferenceJpegToRgba)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImagePng)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferencePng)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of every run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* what, const std::string& ours, const std::string& reference) const {
-        auto a = times_.find(ours), b = times_.find(reference);
-        if (a == times_.end() || b == times_.end() || a->second <= 0) return;
-        std::printf("%s: %.2fx the bare library's speed (%s %.1f, %s %.1f per iteration)\n", what,
-                    b->second / a->second, ours.c_str(), a->second, reference.c_str(), b->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* const bare = "the bare library's speed";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("600x600 JPEG to RGB", "BM_ImageJpeg", "BM_ReferenceJpeg");
-    reporter.printRatio("600x600 JPEG to RGBA", "BM_ImageJpegToRgba", "BM_ReferenceJpegToRgba");
-    reporter.printRatio("600x600 RGBA PNG", "BM_ImagePng", "BM_ReferencePng");
+    reporter.printSpeedup("600x600 JPEG to RGB", "BM_ImageJpeg", "BM_ReferenceJpeg", bare, 1);
+    reporter.printSpeedup("600x600 JPEG to RGBA", "BM_ImageJpegToRgba", "BM_ReferenceJpegToRgba",
+                          bare, 1);
+    reporter.printSpeedup("600x600 RGBA PNG", "BM_ImagePng", "BM_ReferencePng", bare, 1);
     benchmark::Shutdown();
     return 0;
 }
