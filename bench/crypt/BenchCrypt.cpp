@@ -5,11 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
 
@@ -94,40 +94,17 @@ BENCHMARK(BM_OpenSslEcbDecrypt);
 BENCHMARK(BM_KeySchedule);
 BENCHMARK(BM_OpenSslKeySchedule);
 
-// Keeps the time per iteration of every run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            // With repetitions the mean stands for the run; otherwise the single run does.
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* what, const std::string& ours, const std::string& reference) const {
-        auto a = m_times.find(ours), b = m_times.find(reference);
-        if (a == m_times.end() || b == m_times.end() || a->second <= 0) return;
-        std::printf("%s: %.2fx OpenSSL's speed (%s %.3f, %s %.3f per iteration)\n", what,
-                    b->second / a->second, ours.c_str(), a->second, reference.c_str(), b->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("1 MiB container decrypt", "BM_ContainerDecrypt", "BM_OpenSslEcbDecrypt");
-    reporter.PrintRatio("key schedule", "BM_KeySchedule", "BM_OpenSslKeySchedule");
+    reporter.printSpeedup("1 MiB container decrypt", "BM_ContainerDecrypt", "BM_OpenSslEcbDecrypt",
+                          "OpenSSL's speed", 3);
+    reporter.printSpeedup("key schedule", "BM_KeySchedule", "BM_OpenSslKeySchedule",
+                          "OpenSSL's speed", 3);
     benchmark::Shutdown();
     return 0;
 }

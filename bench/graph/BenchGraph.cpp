@@ -6,10 +6,10 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "platform/Director.h"
 #include "platform/RenderDevice.h"
 #include "platform/Scene.h"
@@ -115,27 +115,16 @@ BENCHMARK(RawSdlCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraphDrawPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraphSkewedPath)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.seconds["RawSdlCopies"];
-    const double graph = reporter.seconds["GraphDrawPath"];
-    const double skewed = reporter.seconds["GraphSkewedPath"];
+    const double raw = reporter.time("RawSdlCopies");
+    const double graph = reporter.time("GraphDrawPath");
+    const double skewed = reporter.time("GraphSkewedPath");
     if (raw > 0 && graph > 0)
         std::printf("graph draw path / raw SDL_RenderCopyExF: %.3f\n", graph / raw);
     if (raw > 0 && skewed > 0)

@@ -7,11 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ImageFixtures.h"
+#include "RatioReporter.h"
 #include "platform/Image.h"
 
 namespace {
@@ -35,33 +36,6 @@ std::vector<unsigned char> picturePixels(int channels) {
     return px;
 }
 
-std::vector<unsigned char> encodeJpeg() {
-    const std::vector<unsigned char> px = picturePixels(3);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kSide;
-    cinfo.image_height = kSide;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&px[cinfo.next_scanline * kSide * 3]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<unsigned char> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
-}
-
 std::vector<unsigned char> encodePng() {
     plat::Image img;
     std::vector<unsigned char> out;
@@ -73,7 +47,8 @@ std::vector<unsigned char> encodePng() {
 }
 
 const std::vector<unsigned char>& jpegFile() {
-    static const std::vector<unsigned char> data = encodeJpeg();
+    static const std::vector<unsigned char> data =
+        fixtures::encodeJpeg(picturePixels(3), kSide, kSide, {90});
     return data;
 }
 
@@ -174,40 +149,18 @@ BENCHMARK(BM_ReferenceJpegToRgba)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImagePng)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferencePng)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of every run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* what, const std::string& ours, const std::string& reference) const {
-        auto a = times_.find(ours), b = times_.find(reference);
-        if (a == times_.end() || b == times_.end() || a->second <= 0) return;
-        std::printf("%s: %.2fx the bare library's speed (%s %.1f, %s %.1f per iteration)\n", what,
-                    b->second / a->second, ours.c_str(), a->second, reference.c_str(), b->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* const bare = "the bare library's speed";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("600x600 JPEG to RGB", "BM_ImageJpeg", "BM_ReferenceJpeg");
-    reporter.printRatio("600x600 JPEG to RGBA", "BM_ImageJpegToRgba", "BM_ReferenceJpegToRgba");
-    reporter.printRatio("600x600 RGBA PNG", "BM_ImagePng", "BM_ReferencePng");
+    reporter.printSpeedup("600x600 JPEG to RGB", "BM_ImageJpeg", "BM_ReferenceJpeg", bare, 1);
+    reporter.printSpeedup("600x600 JPEG to RGBA", "BM_ImageJpegToRgba", "BM_ReferenceJpegToRgba",
+                          bare, 1);
+    reporter.printSpeedup("600x600 RGBA PNG", "BM_ImagePng", "BM_ReferencePng", bare, 1);
     benchmark::Shutdown();
     return 0;
 }

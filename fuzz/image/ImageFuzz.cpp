@@ -4,16 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
+#include "ImageFixtures.h"
 #include "platform/Image.h"
-
-#include <jpeglib.h>
 
 using plat::Image;
 
@@ -129,33 +127,16 @@ void checkRaw(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+// libjpeg's default quality, so the seeds stay what they were.
 std::string jpegSeed(int w, int h, bool progressive) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &length);
-    cinfo.image_width = w;
-    cinfo.image_height = h;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < w * 3; ++x)
-            row[x] = static_cast<unsigned char>(x * 5 + cinfo.next_scanline * 3);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string out(reinterpret_cast<char*>(buffer), length);
-    std::free(buffer);
-    return out;
+    const std::vector<unsigned char> jpeg = fixtures::makeJpeg(
+        w, h,
+        [](int x, int y) {
+            auto at = [x, y](int c) { return static_cast<unsigned char>((x * 3 + c) * 5 + y * 3); };
+            return fixtures::Rgb{at(0), at(1), at(2)};
+        },
+        {75, progressive});
+    return std::string(jpeg.begin(), jpeg.end());
 }
 
 std::string pngSeed(int w, int h, bool alpha) {

@@ -1,46 +1,18 @@
 #include "hosts/common/JsonText.h"
 
+#include "hosts/common/Utf8.h"
+
 #include <cstdio>
 
 namespace hostkit {
-
-namespace {
-
-// Length of the valid UTF-8 sequence at the start of s, or 0 when it is not one.
-std::size_t validSequenceLength(std::string_view s) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t len;
-    unsigned min;
-    unsigned cp;
-    if (b0 < 0x80) return 1;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, min = 0x80, cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, min = 0x800, cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, min = 0x10000, cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < len) return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
-}  // namespace
 
 std::string jsonEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
     while (!text.empty()) {
         const char c = text[0];
-        const std::size_t len = validSequenceLength(text);
+        unsigned cp = 0;
+        const std::size_t len = decodeUtf8(text, cp);
         if (len == 0) {
             out += "\\ufffd";
             text.remove_prefix(1);

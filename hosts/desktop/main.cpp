@@ -6,7 +6,6 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 
 #include "CoreDriver.h"
 #include "HostMessages.h"
+#include "SizeOption.h"
 #include "hosts/common/CommandChannel.h"
 #include "hosts/common/HostPaths.h"
 #include "platform/Director.h"
@@ -49,13 +49,6 @@ int usage() {
         "                         [--demo]\n"
         "                         [--shot PATH --frames N]\n");
     return 2;
-}
-
-bool parseSize(const std::string& text, int& w, int& h) {
-    char x = 0;
-    std::istringstream in(text);
-    return (in >> w >> x >> h) && x == 'x' && in.peek() == EOF && w > 0 && h > 0 && w <= 8192 &&
-           h <= 8192;
 }
 
 class DesktopHost {
@@ -352,7 +345,7 @@ int main(int argc, char** argv) {
         if (arg == "--demo") {
             options.demo = true;
         } else if (arg == "--size" && hasValue) {
-            if (!parseSize(argv[++i], options.width, options.height)) return usage();
+            if (!driver::parseSize(argv[++i], options.width, options.height)) return usage();
             options.sizeGiven = true;
         } else if (arg == "--storage" && hasValue) {
             options.storage = argv[++i];

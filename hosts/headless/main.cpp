@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HeadlessHost.h"
+#include "SizeOption.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ int usage() {
                  "                      [--catalogue URL] [--no-downloads] [--demo] SCRIPT\n"
                  "SCRIPT is a file, or - for standard input.\n");
     return 2;
-}
-
-bool parseSize(const std::string& text, int& w, int& h) {
-    char x = 0;
-    std::istringstream in(text);
-    return (in >> w >> x >> h) && x == 'x' && in.peek() == EOF && w > 0 && h > 0 && w <= 8192 &&
-           h <= 8192;
 }
 
 }  // namespace
@@ -40,7 +34,7 @@ int main(int argc, char** argv) {
             options.seed = std::strtol(argv[++i], &end, 10);
             if (*end != '\0') return usage();
         } else if (arg == "--size" && hasValue) {
-            if (!parseSize(argv[++i], options.width, options.height)) return usage();
+            if (!driver::parseSize(argv[++i], options.width, options.height)) return usage();
         } else if (arg == "--storage" && hasValue) {
             options.storage = argv[++i];
         } else if (arg == "--user" && hasValue) {

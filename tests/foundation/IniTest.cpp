@@ -16,6 +16,8 @@
 #include "foundation/StringUtil.h"
 #include "platform/FileUtils.h"
 
+#include "TempDir.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -47,30 +49,6 @@ Bytes Seal(const std::string& text) {
     codec.Encrypt(text.data(), static_cast<int>(text.size()), out.data(), length);
     return out;
 }
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/tessarion-ini-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "/tmp";
-        m_path += "/";
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-    void write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream out(m_path + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    }
-
-private:
-    std::string m_path;
-};
 
 }  // namespace
 

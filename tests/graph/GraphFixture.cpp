@@ -1,7 +1,6 @@
 #include "GraphFixture.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/ActionManager.h"
 #include "platform/FileUtils.h"
@@ -39,7 +38,7 @@ void GraphTest::TearDown() {
     plat::TextureCache::instance().removeAllTextures();
     plat::RenderDevice::reset();
     plat::releaseTextFonts();
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    folder_.reset();
 }
 
 void GraphTest::useSurface(int width, int height, int designWidth, int designHeight) {
@@ -77,14 +76,8 @@ Pixel GraphTest::at(float x, float y) const {
 }
 
 const std::string& GraphTest::folder() {
-    if (folder_.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "graphtest-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        folder_ = std::string(pattern) + "/";
-    }
-    return folder_;
+    if (!folder_) folder_.emplace();
+    return folder_->path();
 }
 
 std::string GraphTest::writePng(const std::string& name, int width, int height,

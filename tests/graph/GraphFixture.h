@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/Color.h"
 #include "platform/Director.h"
 #include "platform/View.h"
@@ -45,7 +47,7 @@ protected:
     int surfaceHeight_ = 0;
 
 private:
-    std::string folder_;
+    std::optional<TempDir> folder_;
 };
 
 // width x height RGBA pixels, each quarter in its own colour: top left red, top right

@@ -11,24 +11,7 @@
 #include <utility>
 #include <vector>
 
-// A fresh folder under /tmp, removed with everything in it when the test ends.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hostkit-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern + "/";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    // Absolute, ends in "/".
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+#include "TempDir.h"
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

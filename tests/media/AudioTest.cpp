@@ -74,7 +74,7 @@ TEST(AudioPlayer, OperationsReachTheBackendInOrder) {
 
 TEST(MixerAudioBackend, PlaysAWavOnTheDummyDriverAndIgnoresMissingFiles) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fixtures::TempDir dir;
+    TempDir dir;
     dir.write("normal/beep.wav", fixtures::makeWav(22050, 22050 * 2));
     plat::FileUtils::setResourceRoot(dir.path());
     plat::FileUtils::setResourceDirectory("normal/");

@@ -47,7 +47,7 @@ TEST_F(FileUtilsTest, FullPathJoinsRootDirectoryAndNameButKeepsAbsolutePaths) {
 }
 
 TEST_F(FileUtilsTest, ReadsWholeFilesAndTellsWhichExist) {
-    fixtures::TempDir dir;
+    TempDir dir;
     std::vector<unsigned char> big(200000);
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<unsigned char>(i * 131);
     const std::string bigPath = dir.write("big.bin", big);
@@ -63,7 +63,7 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndTellsWhichExist) {
 }
 
 TEST_F(FileUtilsTest, MissingFileNoticeFollowsTheSwitch) {
-    fixtures::TempDir dir;
+    TempDir dir;
     const std::string missing = dir.path() + "nothing.png";
     const std::string present = dir.write("here.png", std::string("x"));
     EXPECT_TRUE(FileUtils::isPopupNotify());

@@ -224,7 +224,7 @@ TEST(ImagePng, InterlacedPictureComesOutInRowOrder) {
 }
 
 TEST(ImagePng, SaveAndLoadRoundTripsExactly) {
-    fixtures::TempDir dir;
+    TempDir dir;
     for (bool alpha : {false, true}) {
         SCOPED_TRACE(alpha ? "rgba" : "rgb");
         const int w = 5, h = 3, bpp = alpha ? 4 : 3;
@@ -245,7 +245,7 @@ TEST(ImagePng, SaveAndLoadRoundTripsExactly) {
 }
 
 TEST(ImagePng, SaveFailsCleanlyWithoutPixelsOrFolder) {
-    fixtures::TempDir dir;
+    TempDir dir;
     Image empty;
     EXPECT_FALSE(empty.saveToPng(dir.path() + "empty.png"));
     Image one;

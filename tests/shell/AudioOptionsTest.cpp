@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "FileBytes.h"
 #include "platform/AudioPlayer.h"
 #include "platform/FileUtils.h"
 #include "shell/Audio.h"

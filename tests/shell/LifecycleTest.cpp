@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "FileBytes.h"
 #include "pictures/DownloadMgr.h"
 #include "platform/AudioPlayer.h"
 #include "platform/Clock.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "FileBytes.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
 

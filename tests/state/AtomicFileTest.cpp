@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "TempDir.h"
+#include "FileBytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "TempDir.h"
+#include "FileBytes.h"
 #include "foundation/Ini.h"
 #include "platform/FileUtils.h"
 #include "shell/Enviroment.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "TempDir.h"
+#include "FileBytes.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"

@@ -11,15 +11,6 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 480;
 
-void radialGlow(cairo_t* cr, double cx, double cy, double r, const Colour& c) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
-}
-
 // Outlines of an interlocking grid of pieces, as a faint texture.
 void jigsawGrid(cairo_t* cr, double cell, int cols, int rows, const Colour& line, double width) {
     for (int r = 0; r < rows; ++r)
@@ -65,7 +56,7 @@ void hill(cairo_t* cr, double base, double amp, double phase, const Colour& top,
 void drawMain(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, kWidth, kHeight);
     fillVertical(cr, 0, kHeight, hex(0x5DB8F5), hex(0xD9F3FF));
-    radialGlow(cr, 250, 70, 150, Colour{1, 0.95, 0.7, 0.7});
+    glow(cr, 250, 70, 150, Colour{1, 0.95, 0.7, 0.7});
     cloud(cr, 30, 70, 1.0, 0.85);
     cloud(cr, 200, 205, 0.8, 0.7);
     cloud(cr, 110, 250, 0.6, 0.55);
@@ -94,8 +85,8 @@ void drawMain(cairo_t* cr) {
 void drawChoose(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, kWidth, kHeight);
     fillVertical(cr, 0, kHeight, hex(0xFFD9A8), hex(0xC9B6F2));
-    radialGlow(cr, 60, 90, 220, Colour{1, 1, 1, 0.45});
-    radialGlow(cr, 280, 420, 200, Colour{0.55, 0.75, 1, 0.35});
+    glow(cr, 60, 90, 220, Colour{1, 1, 1, 0.45});
+    glow(cr, 280, 420, 200, Colour{0.55, 0.75, 1, 0.35});
     cairo_save(cr);
     cairo_translate(cr, -12, -8);
     jigsawGrid(cr, 54, 7, 10, Colour{1, 1, 1, 0.28}, 1.2);
@@ -106,7 +97,7 @@ void drawPlay(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, kWidth, kHeight);
     setColour(cr, hex(0x17324A));
     cairo_fill(cr);
-    radialGlow(cr, 160, 240, 330, hex(0x2F6E8C, 0.95));
+    glow(cr, 160, 240, 330, hex(0x2F6E8C, 0.95));
     // Fine woven texture of the table cloth.
     cairo_set_line_width(cr, 0.5);
     for (int i = -kHeight; i < kWidth; i += 6) {
@@ -129,7 +120,7 @@ void drawPlay(cairo_t* cr) {
 void drawSplash(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, kWidth, kHeight);
     fillVertical(cr, 0, kHeight, hex(0x1D3557), hex(0x457B9D));
-    radialGlow(cr, 160, 210, 200, Colour{1, 1, 1, 0.25});
+    glow(cr, 160, 210, 200, Colour{1, 1, 1, 0.25});
     const Colour colours[4] = {hex(0xE2463F), hex(0xF39A1E), hex(0x3DB54A), hex(0x2F8FE0)};
     const int sides[4][4] = {{0, 1, -1, 0}, {0, 0, 1, -1}, {1, -1, 0, 0}, {-1, 0, 0, 1}};
     const double s = 52;

@@ -44,15 +44,6 @@ void sky(cairo_t* cr, const Colour& top, const Colour& bottom, double to = kSide
     fillVertical(cr, 0, to, top, bottom);
 }
 
-void glow(cairo_t* cr, double x, double y, double r, const Colour& c) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
-}
-
 void disc(cairo_t* cr, double x, double y, double r, const Colour& c) {
     cairo_new_path(cr);
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);

@@ -99,6 +99,15 @@ void fillVertical(cairo_t* cr, double y0, double y1, const Colour& top, const Co
     cairo_new_path(cr);
 }
 
+void glow(cairo_t* cr, double x, double y, double r, const Colour& c) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
 namespace {
 
 void selectFont(cairo_t* cr, const TextStyle& style) {

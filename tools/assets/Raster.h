@@ -61,6 +61,8 @@ void setColour(cairo_t* cr, const Colour& c);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Vertical linear gradient from top colour to bottom colour over [y0, y1].
 void fillVertical(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom);
+// Paints the whole clip with c at (x, y) fading to transparent at radius r.
+void glow(cairo_t* cr, double x, double y, double r, const Colour& c);
 
 enum class Weight { kRegular, kBold };
 struct TextStyle {

@@ -1,5 +1,7 @@
 #include "hosts/android/jni/JniStrings.h"
 
+#include "hosts/common/Utf8.h"
+
 #include <vector>
 
 namespace jnibridge {
@@ -22,33 +24,6 @@ void appendUtf8(std::string& out, unsigned cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is not valid.
-std::size_t decodeUtf8(const std::string& text, std::size_t i, unsigned& cp) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t len;
-    unsigned min;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, min = 0x80, cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, min = 0x800, cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, min = 0x10000, cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < len) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
 }
 
 }  // namespace
@@ -80,7 +55,7 @@ jstring makeString(JNIEnv* env, const std::string& text) {
     units.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         unsigned cp;
-        std::size_t len = decodeUtf8(text, i, cp);
+        std::size_t len = hostkit::decodeUtf8(std::string_view(text).substr(i), cp);
         if (len == 0) {
             cp = 0xFFFD;
             len = 1;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
+// Whole-file reads and writes for the state and shell tests, and the shared TempDir.
 
 #include <filesystem>
 #include <fstream>
@@ -9,27 +8,7 @@
 #include <string>
 #include <vector>
 
-// A fresh folder under the system temp dir, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessarion-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    // Ends in "/".
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+#include "TempDir.h"
 
 inline std::vector<unsigned char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
