@@ -28,9 +28,10 @@ struct AudioWorld {
     std::vector<std::string> preloads;  // what creating the audio asked for
 };
 
+// Destroyed at exit, before the audio it created, so its folder goes.
 AudioWorld& TheWorld() {
-    static AudioWorld* setup = new AudioWorld();
-    return *setup;
+    static AudioWorld setup;
+    return setup;
 }
 
 class AudioOptions : public ::testing::Test {

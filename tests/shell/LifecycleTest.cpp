@@ -108,9 +108,10 @@ struct Game {
     int playTime() const { return CGStorageData::Instance()->statistics.playTime; }
 };
 
+// Destroyed at exit, before the core's singletons made while it was built, so its folder goes.
 Game& TheGame() {
-    static Game* game = new Game();
-    return *game;
+    static Game game;
+    return game;
 }
 
 TEST(Lifecycle, StartUpFixesTheScreenAndShowsTheSplash) {
