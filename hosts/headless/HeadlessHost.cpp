@@ -300,49 +300,97 @@ bool HeadlessHost::runScript(const std::string& text, std::string& error) {
     return true;
 }
 
+namespace {
+
+plat::Point pointAt(const ScriptCommand& c, std::size_t i) {
+    return plat::Point(static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1]));
+}
+
+bool runTouch(HeadlessHost& host, const ScriptCommand& c, std::string& error) {
+    const int id = static_cast<int>(c.numbers[0]);
+    const plat::Point p = pointAt(c, 1);
+    const std::string& phase = c.args[0];
+    if (phase == "began") {
+        host.touchBegan(id, p);
+    } else if (phase == "moved") {
+        host.touchMoved(id, p);
+    } else if (phase == "ended") {
+        host.touchEnded(id, p);
+    } else if (phase == "cancelled") {
+        host.touchCancelled(id, p);
+    } else {
+        error = "touch phase must be began, moved, ended or cancelled, not '" + phase + "'";
+        return false;
+    }
+    return true;
+}
+
+bool runKey(HeadlessHost& host, const ScriptCommand& c, std::string& error) {
+    const std::string& word = c.args[0];
+    if (word == "back") {
+        host.key(4);
+        return true;
+    }
+    char* end = nullptr;
+    const long code = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || end == word.c_str() || code < 0 || code > 100000) {
+        error = "key must be 'back' or a key code, not '" + word + "'";
+        return false;
+    }
+    host.key(static_cast<int>(code));
+    return true;
+}
+
+bool expectScene(const HeadlessHost& host, const std::string& expected, std::string& error) {
+    const std::string running = host.runningSceneName();
+    if (running == expected) return true;
+    error = "expected scene " + expected + ", running " + (running.empty() ? "none" : running);
+    return false;
+}
+
+// "TITLE" matches any message with that title, "TITLE TEXT" only that exact text.
+bool expectCommand(const HeadlessHost& host, const std::string& wanted, std::string& error) {
+    const std::size_t space = wanted.find(' ');
+    const std::string title = wanted.substr(0, space);
+    const bool anyText = space == std::string::npos;
+    const std::string text = anyText ? std::string() : wanted.substr(space + 1);
+    const std::vector<HostMessage>& messages = host.messages();
+    for (const HostMessage& m : messages) {
+        if (m.title == title && (anyText || m.text == text)) return true;
+    }
+    error = "no host message '" + wanted + "' among " + std::to_string(messages.size());
+    if (!messages.empty()) {
+        error += ", last '" + messages.back().title + " " + messages.back().text + "'";
+    }
+    return false;
+}
+
+bool expectAudio(const HeadlessHost& host, const std::string& wanted, std::string& error) {
+    const std::vector<std::string> events = host.audioEvents();
+    for (const std::string& e : events) {
+        if (e.find(wanted) != std::string::npos) return true;
+    }
+    error = "no audio event '" + wanted + "' among " + std::to_string(events.size());
+    if (!events.empty()) error += ", last '" + events.back() + "'";
+    return false;
+}
+
+}  // namespace
+
 bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     if (!started_) {
         error = "the host has not started";
         return false;
     }
     const std::string& n = c.name;
-    auto point = [&](std::size_t i) {
-        return plat::Point(static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1]));
-    };
     if (n == "tap") {
-        tap(point(0));
+        tap(pointAt(c, 0));
     } else if (n == "drag") {
-        drag(point(0), point(2), std::max(1, static_cast<int>(c.numbers[4])));
+        drag(pointAt(c, 0), pointAt(c, 2), std::max(1, static_cast<int>(c.numbers[4])));
     } else if (n == "touch") {
-        const int id = static_cast<int>(c.numbers[0]);
-        const plat::Point p = point(1);
-        const std::string& phase = c.args[0];
-        if (phase == "began") {
-            touchBegan(id, p);
-        } else if (phase == "moved") {
-            touchMoved(id, p);
-        } else if (phase == "ended") {
-            touchEnded(id, p);
-        } else if (phase == "cancelled") {
-            touchCancelled(id, p);
-        } else {
-            error = "touch phase must be began, moved, ended or cancelled, not '" + phase + "'";
-            return false;
-        }
+        return runTouch(*this, c, error);
     } else if (n == "key") {
-        int code = 0;
-        if (c.args[0] == "back") {
-            code = 4;
-        } else {
-            char* end = nullptr;
-            long v = std::strtol(c.args[0].c_str(), &end, 10);
-            if (*end != '\0' || end == c.args[0].c_str() || v < 0 || v > 100000) {
-                error = "key must be 'back' or a key code, not '" + c.args[0] + "'";
-                return false;
-            }
-            code = static_cast<int>(v);
-        }
-        key(code);
+        return runKey(*this, c, error);
     } else if (n == "frames") {
         stepFrames(static_cast<int>(c.numbers[0]));
     } else if (n == "wait") {
@@ -352,40 +400,17 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     } else if (n == "foreground") {
         foreground();
     } else if (n == "restore") {
-        if (!restore()) {
-            error = std::string("cannot make the offscreen renderer again: ") + SDL_GetError();
-            return false;
-        }
+        if (restore()) return true;
+        error = std::string("cannot make the offscreen renderer again: ") + SDL_GetError();
+        return false;
     } else if (n == "shot") {
         return shot(c.rest, error);
     } else if (n == "expect-scene") {
-        const std::string running = runningSceneName();
-        if (running != c.rest) {
-            error =
-                "expected scene " + c.rest + ", running " + (running.empty() ? "none" : running);
-            return false;
-        }
+        return expectScene(*this, c.rest, error);
     } else if (n == "expect-command") {
-        const std::size_t space = c.rest.find(' ');
-        const std::string title = c.rest.substr(0, space);
-        const bool anyText = space == std::string::npos;
-        const std::string text = anyText ? std::string() : c.rest.substr(space + 1);
-        for (const HostMessage& m : messages_) {
-            if (m.title == title && (anyText || m.text == text)) return true;
-        }
-        error = "no host message '" + c.rest + "' among " + std::to_string(messages_.size());
-        if (!messages_.empty()) {
-            error += ", last '" + messages_.back().title + " " + messages_.back().text + "'";
-        }
-        return false;
+        return expectCommand(*this, c.rest, error);
     } else if (n == "expect-audio") {
-        const std::vector<std::string> events = audioEvents();
-        for (const std::string& e : events) {
-            if (e.find(c.rest) != std::string::npos) return true;
-        }
-        error = "no audio event '" + c.rest + "' among " + std::to_string(events.size());
-        if (!events.empty()) error += ", last '" + events.back() + "'";
-        return false;
+        return expectAudio(*this, c.rest, error);
     } else if (n == "expect-first-play") {
         return expectFirstPlay(c.args[0], error);
     } else if (n == "autoplay") {
