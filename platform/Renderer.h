@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace plat {
 
@@ -45,6 +46,20 @@ public:
     unsigned geometryCount() const { return geometries_; }
 
 private:
+    // One textured quad on its way to the device; transform maps quad points to pixels.
+    struct Quad {
+        SDL_Texture* texture;
+        const Rect& source;
+        bool rotated;
+        const Rect& quad;
+        AffineTransform transform;
+        Color4B colour;  // tint and opacity
+    };
+    // An unskewed quad: one SDL_RenderCopyExF. su and sv are the pixel lengths of its axes.
+    void copyRectangle(const Quad& q, float su, float sv);
+    // Any other affine quad: two triangles.
+    void drawGeometry(const Quad& q);
+
     SDL_Renderer* renderer_ = nullptr;
     AffineTransform toPixels_;
     unsigned copies_ = 0;
