@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "platform/Director.h"
-#include "platform/RenderDevice.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
-#include "platform/View.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/Scene.h"
+#include "plat/graph/Sprite.h"
+#include "plat/graph/View.h"
+#include "plat/render/RenderDevice.h"
+#include "plat/render/Texture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "ImageFixtures.h"
 #include "RatioReporter.h"
-#include "platform/Image.h"
+#include "plat/media/Image.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
-#include "platform/AtlasPlist.h"
+#include "plat/media/AtlasPlist.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "CommandChannel.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
-#include "hosts/common/CommandChannel.h"
-#include "hosts/common/JsonText.h"
-#include "hosts/common/ZipUnpack.h"
+#include "JsonText.h"
+#include "ZipUnpack.h"
 
 namespace {
 

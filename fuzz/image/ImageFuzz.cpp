@@ -11,7 +11,7 @@
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "ImageFixtures.h"
-#include "platform/Image.h"
+#include "plat/media/Image.h"
 
 using plat::Image;
 

@@ -1,4 +1,4 @@
-#include "hosts/common/AnalyticsLog.h"
+#include "AnalyticsLog.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <ctime>
 #include <utility>
 
-#include "hosts/common/JsonText.h"
+#include "JsonText.h"
 
 namespace hostkit {
 

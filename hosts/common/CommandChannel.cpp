@@ -1,4 +1,4 @@
-#include "hosts/common/CommandChannel.h"
+#include "CommandChannel.h"
 
 namespace hostkit {
 

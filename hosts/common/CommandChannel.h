@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/common/AnalyticsLog.h"
-#include "hosts/common/Downloader.h"
-#include "hosts/common/LinkOpener.h"
+#include "AnalyticsLog.h"
+#include "Downloader.h"
+#include "LinkOpener.h"
 
 namespace hostkit {
 

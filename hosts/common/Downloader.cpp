@@ -1,4 +1,4 @@
-#include "hosts/common/Downloader.h"
+#include "Downloader.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "hosts/common/ZipUnpack.h"
+#include "ZipUnpack.h"
 
 namespace hostkit {
 

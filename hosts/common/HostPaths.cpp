@@ -1,4 +1,4 @@
-#include "hosts/common/HostPaths.h"
+#include "HostPaths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

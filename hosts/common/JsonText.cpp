@@ -1,6 +1,6 @@
-#include "hosts/common/JsonText.h"
+#include "JsonText.h"
 
-#include "hosts/common/Utf8.h"
+#include "foundation/Utf8.h"
 
 #include <cstdio>
 
@@ -12,7 +12,7 @@ std::string jsonEscape(std::string_view text) {
     while (!text.empty()) {
         const char c = text[0];
         unsigned cp = 0;
-        const std::size_t len = decodeUtf8(text, cp);
+        const std::size_t len = fund::DecodeUtf8(text, cp);
         if (len == 0) {
             out += "\\ufffd";
             text.remove_prefix(1);

@@ -1,4 +1,4 @@
-#include "hosts/common/LinkOpener.h"
+#include "LinkOpener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "hosts/common/ZipUnpack.h"
+#include "ZipUnpack.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

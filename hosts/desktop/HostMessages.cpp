@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/Host.h"
+#include "plat/system/Host.h"
 
 namespace desktop {
 

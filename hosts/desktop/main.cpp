@@ -11,18 +11,18 @@
 
 #include <SDL.h>
 
+#include "CommandChannel.h"
 #include "CoreDriver.h"
 #include "HostMessages.h"
+#include "HostPaths.h"
 #include "SizeOption.h"
-#include "hosts/common/CommandChannel.h"
-#include "hosts/common/HostPaths.h"
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Host.h"
-#include "platform/Image.h"
-#include "platform/KeyDispatcher.h"
-#include "platform/RenderDevice.h"
-#include "platform/View.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/View.h"
+#include "plat/input/KeyDispatcher.h"
+#include "plat/media/Image.h"
+#include "plat/render/RenderDevice.h"
+#include "plat/system/FileUtils.h"
+#include "plat/system/Host.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "CoreDriver.h"
 #include "DemoScene.h"
-#include "platform/AudioPlayer.h"
-#include "platform/Director.h"
-#include "platform/FrameCache.h"
-#include "platform/KeyDispatcher.h"
-#include "platform/TextureCache.h"
-#include "platform/TouchDispatcher.h"
-#include "platform/View.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/FrameCache.h"
+#include "plat/graph/View.h"
+#include "plat/input/KeyDispatcher.h"
+#include "plat/input/TouchDispatcher.h"
+#include "plat/media/AudioPlayer.h"
+#include "plat/render/TextureCache.h"
 
 namespace driver {
 

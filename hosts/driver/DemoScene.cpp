@@ -3,15 +3,15 @@
 #include <fstream>
 
 #include "DemoArt.h"
-#include "platform/AtlasLabel.h"
-#include "platform/AudioPlayer.h"
-#include "platform/ColorLayer.h"
-#include "platform/FrameCache.h"
-#include "platform/Image.h"
-#include "platform/Menu.h"
-#include "platform/MenuItemSprite.h"
-#include "platform/Sprite.h"
-#include "platform/TextLabel.h"
+#include "plat/graph/AtlasLabel.h"
+#include "plat/graph/ColorLayer.h"
+#include "plat/graph/FrameCache.h"
+#include "plat/graph/Sprite.h"
+#include "plat/graph/TextLabel.h"
+#include "plat/input/Menu.h"
+#include "plat/input/MenuItemSprite.h"
+#include "plat/media/AudioPlayer.h"
+#include "plat/media/Image.h"
 
 namespace driver {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/KeyDispatcher.h"
-#include "platform/Scene.h"
+#include "plat/graph/Scene.h"
+#include "plat/input/KeyDispatcher.h"
 
 namespace plat {
 class AtlasLabel;

@@ -12,19 +12,19 @@
 
 #include <SDL.h>
 
+#include "CommandChannel.h"
 #include "CoreDriver.h"
-#include "hosts/common/CommandChannel.h"
-#include "hosts/common/Downloader.h"
-#include "hosts/common/HostPaths.h"
-#include "platform/AudioPlayer.h"
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Host.h"
-#include "platform/Image.h"
-#include "platform/RenderDevice.h"
-#include "platform/Scene.h"
-#include "platform/TextRaster.h"
-#include "platform/View.h"
+#include "Downloader.h"
+#include "HostPaths.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/Scene.h"
+#include "plat/graph/View.h"
+#include "plat/media/AudioPlayer.h"
+#include "plat/media/Image.h"
+#include "plat/render/RenderDevice.h"
+#include "plat/render/TextRaster.h"
+#include "plat/system/FileUtils.h"
+#include "plat/system/Host.h"
 
 namespace headless {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Script.h"
-#include "platform/Clock.h"
-#include "platform/Geometry.h"
+#include "plat/core/Clock.h"
+#include "plat/core/Geometry.h"
 
 namespace plat {
 class Image;

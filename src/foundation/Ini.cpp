@@ -7,7 +7,7 @@
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
 #include "foundation/StringUtil.h"
-#include "platform/FileUtils.h"
+#include "plat/system/FileUtils.h"
 
 namespace {
 

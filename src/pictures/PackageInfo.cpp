@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "foundation/Ini.h"
-#include "platform/FileUtils.h"
+#include "plat/system/FileUtils.h"
 #include "shell/Enviroment.h"
 #include "shell/Server.h"
 

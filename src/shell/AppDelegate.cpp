@@ -1,6 +1,6 @@
 #include "shell/AppDelegate.h"
 
-#include "platform/Director.h"
+#include "plat/graph/Director.h"
 #include "shell/Audio.h"
 #include "shell/SceneMgr.h"
 #include "state/GData.h"

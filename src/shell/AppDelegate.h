@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Application.h"
+#include "plat/system/Application.h"
 
 // The game's application object: start-up once launching has finished, and the
 // background / foreground steps.

@@ -1,6 +1,6 @@
 #include "shell/Audio.h"
 
-#include "platform/AudioPlayer.h"
+#include "plat/media/AudioPlayer.h"
 #include "state/GOptions.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/Enviroment.h"
 
-#include "platform/FileUtils.h"
+#include "plat/system/FileUtils.h"
 
 CEnviroment* CEnviroment::Instance() {
     // Never destroyed: other singletons read it during their own destruction.

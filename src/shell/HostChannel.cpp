@@ -1,6 +1,6 @@
 #include "shell/HostChannel.h"
 
-#include "platform/Host.h"
+#include "plat/system/Host.h"
 
 const char* const kHostCmd = "@cmd@";
 const char* const kHostOpenUrl = "@openurl@";

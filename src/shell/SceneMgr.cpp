@@ -1,5 +1,6 @@
 #include "shell/SceneMgr.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -7,10 +8,11 @@
 
 #include "foundation/Ini.h"
 #include "pictures/DownloadMgr.h"
-#include "platform/Clock.h"
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Scene.h"
+#include "plat/core/Clock.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/Scene.h"
+#include "plat/system/AtomicFile.h"
+#include "plat/system/FileUtils.h"
 #include "shell/Enviroment.h"
 #include "shell/HostChannel.h"
 #include "shell/Server.h"
@@ -28,6 +30,23 @@ std::int32_t nowSeconds() { return static_cast<std::int32_t>(plat::Clock::second
 void makeDirectory(const std::string& path) {
     // Existing folders and failures are both fine: later file operations fail on their own.
     ::mkdir(path.c_str(), 0755);
+}
+
+// A kill during a save leaves the writer's temporary file behind. The game writes in its
+// storage folder and the package folders right below it, and the options in the writable path.
+void removeInterruptedSaves(const std::string& selfDir) {
+    plat::removeAtomicWriteLeftovers(plat::FileUtils::getWritablePath());
+    plat::removeAtomicWriteLeftovers(selfDir);
+    DIR* dir = ::opendir(selfDir.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        const std::string path = selfDir + name;
+        if (name == "." || name == ".." || ::lstat(path.c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) plat::removeAtomicWriteLeftovers(path);
+    }
+    ::closedir(dir);
 }
 
 int moreGamesVersion(const std::string& selfDir) {
@@ -61,6 +80,7 @@ CSceneMgr::CSceneMgr() {
     makeDirectory(dir + "/builtin");
     makeDirectory(dir + "/More");
     makeDirectory(dir + "/Images");
+    removeInterruptedSaves(dir);
 
     const std::string url = GetCatalogueUrl() + "a_more.php?" + GetCommonQuery() +
                             "&version=" + std::to_string(moreGamesVersion(dir));

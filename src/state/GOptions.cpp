@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "foundation/AtomicFile.h"
-#include "platform/FileUtils.h"
+#include "plat/system/AtomicFile.h"
+#include "plat/system/FileUtils.h"
 #include "shell/Audio.h"
 
 CGOptions* CGOptions::Instance() {
@@ -46,5 +46,5 @@ bool CGOptions::Load() {
 bool CGOptions::Save() {
     if (!changed || fileName.empty()) return false;
     const char bytes[2] = {static_cast<char>(music ? 1 : 0), static_cast<char>(soundFx ? 1 : 0)};
-    return fund::WriteFileAtomically(fileName, bytes, sizeof bytes);
+    return plat::writeFileAtomically(fileName, bytes, sizeof bytes);
 }

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "foundation/AtomicFile.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
+#include "plat/system/AtomicFile.h"
 #include "shell/Enviroment.h"
 
 namespace {
@@ -198,7 +198,7 @@ bool CGStorageData::Save() {
     std::ostringstream out(std::ios::binary);
     if (!WriteTo(out)) return false;
     // A failed replacement leaves the old file and keeps the change dirty for the next save.
-    if (!fund::WriteFileAtomically(fileName, out.str())) return false;
+    if (!plat::writeFileAtomically(fileName, out.str())) return false;
     dirty = false;
     return true;
 }

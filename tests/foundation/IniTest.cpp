@@ -14,7 +14,7 @@
 #include "foundation/Crypt.h"
 #include "foundation/Ini.h"
 #include "foundation/StringUtil.h"
-#include "platform/FileUtils.h"
+#include "plat/system/FileUtils.h"
 
 #include "TempDir.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "platform/AudioPlayer.h"
-#include "platform/FileUtils.h"
+#include "plat/media/AudioPlayer.h"
+#include "plat/system/FileUtils.h"
 #include "shell/Audio.h"
 #include "state/GOptions.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FileUtils.h"
+#include "plat/system/FileUtils.h"
 #include "shell/HostEntries.h"
 #include "shell/Server.h"
 

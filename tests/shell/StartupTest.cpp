@@ -120,4 +120,23 @@ TEST(Startup, DamagedStorageFileMeansFirstPlayAndIsRewritten) {
     EXPECT_TRUE(RunProbe(root.path(), "u").has("first-play 0"));
 }
 
+TEST(Startup, RemovesTheTemporaryFilesOfInterruptedSaves) {
+    TempDir root;
+    const std::string self = root.path() + kSelf;
+    const std::vector<std::string> leftovers = {"save.dat.tessarion-tmp-a1B2c3",
+                                                "builtin/save.dat.tessarion-tmp-Zz9Yy8",
+                                                "Images/3.png.tessarion-tmp-000000"};
+    const std::vector<std::string> kept = {"save.dat.tessarion-tmp-short", "notes.tmp",
+                                           "Images/mine.tessarion-tmp-",
+                                           "builtin/deeper/x.tessarion-tmp-abcdef"};
+    for (const std::string& name : leftovers) root.write(kSelf + name, "torn");
+    for (const std::string& name : kept) root.write(kSelf + name, "someone else's");
+
+    ASSERT_EQ(RunProbe(root.path(), "u").status, 0);
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(self + name)) << name;
+    }
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(self + name)) << name;
+}
+
 }  // namespace

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "FileBytes.h"
-#include "foundation/AtomicFile.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
+#include "plat/system/AtomicFile.h"
 #include "shell/Enviroment.h"
 
 namespace {
@@ -63,7 +63,7 @@ protected:
         std::memset(storage->reserved, 0, sizeof storage->reserved);
         storage->SetDirty(false);
     }
-    void TearDown() override { fund::SetAtomicWriteInterrupt(nullptr); }
+    void TearDown() override { plat::setAtomicWriteInterrupt(nullptr); }
 
     TempDir dir;
     std::string file = dir.path() + "save.dat";
@@ -236,14 +236,14 @@ TEST_F(StorageData, InterruptedSaveLeavesTheOldFileWhole) {
     const std::vector<unsigned char> before = ReadBytes(file);
     ASSERT_EQ(before.size(), 1458u);
 
-    for (auto step : {fund::AtomicWriteStep::kCreated, fund::AtomicWriteStep::kHalfWritten,
-                      fund::AtomicWriteStep::kWritten, fund::AtomicWriteStep::kSynced}) {
+    for (auto step : {plat::AtomicWriteStep::kCreated, plat::AtomicWriteStep::kHalfWritten,
+                      plat::AtomicWriteStep::kWritten, plat::AtomicWriteStep::kSynced}) {
         SCOPED_TRACE(static_cast<int>(step));
-        fund::SetAtomicWriteInterrupt([step](fund::AtomicWriteStep at) { return at == step; });
+        plat::setAtomicWriteInterrupt([step](plat::AtomicWriteStep at) { return at == step; });
         storage->statistics.playTime = 200;
         storage->SetDirty(true);
         EXPECT_TRUE(storage->IsDirty()) << "the change waits for the next save";
-        fund::SetAtomicWriteInterrupt(nullptr);
+        plat::setAtomicWriteInterrupt(nullptr);
 
         EXPECT_EQ(ReadBytes(file), before);
         ASSERT_TRUE(storage->Load());

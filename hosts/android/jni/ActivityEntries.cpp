@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "hosts/android/jni/JavaBridge.h"
-#include "hosts/android/jni/JniStrings.h"
+#include "JavaBridge.h"
+#include "JniStrings.h"
 #include "shell/HostEntries.h"
 
 extern "C" JNIEXPORT void JNICALL Java_com_brumo_tessarion_TessarionActivity_nativeSetEnviroment(

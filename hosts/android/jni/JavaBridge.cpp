@@ -1,9 +1,9 @@
-#include "hosts/android/jni/JavaBridge.h"
+#include "JavaBridge.h"
 
 #include <mutex>
 
-#include "hosts/android/jni/JniStrings.h"
-#include "platform/Host.h"
+#include "JniStrings.h"
+#include "plat/system/Host.h"
 
 namespace jnibridge {
 

@@ -1,6 +1,6 @@
-#include "hosts/android/jni/JniStrings.h"
+#include "JniStrings.h"
 
-#include "hosts/common/Utf8.h"
+#include "foundation/Utf8.h"
 
 #include <vector>
 
@@ -55,7 +55,7 @@ jstring makeString(JNIEnv* env, const std::string& text) {
     units.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         unsigned cp;
-        std::size_t len = hostkit::decodeUtf8(std::string_view(text).substr(i), cp);
+        std::size_t len = fund::DecodeUtf8(std::string_view(text).substr(i), cp);
         if (len == 0) {
             cp = 0xFFFD;
             len = 1;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hosts/android/jni/JniStrings.h"
+#include "JniStrings.h"
 #include "shell/HostEntries.h"
 
 #define RENDERER_ENTRY(ret, name) \

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Host.h"
-#include "platform/RenderDevice.h"
+#include "plat/render/RenderDevice.h"
+#include "plat/system/Host.h"
 #include "shell/HostEntries.h"
 #include "state/GData.h"
 #include "state/GStorageData.h"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "plat/core/Color.h"
+#include "plat/graph/Node.h"
+
+namespace plat {
+
+// A filled rectangle of its content size. Position is its bottom left corner (anchor
+// (0, 0)); its node opacity starts at the colour's alpha.
+class ColorLayer : public Node {
+public:
+    // Autoreleased; width x height in points.
+    static ColorLayer* create(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                              float width, float height);
+    void setColor(const Color3B& colour) { colour_ = colour; }
+    const Color3B& getColor() const { return colour_; }
+
+    void draw(Renderer& renderer) override;
+
+protected:
+    ColorLayer() = default;
+
+private:
+    Color3B colour_;
+};
+
+}  // namespace plat

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "plat/core/Geometry.h"
+#include "plat/core/Ref.h"
+#include "plat/graph/ActionManager.h"
+#include "plat/graph/Scheduler.h"
+#include "plat/render/Renderer.h"
+
+namespace plat {
+
+class Scene;
+class View;
+
+// Runs the scene on screen, one frame per mainLoop call. A frame: a pending scene
+// replacement takes effect; unless paused, actions then scheduled updates advance by
+// dt; the running scene is drawn (when a rendering device exists); the autorelease
+// pool is drained.
+class Director {
+public:
+    static Director& instance();
+
+    // Starts with scene (retained) when nothing runs yet; otherwise same as replaceScene.
+    void runWithScene(Scene* scene);
+    // Shows scene (retained) from the start of the next frame on. The scene it
+    // replaces then gets onExit and cleanup and loses the director's reference. A
+    // later request in the same frame wins; the earlier one is released unseen.
+    void replaceScene(Scene* scene);
+    // The scene being shown (a pending replacement does not count yet), or null.
+    Scene* getRunningScene() const { return running_.get(); }
+
+    // While paused, frames draw but neither actions nor updates advance.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+
+    // Seconds between frames wanted by the game; hosts pace their loop with it.
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+
+    // One frame with dt = Clock::now() since the previous call (0 on the first call
+    // and after resume; never negative).
+    void mainLoop();
+    // One frame with the given dt in seconds.
+    void mainLoop(float dt);
+    // Number of frames run so far.
+    unsigned long getTotalFrames() const { return totalFrames_; }
+
+    // The view used to map design points to the surface. Not owned; null clears it.
+    void setView(View* view) { view_ = view; }
+    View* getView() const { return view_; }
+    // The design size of the view in points (empty without a view).
+    Size getWinSize() const;
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    // The renderer of the last frame (its draw counters tell which path drew).
+    const Renderer& getRenderer() const { return renderer_; }
+
+    // Ends the running and pending scenes (onExit, cleanup, release), drains the
+    // pool and leaves the director empty and unpaused. For shutdown and tests.
+    void end();
+
+private:
+    Director() = default;
+    ~Director() = default;
+    void applyPendingScene();
+    void drawScene();
+
+    RefPtr<Scene> running_;
+    RefPtr<Scene> pending_;
+    bool paused_ = false;
+    double animationInterval_ = 1.0 / 60;
+    bool haveLastTime_ = false;
+    double lastTime_ = 0;
+    unsigned long totalFrames_ = 0;
+    View* view_ = nullptr;
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    Renderer renderer_;
+};
+
+}  // namespace plat

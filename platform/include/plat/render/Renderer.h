@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+#include "plat/core/AffineTransform.h"
+#include "plat/core/Color.h"
+#include "plat/core/Geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace plat {
+
+class Texture;
+class View;
+
+// Draws transformed quads on the current RenderDevice for one frame. World
+// coordinates are design points (origin bottom left); the view maps them to pixels.
+// Quads whose transform keeps right angles (rotation, scale per axis, mirror,
+// translation) go through SDL_RenderCopyExF; a skew (a rotated child of a node scaled
+// unevenly) goes through SDL_RenderGeometry.
+class Renderer {
+public:
+    // Starts a frame: clears the output black and limits drawing to the view's design
+    // area. False when there is no device (nothing is drawn then).
+    bool beginFrame(const View* view);
+    // Presents the frame (a no-op for the offscreen device).
+    void endFrame();
+    bool isDrawing() const { return renderer_ != nullptr; }
+
+    // Draws the part source of texture (texture pixels, origin top left) on the quad
+    // quad (node points, y up) of a node whose node-to-world transform is world.
+    // rotated: the source holds the image turned a quarter turn clockwise, so it
+    // covers source.size.height x source.size.width texture pixels from source.origin.
+    // opacity 0..1; tint multiplies the colours.
+    void drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
+                     const AffineTransform& world, float opacity, const Color3B& tint = Color3B());
+    // Fills quad (node points) with colour; alpha is multiplied by opacity (0..1).
+    void fillQuad(const Rect& quad, const AffineTransform& world, const Color4B& colour,
+                  float opacity);
+
+    // The world-to-pixel map of the current frame (y flipped).
+    const AffineTransform& worldToPixels() const { return toPixels_; }
+    // Quads drawn with SDL_RenderCopyExF / SDL_RenderGeometry since beginFrame.
+    unsigned copyCount() const { return copies_; }
+    unsigned geometryCount() const { return geometries_; }
+
+private:
+    // One textured quad on its way to the device; transform maps quad points to pixels.
+    struct Quad {
+        SDL_Texture* texture;
+        const Rect& source;
+        bool rotated;
+        const Rect& quad;
+        AffineTransform transform;
+        Color4B colour;  // tint and opacity
+    };
+    // An unskewed quad: one SDL_RenderCopyExF. su and sv are the pixel lengths of its axes.
+    void copyRectangle(const Quad& q, float su, float sv);
+    // Any other affine quad: two triangles.
+    void drawGeometry(const Quad& q);
+
+    SDL_Renderer* renderer_ = nullptr;
+    AffineTransform toPixels_;
+    unsigned copies_ = 0;
+    unsigned geometries_ = 0;
+};
+
+}  // namespace plat

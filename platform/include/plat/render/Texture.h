@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plat/core/Geometry.h"
+#include "plat/core/Ref.h"
+
+struct SDL_Texture;
+
+namespace plat {
+
+class Image;
+
+// Pixels on the rendering device. One texture point is one pixel. Sprites share a
+// texture by reference; re-initialising it (same object) makes every sprite that
+// uses it show the new pixels.
+//
+// Device loss drops the SDL texture: a file texture (made by TextureCache) reloads
+// its file on reload() or on its next draw; a raw texture stays empty until its
+// owner calls initWithImage / initWithData again.
+class Texture : public Ref {
+public:
+    // A new empty texture, autoreleased.
+    static Texture* create();
+    // An empty texture; the caller owns its one reference.
+    Texture();
+    ~Texture() override;
+
+    // Copies image's pixels (RGB or RGBA, 8 bits). False for an empty image.
+    [[nodiscard]] bool initWithImage(const Image& image);
+    // Copies width x height pixels, rows top first, bytesPerPixel 3 (RGB) or 4 (RGBA).
+    [[nodiscard]] bool initWithData(const void* pixels, int bytesPerPixel, int width, int height);
+    // Reads and decodes path (PNG or JPEG) and remembers it for reloading.
+    [[nodiscard]] bool initWithFile(const std::string& path);
+    // File texture: reads its file again. Raw texture: false.
+    [[nodiscard]] bool reload();
+
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    // Size in points (equal to pixels).
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    bool hasAlpha() const { return hasAlpha_; }
+    // The file it was loaded from, empty for raw textures.
+    const std::string& filePath() const { return path_; }
+
+    // The SDL texture on the current device, uploading pending pixels (or reloading
+    // the file once per device) when needed; null when there is nothing to show.
+    SDL_Texture* deviceTexture();
+    // Drops the SDL texture (destroying it while its renderer still lives).
+    void dropDeviceTexture();
+
+private:
+    bool upload(const unsigned char* rgba, int width, int height);
+
+    SDL_Texture* sdl_ = nullptr;
+    unsigned generation_ = 0;
+    unsigned reloadTried_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = false;
+    std::string path_;
+    std::vector<unsigned char> pending_;
+};
+
+}  // namespace plat

@@ -1,0 +1,33 @@
+#include "plat/core/AutoreleasePool.h"
+
+#include <algorithm>
+
+#include "plat/core/Ref.h"
+
+namespace plat {
+
+AutoreleasePool& AutoreleasePool::instance() {
+    // Never destroyed: objects may still be pooled when the process exits.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) {
+    if (object) objects_.push_back(object);
+}
+
+void AutoreleasePool::drain() {
+    // Releasing can destroy objects whose destructors autorelease others; those are
+    // collected into objects_ again and released in the next round.
+    while (!objects_.empty()) {
+        draining_.swap(objects_);
+        for (Ref* object : draining_) object->release();
+        draining_.clear();
+    }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace plat

@@ -1,0 +1,259 @@
+#include "plat/graph/Node.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "plat/graph/ActionManager.h"
+#include "plat/graph/Actions.h"
+#include "plat/graph/Director.h"
+
+namespace plat {
+
+namespace {
+
+unsigned nextArrival() {
+    static unsigned counter = 0;
+    return ++counter;
+}
+
+}  // namespace
+
+Node* Node::create() {
+    Node* node = new Node();
+    node->autorelease();
+    return node;
+}
+
+Node::~Node() {
+    Director& director = Director::instance();
+    director.getActionManager().removeAllActionsFromTarget(this);
+    director.getScheduler().unscheduleUpdate(this);
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->zOrder_, child->tag_);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    if (child) addChild(child, zOrder, child->tag_);
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    assert(child && "addChild needs a node");
+    assert(!child->parent_ && "the child already has a parent: remove it first");
+    if (!child || child->parent_ || child == this) return;
+    child->retain();
+    child->parent_ = this;
+    child->zOrder_ = zOrder;
+    child->tag_ = tag;
+    child->arrival_ = nextArrival();
+    child->localDirty_ = true;
+    children_.push_back(child);
+    drawOrderDirty_ = true;
+    if (running_) child->onEnter();
+}
+
+void Node::detachChild(Node* child, bool cleanupChild) {
+    if (child->running_) child->onExit();
+    if (cleanupChild) child->cleanup();
+    child->parent_ = nullptr;
+    drawOrderDirty_ = true;
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanupChild) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    // A child removed during a visit must not be drawn from the stale order.
+    drawOrder_.erase(std::remove(drawOrder_.begin(), drawOrder_.end(), child), drawOrder_.end());
+    detachChild(child, cleanupChild);
+}
+
+void Node::removeChildByTag(int tag, bool cleanupChild) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanupChild);
+}
+
+void Node::removeFromParent(bool cleanupSelf) {
+    if (parent_) parent_->removeChild(this, cleanupSelf);
+}
+
+void Node::removeAllChildren(bool cleanupChildren) {
+    std::vector<Node*> old;
+    old.swap(children_);
+    drawOrder_.clear();
+    for (Node* child : old) detachChild(child, cleanupChildren);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_)
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+void Node::setPosition(const Point& position) {
+    position_ = position;
+    localDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Point& anchor) {
+    anchor_ = anchor;
+    localDirty_ = true;
+}
+
+Point Node::getAnchorPointInPoints() const {
+    return Point(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+}
+
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    localDirty_ = true;
+}
+
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    localDirty_ = true;
+}
+
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    localDirty_ = true;
+}
+
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    localDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    localDirty_ = true;
+}
+
+void Node::setZOrder(int zOrder) {
+    zOrder_ = zOrder;
+    if (parent_) parent_->drawOrderDirty_ = true;
+}
+
+Action* Node::runAction(Action* action) {
+    assert(action && "runAction needs an action");
+    if (!action) return nullptr;
+    Director::instance().getActionManager().addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAction(Action* action) {
+    Director::instance().getActionManager().removeAction(action);
+}
+
+void Node::stopAllActions() {
+    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
+
+std::size_t Node::numberOfRunningActions() const {
+    return Director::instance().getActionManager().numberOfRunningActionsInTarget(this);
+}
+
+void Node::scheduleUpdate(int priority) {
+    Director::instance().getScheduler().scheduleUpdate(this, priority, !running_);
+}
+
+void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+const AffineTransform& Node::nodeToParentTransform() const {
+    if (localDirty_) {
+        const float radians = rotation_ * float(M_PI) / 180.0f;
+        // Clockwise on screen is a negative angle in y-up space.
+        const float cs = std::cos(radians);
+        const float sn = -std::sin(radians);
+        AffineTransform& t = local_;
+        t.a = cs * scaleX_;
+        t.b = sn * scaleX_;
+        t.c = -sn * scaleY_;
+        t.d = cs * scaleY_;
+        const Point anchor = getAnchorPointInPoints();
+        t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
+        t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+        localDirty_ = false;
+    }
+    return local_;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Point Node::convertToNodeSpace(const Point& worldPoint) const {
+    return nodeToWorldTransform().inverted().apply(worldPoint);
+}
+
+Point Node::convertToWorldSpace(const Point& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+void Node::onEnter() {
+    running_ = true;
+    Director& director = Director::instance();
+    director.getActionManager().resumeTarget(this);
+    director.getScheduler().resumeTarget(this);
+    // A child may remove siblings from its onEnter; walk a snapshot that holds them.
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : snapshot)
+        if (child->parent_ == this && !child->running_) child->onEnter();
+}
+
+void Node::onExit() {
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : snapshot)
+        if (child->parent_ == this && child->running_) child->onExit();
+    Director& director = Director::instance();
+    director.getActionManager().pauseTarget(this);
+    director.getScheduler().pauseTarget(this);
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleUpdate();
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : snapshot) child->cleanup();
+}
+
+void Node::draw(Renderer&) {}
+
+void Node::sortChildren() {
+    drawOrder_.assign(children_.begin(), children_.end());
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Node* l, const Node* r) {
+        return l->zOrder_ != r->zOrder_ ? l->zOrder_ < r->zOrder_ : l->arrival_ < r->arrival_;
+    });
+    drawOrderDirty_ = false;
+}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, float parentOpacity) {
+    if (!visible_) return;
+    world_ = parentWorld * nodeToParentTransform();
+    worldOpacity_ = parentOpacity * (opacity_ / 255.0f);
+    if (drawOrderDirty_) sortChildren();
+    // drawOrder_ only shrinks during the loop (removeChild), so indexes stay valid
+    // as long as they are re-checked.
+    std::size_t i = 0;
+    for (; i < drawOrder_.size() && drawOrder_[i]->zOrder_ < 0; ++i)
+        drawOrder_[i]->visit(renderer, world_, worldOpacity_);
+    draw(renderer);
+    for (; i < drawOrder_.size(); ++i) drawOrder_[i]->visit(renderer, world_, worldOpacity_);
+}
+
+}  // namespace plat

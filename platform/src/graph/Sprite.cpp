@@ -1,0 +1,105 @@
+#include "plat/graph/Sprite.h"
+
+#include "plat/graph/FrameCache.h"
+#include "plat/graph/SpriteFrame.h"
+#include "plat/render/Renderer.h"
+#include "plat/render/Texture.h"
+#include "plat/render/TextureCache.h"
+
+namespace plat {
+
+namespace {
+Sprite* finish(Sprite* sprite, bool ok) {
+    if (!ok) {
+        sprite->release();
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+}  // namespace
+
+Sprite::Sprite() { setAnchorPoint(Point(0.5f, 0.5f)); }
+
+Sprite* Sprite::create(const std::string& file) {
+    return createWithTexture(TextureCache::instance().addImage(file));
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return nullptr;
+    auto* sprite = new Sprite();
+    return finish(sprite,
+                  sprite->initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated(),
+                                          frame->getOffset(), frame->getOriginalSize()));
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    return createWithSpriteFrame(FrameCache::instance().getSpriteFrame(name));
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(
+        texture, Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh())));
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+    if (!texture) return nullptr;
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->initWithTexture(texture, rect, false, Point(), rect.size));
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated, const Point& offset,
+                             const Size& originalSize) {
+    if (!texture) return false;
+    texture_.reset(texture);
+    rect_ = rect;
+    rotated_ = rotated;
+    setContentSize(originalSize);
+    // A trimmed frame sits inside its original box, moved by the offset from the centre.
+    quad_ = Rect((originalSize.width - rect.size.width) / 2 + offset.x,
+                 (originalSize.height - rect.size.height) / 2 + offset.y, rect.size.width,
+                 rect.size.height);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false, Point(), rect.size);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    return frame && initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated(),
+                                    frame->getOffset(), frame->getOriginalSize());
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture* texture = TextureCache::instance().addImage(file);
+    return texture && initWithTexture(texture, Rect(0, 0, float(texture->pixelsWide()),
+                                                    float(texture->pixelsHigh())));
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    rect_ = rect;
+    rotated_ = false;
+    quad_ = Rect(0, 0, rect.size.width, rect.size.height);
+    setContentSize(rect.size);
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) { (void)initWithSpriteFrame(frame); }
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
+           frame->isRotated() == rotated_;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    if (texture) texture_.reset(texture);
+}
+
+void Sprite::draw(Renderer& renderer) {
+    if (texture_)
+        renderer.drawTexture(*texture_, rect_, rotated_, quad_, drawTransform(), drawOpacity(),
+                             colour_);
+}
+
+}  // namespace plat

@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+
+#include "media/ImageCodec.h"
+#include "plat/media/Image.h"
+
+namespace plat::codec {
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void onJpegError(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+
+// libjpeg only warns about premature end of data and corrupt segments and then fills the rest
+// of the picture with grey; for us such a file is broken.
+void onJpegMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+
+// Everything with a destructor lives in the caller's frame, so longjmp skips none.
+bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* data,
+            std::size_t length, bool rgba, int maxWidth, int maxHeight, Decoded& out,
+            std::vector<unsigned char>& scratch) {
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = onJpegError;
+    err.mgr.emit_message = onJpegMessage;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
+        cinfo.image_width > static_cast<JDIMENSION>(Image::kMaxSide) ||
+        cinfo.image_height > static_cast<JDIMENSION>(Image::kMaxSide)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = rgba ? JCS_EXT_RGBA : JCS_RGB;
+    const int channels = rgba ? 4 : 3;
+    int width = static_cast<int>(cinfo.image_width);
+    int height = static_cast<int>(cinfo.image_height);
+    if (maxWidth > 0 && maxWidth < width) width = maxWidth;
+    if (maxHeight > 0 && maxHeight < height) height = maxHeight;
+
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != channels) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (static_cast<int>(cinfo.output_width) > width) {
+        // Skips decoding the columns right of the limit. Chroma upsampling looks one sample
+        // past each pixel, so a block more is decoded to keep the kept edge exact.
+        JDIMENSION x = 0;
+        JDIMENSION w = std::min<JDIMENSION>(
+            cinfo.output_width, static_cast<JDIMENSION>(width + cinfo.max_h_samp_factor * DCTSIZE));
+        jpeg_crop_scanline(&cinfo, &x, &w);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+    const bool direct = static_cast<int>(cinfo.output_width) == width;
+    try {
+        out.pixels.resize(rowBytes * static_cast<std::size_t>(height));
+        if (!direct) scratch.resize(static_cast<std::size_t>(cinfo.output_width) * channels);
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    while (static_cast<int>(cinfo.output_scanline) < height) {
+        unsigned char* dest = out.pixels.data() + cinfo.output_scanline * rowBytes;
+        JSAMPROW row = direct ? dest : scratch.data();
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+        if (!direct) std::memcpy(dest, scratch.data(), rowBytes);
+    }
+    // Rows below a crop limit are never decoded, so only a whole picture is read to its end.
+    if (cinfo.output_scanline == cinfo.output_height) jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    out.width = width;
+    out.height = height;
+    out.alpha = rgba;
+    return true;
+}
+
+}  // namespace
+
+bool decodeJpeg(const unsigned char* data, std::size_t length, bool rgba, int maxWidth,
+                int maxHeight, Decoded& out) {
+    if (!data || length == 0) return false;
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    std::vector<unsigned char> scratch;
+    if (decode(cinfo, err, data, length, rgba, maxWidth, maxHeight, out, scratch)) return true;
+    out = Decoded();
+    return false;
+}
+
+}  // namespace plat::codec

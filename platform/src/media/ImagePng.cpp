@@ -1,0 +1,151 @@
+#include <csetjmp>
+#include <cstring>
+#include <new>
+
+#include <png.h>
+
+#include "media/ImageCodec.h"
+#include "plat/media/Image.h"
+
+namespace plat::codec {
+namespace {
+
+struct Reader {
+    const unsigned char* data;
+    std::size_t length;
+    std::size_t pos;
+};
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onPngWarning(png_structp, png_const_charp) {}
+
+void readFromMemory(png_structp png, png_bytep dest, png_size_t count) {
+    auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+    if (count > r->length - r->pos) png_error(png, "truncated");
+    std::memcpy(dest, r->data + r->pos, count);
+    r->pos += count;
+}
+
+// Everything with a destructor lives in the caller's frame, so longjmp skips none.
+bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    png_read_info(png, info);
+
+    const png_byte colorType = png_get_color_type(png, info);
+    const png_byte depth = png_get_bit_depth(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const int width = static_cast<int>(png_get_image_width(png, info));
+    const int height = static_cast<int>(png_get_image_height(png, info));
+    const int channels = png_get_channels(png, info);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+    if ((channels != 3 && channels != 4) || png_get_rowbytes(png, info) != rowBytes) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    try {
+        out.pixels.resize(rowBytes * static_cast<std::size_t>(height));
+        rows.resize(static_cast<std::size_t>(height));
+    } catch (const std::bad_alloc&) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    for (int y = 0; y < height; ++y) rows[y] = out.pixels.data() + y * rowBytes;
+    png_read_image(png, rows.data());
+    // Reads through IEND so a damaged end of the image data is noticed too.
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.width = width;
+    out.height = height;
+    out.alpha = channels == 4;
+    return true;
+}
+
+struct Writer {
+    std::vector<unsigned char>* out;
+};
+
+void writeToMemory(png_structp png, png_bytep src, png_size_t count) {
+    auto* w = static_cast<Writer*>(png_get_io_ptr(png));
+    bool ok = true;
+    try {
+        w->out->insert(w->out->end(), src, src + count);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) png_error(png, "out of memory");
+}
+
+void flushNothing(png_structp) {}
+
+bool encode(int width, int height, bool alpha, Writer& writer, std::vector<png_bytep>& rows) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &writer, writeToMemory, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool decodePng(const unsigned char* data, std::size_t length, Decoded& out) {
+    if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    Reader reader{data, length, 0};
+    std::vector<png_bytep> rows;
+    if (decode(reader, out, rows)) return true;
+    out = Decoded();
+    return false;
+}
+
+bool encodePng(const unsigned char* pixels, int width, int height, bool alpha,
+               std::vector<unsigned char>& out) {
+    if (!pixels || width <= 0 || height <= 0) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * (alpha ? 4 : 3);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    // libpng takes non-const row pointers but only reads them when writing.
+    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(pixels + y * rowBytes);
+    out.clear();
+    Writer writer{&out};
+    if (encode(width, height, alpha, writer, rows)) return true;
+    out.clear();
+    return false;
+}
+
+}  // namespace plat::codec

@@ -1,0 +1,178 @@
+#include "plat/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "plat/graph/View.h"
+#include "plat/render/RenderDevice.h"
+#include "plat/render/Texture.h"
+
+namespace plat {
+
+namespace {
+
+constexpr float kRadiansToDegrees = 180.0f / float(M_PI);
+
+std::uint8_t toByte(float unit) {
+    if (unit <= 0) return 0;
+    if (unit >= 1) return 255;
+    return std::uint8_t(std::lround(unit * 255));
+}
+
+// SDL cuts fractional rectangles down to whole pixels, which leaves a one-pixel gap
+// between neighbours; rounding each edge instead makes adjacent quads meet exactly.
+SDL_FRect snapped(const SDL_FRect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return SDL_FRect{x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
+}  // namespace
+
+bool Renderer::beginFrame(const View* view) {
+    renderer_ = RenderDevice::renderer();
+    copies_ = geometries_ = 0;
+    if (!renderer_) return false;
+    float scale = 1, designHeight = float(RenderDevice::height());
+    Rect viewport(0, 0, float(RenderDevice::width()), designHeight);
+    if (view && view->getDesignSize().height > 0) {
+        scale = view->getScaleFactor();
+        designHeight = view->getDesignSize().height;
+        viewport = view->getViewportRect();
+    }
+    // Design points have y up; pixels have y down from the top of the surface.
+    toPixels_ = AffineTransform{
+        scale, 0, 0, -scale, viewport.origin.x, viewport.origin.y + designHeight * scale};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect clip{int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
+                        int(std::lround(viewport.size.width)),
+                        int(std::lround(viewport.size.height))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
+}
+
+void Renderer::endFrame() {
+    if (!renderer_) return;
+    SDL_RenderPresent(renderer_);
+    renderer_ = nullptr;
+}
+
+void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
+                           const AffineTransform& world, float opacity, const Color3B& tint) {
+    if (!renderer_ || quad.size.width <= 0 || quad.size.height <= 0) return;
+    const std::uint8_t alpha = toByte(opacity);
+    if (alpha == 0) return;
+    SDL_Texture* sdl = texture.deviceTexture();
+    if (!sdl) return;
+    const Quad q{
+        sdl, source, rotated, quad, toPixels_ * world, Color4B(tint.r, tint.g, tint.b, alpha)};
+    // Perpendicular axes are a rotation of a scaled (maybe mirrored) rectangle, which
+    // SDL copies directly; only a skew needs geometry.
+    const AffineTransform& m = q.transform;
+    const float su = std::sqrt(m.a * m.a + m.b * m.b);
+    const float sv = std::sqrt(m.c * m.c + m.d * m.d);
+    if (su > 0 && sv > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * su * sv) {
+        copyRectangle(q, su, sv);
+    } else {
+        drawGeometry(q);
+    }
+}
+
+void Renderer::copyRectangle(const Quad& q, float su, float sv) {
+    const AffineTransform& m = q.transform;
+    // The image's own axes in pixels: u to the right, v down from its top left corner.
+    const float ua = m.a, ub = m.b, va = -m.c, vb = -m.d;
+    const Point topLeft = m.apply(Point(q.quad.minX(), q.quad.maxY()));
+    const bool mirrored = ua * vb - ub * va < 0;
+    const float cx = topLeft.x + (ua * q.quad.size.width + va * q.quad.size.height) / 2;
+    const float cy = topLeft.y + (ub * q.quad.size.width + vb * q.quad.size.height) / 2;
+    double angle = std::atan2(ub, ua) * kRadiansToDegrees;
+    SDL_Rect src{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width),
+                 int(q.source.size.height)};
+    float w = q.quad.size.width * su, h = q.quad.size.height * sv;
+    SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (q.rotated) {
+        // The stored region is the image turned a quarter clockwise: copy it in its
+        // own shape and turn it back. Its x runs along the image's v axis.
+        src.w = int(q.source.size.height);
+        src.h = int(q.source.size.width);
+        w = q.quad.size.height * sv;
+        h = q.quad.size.width * su;
+        angle -= 90;
+        flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    }
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    if (std::fmod(std::fabs(angle), 90.0) < 1e-3) dst = snapped(dst);
+    SDL_SetTextureAlphaMod(q.texture, q.colour.a);
+    SDL_SetTextureColorMod(q.texture, q.colour.r, q.colour.g, q.colour.b);
+    SDL_RenderCopyExF(renderer_, q.texture, &src, &dst, angle, nullptr, flip);
+    ++copies_;
+}
+
+void Renderer::drawGeometry(const Quad& q) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    const Rect& source = q.source;
+    const float x0 = source.origin.x / tw, y0 = source.origin.y / th;
+    float u[4], v[4];  // top left, top right, bottom left, bottom right of the image
+    if (!q.rotated) {
+        const float x1 = (source.origin.x + source.size.width) / tw;
+        const float y1 = (source.origin.y + source.size.height) / th;
+        u[0] = x0, v[0] = y0, u[1] = x1, v[1] = y0, u[2] = x0, v[2] = y1, u[3] = x1, v[3] = y1;
+    } else {
+        const float x1 = (source.origin.x + source.size.height) / tw;
+        const float y1 = (source.origin.y + source.size.width) / th;
+        u[0] = x1, v[0] = y0, u[1] = x1, v[1] = y1, u[2] = x0, v[2] = y0, u[3] = x0, v[3] = y1;
+    }
+    const AffineTransform& m = q.transform;
+    const Rect& r = q.quad;
+    const Point corners[4] = {
+        m.apply(Point(r.minX(), r.maxY())), m.apply(Point(r.maxX(), r.maxY())),
+        m.apply(Point(r.minX(), r.minY())), m.apply(Point(r.maxX(), r.minY()))};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
+        vertices[i].color = SDL_Color{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
+        vertices[i].tex_coord = SDL_FPoint{u[i], v[i]};
+    }
+    // Vertex colours carry tint and opacity here; keep the texture's own modulation
+    // neutral so they are not applied twice.
+    SDL_SetTextureAlphaMod(q.texture, 255);
+    SDL_SetTextureColorMod(q.texture, 255, 255, 255);
+    static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(renderer_, q.texture, vertices, 4, indices, 6);
+    ++geometries_;
+}
+
+void Renderer::fillQuad(const Rect& quad, const AffineTransform& world, const Color4B& colour,
+                        float opacity) {
+    if (!renderer_) return;
+    const std::uint8_t alpha = toByte(opacity * (colour.a / 255.0f));
+    if (alpha == 0) return;
+    const AffineTransform m = toPixels_ * world;
+    if (m.b == 0 && m.c == 0) {
+        const Rect r = m.applyToRect(quad);
+        const SDL_FRect rect =
+            snapped(SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height});
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, alpha);
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    const Point corners[4] = {
+        m.apply(Point(quad.minX(), quad.maxY())), m.apply(Point(quad.maxX(), quad.maxY())),
+        m.apply(Point(quad.minX(), quad.minY())), m.apply(Point(quad.maxX(), quad.minY()))};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
+        vertices[i].color = SDL_Color{colour.r, colour.g, colour.b, alpha};
+        vertices[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+    ++geometries_;
+}
+
+}  // namespace plat

@@ -1,0 +1,99 @@
+#include "plat/system/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "plat/system/Host.h"
+
+namespace plat {
+namespace {
+
+struct Settings {
+    std::string root;
+    std::string directory;
+    std::string writable;
+    bool popupNotify = true;
+};
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+void FileUtils::setResourceRoot(std::string root) { settings().root = withSlash(std::move(root)); }
+const std::string& FileUtils::resourceRoot() { return settings().root; }
+
+void FileUtils::setResourceDirectory(std::string directory) {
+    settings().directory = withSlash(std::move(directory));
+}
+const std::string& FileUtils::resourceDirectory() { return settings().directory; }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) {
+    if (name.empty() || name[0] == '/') return name;
+    return settings().root + settings().directory + name;
+}
+
+std::vector<unsigned char> FileUtils::getFileData(const std::string& path) {
+    std::vector<unsigned char> data;
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (settings().popupNotify) {
+            std::string text = "File not found: " + path;
+            Host::messageBox(text.c_str(), "Missing file");
+        }
+        return data;
+    }
+    // The size is only a hint for the buffer: the file may change while it is read.
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    unsigned char block[65536];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+        data.insert(data.end(), block, block + n);
+    if (std::ferror(f)) data.clear();
+    std::fclose(f);
+    return data;
+}
+
+bool FileUtils::isFileExist(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FileUtils::removeSuffixFromFile(const std::string& path) {
+    static const std::string kSuffix = "-hd";
+    std::size_t nameStart = path.rfind('/');
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    // The last "-hd" of the file name that ends the stem, i.e. is followed by "." or nothing.
+    std::size_t pos = path.size();
+    while (pos > nameStart) {
+        std::size_t found = path.rfind(kSuffix, pos - 1);
+        if (found == std::string::npos || found < nameStart) break;
+        std::size_t after = found + kSuffix.size();
+        if (after == path.size() || path[after] == '.') {
+            return path.substr(0, found) + path.substr(after);
+        }
+        pos = found;
+    }
+    return path;
+}
+
+void FileUtils::setPopupNotify(bool on) { settings().popupNotify = on; }
+bool FileUtils::isPopupNotify() { return settings().popupNotify; }
+
+void FileUtils::setWritablePath(std::string path) {
+    settings().writable = withSlash(std::move(path));
+}
+const std::string& FileUtils::getWritablePath() { return settings().writable; }
+
+}  // namespace plat

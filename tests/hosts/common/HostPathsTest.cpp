@@ -1,0 +1,87 @@
+#include "HostPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ZipFixtures.h"
+
+namespace {
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        hadOld_ = old != nullptr;
+        if (hadOld_) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (hadOld_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool hadOld_;
+    std::string old_;
+};
+
+TEST(HostPaths, FollowTheXdgVariablesWithHomeFallbacks) {
+    ScopedEnv home("HOME", "/home/ann");
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/srv/data");
+        ScopedEnv config("XDG_CONFIG_HOME", "/srv/conf/");
+        const auto paths = hostkit::defaultHostPaths();
+        EXPECT_EQ(paths.storageRoot, "/srv/data/tessarion/");
+        EXPECT_EQ(paths.configDir, "/srv/conf/tessarion/");
+    }
+    for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        ScopedEnv data("XDG_DATA_HOME", unusable);
+        ScopedEnv config("XDG_CONFIG_HOME", unusable);
+        const auto paths = hostkit::defaultHostPaths();
+        EXPECT_EQ(paths.storageRoot, "/home/ann/.local/share/tessarion/");
+        EXPECT_EQ(paths.configDir, "/home/ann/.config/tessarion/");
+    }
+}
+
+TEST(HostPaths, FolderNamesAreAbsoluteWithATrailingSlash) {
+    EXPECT_EQ(hostkit::asFolder("/a/b"), "/a/b/");
+    EXPECT_EQ(hostkit::asFolder("/a/./b/../c/"), "/a/c/");
+    EXPECT_EQ(hostkit::asFolder(""), "");
+    const std::string cwd = std::filesystem::current_path().string();
+    EXPECT_EQ(hostkit::asFolder("store"), cwd + "/store/");
+}
+
+TEST(UserId, IsMadeOnceAndKept) {
+    TempDir dir;
+    const std::string config = dir.path() + "conf/tessarion/";
+    const std::string id = hostkit::loadOrCreateUserId(config);
+    ASSERT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(readFile(config + "user-id"), id + "\n");
+    EXPECT_EQ(hostkit::loadOrCreateUserId(config), id);
+
+    TempDir other;
+    EXPECT_NE(hostkit::loadOrCreateUserId(other.path()), id);
+}
+
+TEST(UserId, AnUnusableFileIsReplaced) {
+    TempDir dir;
+    for (const char* content : {"", "short\n", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\n"}) {
+        std::ofstream(dir.path() + "user-id") << content;
+        const std::string id = hostkit::loadOrCreateUserId(dir.path());
+        EXPECT_EQ(id.size(), 32u) << content;
+        EXPECT_EQ(readFile(dir.path() + "user-id"), id + "\n") << content;
+    }
+}
+
+}  // namespace
