@@ -25,6 +25,7 @@
 #include "plat/render/TextRaster.h"
 #include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
+#include "shell/HostCommands.h"
 
 namespace headless {
 
@@ -131,7 +132,7 @@ void HeadlessHost::onMessage(const std::string& text, const std::string& title) 
     messages_.push_back({title, text});
     logEvent("message " + title + " " + text);
     if (forwarder_) forwarder_(messages_.back());
-    if (downloads_ && title == "@download@")
+    if (downloads_ && title == hostcmd::kDownload)
         hostkit::startDownload(*downloads_, text, storageRoot_);
 }
 
