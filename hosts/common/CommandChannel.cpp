@@ -1,5 +1,7 @@
 #include "CommandChannel.h"
 
+#include "shell/HostCommands.h"
+
 namespace hostkit {
 
 namespace {
@@ -22,8 +24,10 @@ bool hasDotStep(const std::string& path) {
 }  // namespace
 
 bool isCommandTitle(const std::string& title) {
-    return title == "@cmd@" || title == "@openurl@" || title == "@download@" ||
-           title == "@analytics_page@" || title == "@analytics_event@";
+    for (const char* tag : hostcmd::kTitles) {
+        if (title == tag) return true;
+    }
+    return false;
 }
 
 bool splitDownloadText(const std::string& text, const std::string& storageRoot, std::string& url,
@@ -69,15 +73,15 @@ CommandChannel::CommandChannel(ChannelSettings settings, ChannelHooks hooks)
 }
 
 bool CommandChannel::handle(const std::string& text, const std::string& title) {
-    if (title == "@cmd@") {
-        if (text == "exit" && hooks_.exit) hooks_.exit();
-    } else if (title == "@openurl@") {
+    if (title == hostcmd::kCmd) {
+        if (text == hostcmd::kExit && hooks_.exit) hooks_.exit();
+    } else if (title == hostcmd::kOpenUrl) {
         links_.open(text);
-    } else if (title == "@download@") {
+    } else if (title == hostcmd::kDownload) {
         startDownload(downloader_, text, settings_.storageRoot);
-    } else if (title == "@analytics_page@") {
+    } else if (title == hostcmd::kAnalyticsPage) {
         if (analytics_) analytics_->page(text);
-    } else if (title == "@analytics_event@") {
+    } else if (title == hostcmd::kAnalyticsEvent) {
         if (analytics_) analytics_->event(text);
     } else {
         if (hooks_.showMessage) hooks_.showMessage(text, title);
@@ -96,7 +100,9 @@ RecordingChannel::RecordingChannel(std::string storageRoot, bool performDownload
 
 bool RecordingChannel::handle(const std::string& text, const std::string& title) {
     commands_.emplace_back(title, text);
-    if (title == "@download@" && performDownloads_) startDownload(downloader_, text, storageRoot_);
+    if (title == hostcmd::kDownload && performDownloads_) {
+        startDownload(downloader_, text, storageRoot_);
+    }
     return isCommandTitle(title);
 }
 

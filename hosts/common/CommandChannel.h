@@ -12,7 +12,7 @@
 
 namespace hostkit {
 
-// True for the five titles the host carries out as commands.
+// True for the titles the host carries out as commands (hostcmd::kTitles).
 bool isCommandTitle(const std::string& title);
 
 // Splits the text of a "@download@" command, URL + "," + PATH, where PATH is a file below
@@ -28,8 +28,8 @@ bool splitDownloadText(const std::string& text, const std::string& storageRoot, 
 class CommandSink {
 public:
     virtual ~CommandSink() = default;
-    // True when title is one of the command tags ("@cmd@", "@openurl@", "@download@",
-    // "@analytics_page@", "@analytics_event@"), whether or not its text was acted on.
+    // True when title is one of the command tags of hostcmd::kTitles, whether or not its
+    // text was acted on.
     virtual bool handle(const std::string& text, const std::string& title) = 0;
     // Rendering thread, once a frame: hands waiting download reports to deliver.
     virtual std::size_t pumpDownloads(const std::function<void(const DownloadEvent&)>& deliver) = 0;

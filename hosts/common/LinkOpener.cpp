@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "shell/HostCommands.h"
+
 extern char** environ;
 
 namespace hostkit {
@@ -50,7 +52,7 @@ LinkOpener::LinkOpener(std::string storeUrl, Spawner spawner)
     : storeUrl_(std::move(storeUrl)), spawner_(std::move(spawner)) {}
 
 std::string LinkOpener::resolve(const std::string& link) const {
-    const bool store = link == "self" || strncasecmp(link.c_str(), "market://", 9) == 0;
+    const bool store = link == hostcmd::kSelf || strncasecmp(link.c_str(), "market://", 9) == 0;
     const std::string& target = store ? storeUrl_ : link;
     return isWebLink(target) ? target : std::string();
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "plat/system/Host.h"
+#include "shell/HostCommands.h"
 
 namespace desktop {
 
@@ -15,7 +16,7 @@ bool isCommandTitle(const std::string& title) {
 }  // namespace
 
 void HostMessages::handle(const std::string& text, const std::string& title) {
-    if (title == "@cmd@" && text == "exit") {
+    if (title == hostcmd::kCmd && text == hostcmd::kExit) {
         if (quit_) quit_();
         return;
     }

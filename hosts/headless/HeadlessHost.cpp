@@ -13,7 +13,6 @@
 #include <SDL.h>
 
 #include "CommandChannel.h"
-#include "CoreDriver.h"
 #include "Downloader.h"
 #include "HostPaths.h"
 #include "plat/graph/Director.h"
@@ -23,8 +22,8 @@
 #include "plat/media/Image.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/render/TextRaster.h"
-#include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
+#include "shell/HostCommands.h"
 
 namespace headless {
 
@@ -95,32 +94,19 @@ bool HeadlessHost::start(std::string& error) {
         storage = madeStorage_ = pattern;
     }
     // Absolute, so the core's download destinations can be checked against it.
-    storage = hostkit::asFolder(storage);
-    storageRoot_ = storage;
+    storageRoot_ = hostkit::asFolder(storage);
     if (options_.downloads) downloads_ = std::make_unique<hostkit::Downloader>();
-    std::error_code ec;
-    std::filesystem::create_directories(storage + "private", ec);
-    if (ec) {
-        error = "cannot use the storage folder " + storage + ": " + ec.message();
-        return false;
-    }
-    plat::FileUtils::setResourceRoot(TESSARION_RESOURCE_DIR);
-    plat::FileUtils::setWritablePath(storage + "private/");
 
     if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) {
         error = std::string("cannot make the offscreen renderer: ") + SDL_GetError();
         return false;
     }
-    if (options_.demo) {
-        core_ = driver::makeDemoDriver();
-    } else {
-        driver::GameSettings settings;
-        settings.storageRoot = storage;
-        settings.userId = options_.user;
-        settings.catalogueUrl = options_.catalogueUrl;
-        core_ = driver::makeGameDriver(settings);
-    }
-    if (!core_->start(options_.width, options_.height, error)) return false;
+    driver::HostSetup setup;
+    setup.storageRoot = storageRoot_;
+    setup.writablePath = storageRoot_ + "private/";
+    setup.userId = [this] { return options_.user; };
+    core_ = driver::startCore(options_, setup, options_.width, options_.height, error);
+    if (!core_) return false;
     // After start-up, whatever the core seeded from its clock, so runs repeat exactly.
     srand48(options_.seed);
     started_ = true;
@@ -131,7 +117,7 @@ void HeadlessHost::onMessage(const std::string& text, const std::string& title) 
     messages_.push_back({title, text});
     logEvent("message " + title + " " + text);
     if (forwarder_) forwarder_(messages_.back());
-    if (downloads_ && title == "@download@")
+    if (downloads_ && title == hostcmd::kDownload)
         hostkit::startDownload(*downloads_, text, storageRoot_);
 }
 

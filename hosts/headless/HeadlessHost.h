@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "StartUp.h"
 #include "plat/core/Clock.h"
 #include "plat/core/Geometry.h"
 
@@ -13,23 +14,17 @@ namespace plat {
 class Image;
 class RecordingAudioBackend;
 }  // namespace plat
-namespace driver {
-class CoreDriver;
-}
 namespace hostkit {
 class Downloader;
 }
 
 namespace headless {
 
-struct Options {
-    int width = 320;  // surface pixels
-    int height = 480;
+// The shared options (size, demo, catalogue; storage empty: a fresh temporary folder) and
+// the headless host's own.
+struct Options : driver::StartOptions {
     long seed = 1;
-    std::string storage;  // empty: a fresh temporary folder
     std::string user = "headless-user";
-    std::string catalogueUrl;  // empty: the build setting
-    bool demo = false;         // the platform demo instead of the game
     // Carry out the core's "@download@" commands as the desktop host does. Each frame
     // first waits for the running downloads, so their reports always arrive at the same
     // frame and runs repeat exactly.

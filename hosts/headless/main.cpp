@@ -7,7 +7,6 @@
 #include <string>
 
 #include "HeadlessHost.h"
-#include "SizeOption.h"
 
 namespace {
 
@@ -24,32 +23,29 @@ int usage() {
 int main(int argc, char** argv) {
     headless::Options options;
     std::string scriptPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--demo") {
-            options.demo = true;
-        } else if (arg == "--seed" && hasValue) {
-            char* end = nullptr;
-            options.seed = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0') return usage();
-        } else if (arg == "--size" && hasValue) {
-            if (!driver::parseSize(argv[++i], options.width, options.height)) return usage();
-        } else if (arg == "--storage" && hasValue) {
-            options.storage = argv[++i];
-        } else if (arg == "--user" && hasValue) {
-            options.user = argv[++i];
-        } else if (arg == "--no-downloads") {
-            options.downloads = false;
-        } else if (arg == "--catalogue" && hasValue) {
-            options.catalogueUrl = argv[++i];
-        } else if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {
-            scriptPath = arg;
-        } else {
-            return usage();
-        }
-    }
-    if (scriptPath.empty()) return usage();
+    const bool read = driver::readStartOptions(
+        argc, argv, options, [&](const std::string& arg, const char* next) {
+            if (arg == "--no-downloads") {
+                options.downloads = false;
+                return 1;
+            }
+            if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {
+                scriptPath = arg;
+                return 1;
+            }
+            if (!next) return 0;
+            if (arg == "--seed") {
+                char* end = nullptr;
+                options.seed = std::strtol(next, &end, 10);
+                if (*end != '\0') return 0;
+            } else if (arg == "--user") {
+                options.user = next;
+            } else {
+                return 0;
+            }
+            return 2;
+        });
+    if (!read || scriptPath.empty()) return usage();
 
     std::stringstream script;
     if (scriptPath == "-") {

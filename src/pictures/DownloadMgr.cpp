@@ -10,7 +10,7 @@ CDownloadMgr* CDownloadMgr::Instance() {
 }
 
 bool CDownloadMgr::Download(const std::string& url, const std::string& path) {
-    SendHostCommand(kHostDownload, url + "," + path);
+    SendHostCommand(hostcmd::kDownload, url + "," + path);
     return true;
 }
 

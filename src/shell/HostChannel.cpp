@@ -2,12 +2,6 @@
 
 #include "plat/system/Host.h"
 
-const char* const kHostCmd = "@cmd@";
-const char* const kHostOpenUrl = "@openurl@";
-const char* const kHostDownload = "@download@";
-const char* const kHostAnalyticsPage = "@analytics_page@";
-const char* const kHostAnalyticsEvent = "@analytics_event@";
-
 void SendHostCommand(const char* tag, const std::string& text) {
     plat::Host::messageBox(text.c_str(), tag);
 }
@@ -15,9 +9,9 @@ void SendHostCommand(const char* tag, const std::string& text) {
 namespace Analytics {
 
 void Event(const std::string& category, const std::string& action, const std::string& label) {
-    SendHostCommand(kHostAnalyticsEvent, category + "," + action + "," + label);
+    SendHostCommand(hostcmd::kAnalyticsEvent, category + "," + action + "," + label);
 }
 
-void Page(const std::string& name) { SendHostCommand(kHostAnalyticsPage, name); }
+void Page(const std::string& name) { SendHostCommand(hostcmd::kAnalyticsPage, name); }
 
 }  // namespace Analytics

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ZipFixtures.h"
+#include "shell/HostCommands.h"
 
 namespace {
 
@@ -165,6 +166,15 @@ TEST(CommandChannel, DispatchesEachCommandByTitle) {
     EXPECT_EQ(probe.messages, (std::vector<std::pair<std::string, std::string>>{
                                   {"Tessarion", "Download failed."}, {"@cmd", "exit"}}));
     EXPECT_EQ(probe.exits, 1);
+}
+
+// A tag added to the core's list without a branch here would end up in a message box.
+TEST(CommandChannel, CarriesOutEveryTitleTheCoreSends) {
+    TempDir dir;
+    ChannelProbe probe;
+    hostkit::CommandChannel channel({dir.path(), kStore, ""}, probe.hooks());
+    for (const char* tag : hostcmd::kTitles) EXPECT_TRUE(channel.handle("", tag)) << tag;
+    EXPECT_TRUE(probe.messages.empty());
 }
 
 TEST(CommandChannel, ReportsARefusedDownloadAsFailedOnThePump) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/system/Host.h"
+#include "shell/HostCommands.h"
 
 namespace {
 
@@ -38,6 +39,22 @@ TEST_F(HostMessagesTest, ExitQuitsAndCommandsGoToTheCommandHandler) {
     EXPECT_EQ(commands,
               (std::vector<std::string>{"@openurl@ self", "@analytics_event@ play0,pkg_1_3,0.01.02",
                                         "@cmd@ other"}));
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(HostMessagesTest, EveryTitleTheCoreSendsIsTakenForACommand) {
+    std::vector<std::string> commands;
+    desktop::HostMessages messages(nullptr, nullptr);
+    messages.setCommandHandler([&](const std::string& title, const std::string&) {
+        commands.push_back(title);
+        return true;
+    });
+    std::vector<std::string> sent;
+    for (const char* tag : hostcmd::kTitles) {
+        messages.handle("", tag);
+        sent.push_back(tag);
+    }
+    EXPECT_EQ(commands, sent);
     EXPECT_TRUE(logged.empty());
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// The titles of the host channel and the words they carry. The core sends a command as a
+// message box whose title is one of these tags; every host reads the same constants, so a
+// host cannot drift from what the core sends.
+namespace hostcmd {
+
+// Text kExit: the host closes the application.
+inline constexpr char kCmd[] = "@cmd@";
+inline constexpr char kExit[] = "exit";
+// Text a link to open, or kSelf for the application's own store page.
+inline constexpr char kOpenUrl[] = "@openurl@";
+inline constexpr char kSelf[] = "self";
+// Text the URL, a comma and the destination path below the storage root.
+inline constexpr char kDownload[] = "@download@";
+// Text the name of the page shown.
+inline constexpr char kAnalyticsPage[] = "@analytics_page@";
+// Text the event's category, action and label joined by ",".
+inline constexpr char kAnalyticsEvent[] = "@analytics_event@";
+
+// Every command title; any other title is an ordinary message box.
+inline constexpr const char* kTitles[] = {kCmd, kOpenUrl, kDownload, kAnalyticsPage,
+                                          kAnalyticsEvent};
+
+}  // namespace hostcmd
