@@ -44,8 +44,6 @@ private:
 
 }  // namespace
 
-JavaVM* javaVm() { return gVm; }
-
 void useActivityClass(JNIEnv* env, jclass activity) {
     if (!activity) return;
     std::lock_guard<std::mutex> lock(gMutex);

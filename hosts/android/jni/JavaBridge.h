@@ -6,9 +6,6 @@
 
 namespace jnibridge {
 
-// The JVM that loaded the library; null before JNI_OnLoad.
-JavaVM* javaVm();
-
 // Remembers the host activity class (a global reference) whose static
 // onMessage(String text, String title) receives the platform's message boxes.
 void useActivityClass(JNIEnv* env, jclass activity);
