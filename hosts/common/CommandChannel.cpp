@@ -66,7 +66,8 @@ void startDownload(Downloader& downloader, const std::string& text,
 CommandChannel::CommandChannel(ChannelSettings settings, ChannelHooks hooks)
     : settings_(std::move(settings)),
       hooks_(std::move(hooks)),
-      links_(settings_.storeUrl, hooks_.spawner) {
+      links_(settings_.storeUrl, hooks_.spawner),
+      downloader_(settings_.unpackLimits) {
     if (!settings_.analyticsLogPath.empty()) {
         analytics_ = std::make_unique<AnalyticsLog>(settings_.analyticsLogPath);
     }

@@ -42,6 +42,8 @@ struct ChannelSettings {
     std::string storeUrl;
     // The analytics JSON-lines log; empty keeps no log.
     std::string analyticsLogPath;
+    // What one downloaded archive may unpack to.
+    UnpackLimits unpackLimits;
 };
 
 struct ChannelHooks {

@@ -1,16 +1,18 @@
 #include "Downloader.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
-#include "ZipUnpack.h"
+#include "OutputFile.h"
+#include "plat/system/Host.h"
 
 namespace hostkit {
 
@@ -26,9 +28,34 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+struct CurlCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+// The partial file of a download that did not make it.
+class RemovedUnlessKept {
+public:
+    explicit RemovedUnlessKept(std::string path) : path_(std::move(path)) {}
+    ~RemovedUnlessKept() {
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    RemovedUnlessKept(const RemovedUnlessKept&) = delete;
+    RemovedUnlessKept& operator=(const RemovedUnlessKept&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
+bool failed(const char* what, const std::string& name, const std::string& reason) {
+    plat::Host::log("download", "%s %s: %s", what, name.c_str(), reason.c_str());
+    return false;
+}
+
 struct Transfer {
-    int fd;
-    bool writeFailed;
+    OutputFile* out;
+    int writeError;  // errno of the first failed write, 0 while all went well
     int lastPercent;
     std::atomic<bool>* stopping;
     std::function<void(int)> progress;
@@ -37,17 +64,9 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t total = size * count;
-    size_t done = 0;
-    while (done < total) {
-        const ssize_t n = ::write(t->fd, data + done, total - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            t->writeFailed = true;
-            return 0;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return total;
+    if (t->out->write(data, total)) return total;
+    t->writeError = errno ? errno : EIO;
+    return 0;
 }
 
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
@@ -65,9 +84,29 @@ int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
     return 0;
 }
 
+void configure(CURL* curl, const std::string& url, Transfer* t, char* error) {
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // Links come from catalogues: never let one reach a local file or another protocol.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, t);
+}
+
 }  // namespace
 
-Downloader::Downloader() { initCurlOnce(); }
+Downloader::Downloader(UnpackLimits limits) : limits_(limits) { initCurlOnce(); }
 
 Downloader::~Downloader() {
     {
@@ -132,47 +171,47 @@ void Downloader::run() {
 }
 
 bool Downloader::fetch(const Job& job) {
-    namespace fs = std::filesystem;
-    const fs::path target(job.path);
+    const std::filesystem::path target(job.path);
     std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
+    std::filesystem::create_directories(target.parent_path(), ec);
     const std::string part = job.path + ".part";
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-
-    Transfer t{fd, false, -1, &stopping_,
-               [this, &job](int percent) { post(DownloadEvent::kProgress, job.url, percent); }};
-    CURL* curl = curl_easy_init();
-    bool ok = curl != nullptr;
-    if (ok) {
-        curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-        // Links come from catalogues: never let one reach a local file or another protocol.
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-        ok = curl_easy_perform(curl) == CURLE_OK && !t.writeFailed;
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        ok = ok && status >= 200 && status < 300;
-        curl_easy_cleanup(curl);
+    RemovedUnlessKept partFile(part);
+    if (!transfer(job, part)) return false;
+    // unpackZip logs its own reason.
+    if (endsWith(job.path, ".zip") && !unpackZip(part, target.parent_path().string(), limits_)) {
+        return false;
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && endsWith(job.path, ".zip")) ok = unpackZip(part, target.parent_path().string());
-    if (ok) ok = std::rename(part.c_str(), job.path.c_str()) == 0;
-    if (!ok) ::unlink(part.c_str());
-    return ok;
+    if (std::rename(part.c_str(), job.path.c_str()) != 0) {
+        return failed("cannot rename", part, std::strerror(errno));
+    }
+    partFile.keep();
+    return true;
+}
+
+// Fetches job.url into part and flushes it to disk; false, logged, when that failed.
+bool Downloader::transfer(const Job& job, const std::string& part) {
+    OutputFile out(part);
+    if (!out.isOpen()) return failed("cannot write", part, std::strerror(errno));
+    Transfer t{&out, 0, -1, &stopping_,
+               [this, &job](int percent) { post(DownloadEvent::kProgress, job.url, percent); }};
+    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+    if (!curl) return failed("cannot download", job.url, "no curl handle");
+    char error[CURL_ERROR_SIZE] = "";
+    configure(curl.get(), job.url, &t, error);
+    const CURLcode code = curl_easy_perform(curl.get());
+    // Abandoned on shutdown: nobody waits for a reason.
+    if (stopping_) return false;
+    if (t.writeError != 0) return failed("cannot write", part, std::strerror(t.writeError));
+    if (code != CURLE_OK) {
+        return failed("cannot download", job.url, error[0] ? error : curl_easy_strerror(code));
+    }
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status >= 300) {
+        return failed("cannot download", job.url, "HTTP status " + std::to_string(status));
+    }
+    if (!out.finish()) return failed("cannot write", part, std::strerror(errno));
+    return true;
 }
 
 }  // namespace hostkit

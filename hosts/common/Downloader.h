@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "ZipUnpack.h"
+
 namespace hostkit {
 
 // One report for the core, in the order the core must see them.
@@ -23,12 +25,13 @@ struct DownloadEvent {
 
 // Fetches http and https links with libcurl on one worker thread, one download at a time.
 // Each download is written to PATH + ".part"; an archive whose path ends in ".zip" is
-// unpacked from there into the folder that holds PATH; then the file is renamed to PATH.
-// Progress (0..99 while bytes arrive, 100 once the file is in place) and exactly one
-// completion per request wait in a queue until the rendering thread pumps them.
+// unpacked from there, within the given limits, into the folder that holds PATH; then the
+// file is renamed to PATH. Progress (0..99 while bytes arrive, 100 once the file is in place)
+// and exactly one completion per request wait in a queue until the rendering thread pumps
+// them. A failed download logs its URL or file and the reason.
 class Downloader {
 public:
-    Downloader();
+    explicit Downloader(UnpackLimits limits = {});
     // Stops the worker: the running download is abandoned (its partial file removed) and
     // queued ones are dropped without reports.
     ~Downloader();
@@ -56,8 +59,10 @@ private:
 
     void run();
     bool fetch(const Job& job);
+    bool transfer(const Job& job, const std::string& part);
     void post(DownloadEvent::Kind kind, const std::string& url, int value);
 
+    const UnpackLimits limits_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

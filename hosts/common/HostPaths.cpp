@@ -1,15 +1,11 @@
 #include "HostPaths.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "plat/system/AtomicFile.h"
 
 namespace hostkit {
 
@@ -34,30 +30,8 @@ bool isUserId(const std::string& id) {
 }
 
 bool readRandom(unsigned char* out, std::size_t size) {
-    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, out + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return done == size;
-}
-
-bool writeAtomically(const std::string& path, const std::string& content) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-    ok = ::fchmod(fd, 0600) == 0 && ok;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    std::ifstream in("/dev/urandom", std::ios::binary);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out), size));
 }
 
 }  // namespace
@@ -83,6 +57,7 @@ bool makeFolders(const std::string& dir) {
 
 std::string loadOrCreateUserId(const std::string& configDir) {
     const std::string path = configDir + "user-id";
+    plat::removeAtomicWriteLeftovers(configDir);
     {
         std::ifstream in(path);
         std::string id;
@@ -97,7 +72,8 @@ std::string loadOrCreateUserId(const std::string& configDir) {
         id += digits[b & 15];
     }
     makeFolders(configDir);
-    writeAtomically(path, id + "\n");
+    // The writer logs a failure; the id still serves this run.
+    static_cast<void>(plat::writeFileAtomically(path, id + "\n", 0600));
     return id;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace hostkit {
@@ -8,10 +9,22 @@ namespace hostkit {
 // no ".." component, no backslash (which other systems read as a separator).
 bool isSafeEntryName(const std::string& name);
 
+// What one archive may unpack to. The defaults leave room for any picture package (a few
+// tens of megabytes) and stop an archive that would fill the disk.
+struct UnpackLimits {
+    // Bytes of all entries together, counted as they are decompressed.
+    std::uint64_t maxTotalBytes = 256u << 20;
+    // Entries, folders included.
+    std::uint64_t maxEntries = 4096;
+};
+
 // Unpacks every entry of the zip archive at archivePath into folder (ends in "/" or not),
-// keeping the entry paths. The archive is refused whole, with nothing written, when it
-// cannot be read or any entry name is unsafe. Each file is written beside its final name
-// and renamed into place. False on refusal or on any write failure.
-bool unpackZip(const std::string& archivePath, const std::string& folder);
+// keeping the entry paths. The entries are written into a new folder beside folder and
+// moved into it only once all of them are written, replacing files of the same names.
+// Returns false, and logs the archive and the reason, when the archive cannot be read, an
+// entry name is unsafe, a limit is passed, an entry is corrupt or a file cannot be written;
+// folder is then as it was before.
+bool unpackZip(const std::string& archivePath, const std::string& folder,
+               const UnpackLimits& limits = {});
 
 }  // namespace hostkit

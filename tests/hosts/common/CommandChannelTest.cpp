@@ -140,7 +140,7 @@ std::vector<hostkit::DownloadEvent> drain(hostkit::CommandSink& sink) {
 TEST(CommandChannel, DispatchesEachCommandByTitle) {
     TempDir dir;
     ChannelProbe probe;
-    hostkit::CommandChannel channel({dir.path(), kStore, dir.path() + "analytics.jsonl"},
+    hostkit::CommandChannel channel({dir.path(), kStore, dir.path() + "analytics.jsonl", {}},
                                     probe.hooks());
 
     channel.handle("restart", "@cmd@");
@@ -180,7 +180,7 @@ TEST(CommandChannel, CarriesOutEveryTitleTheCoreSends) {
 TEST(CommandChannel, ReportsARefusedDownloadAsFailedOnThePump) {
     TempDir dir;
     ChannelProbe probe;
-    hostkit::CommandChannel channel({dir.path(), kStore, ""}, probe.hooks());
+    hostkit::CommandChannel channel({dir.path(), kStore, "", {}}, probe.hooks());
     channel.handle("http://h/x,/etc/cron.d/evil", "@download@");
     channel.handle("file:///etc/passwd," + dir.path() + "copy", "@download@");
     channel.handle("http://h/y,Brumo//More/more.zip", "@download@");

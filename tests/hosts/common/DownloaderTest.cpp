@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "CommandChannel.h"
+#include "LogCapture.h"
 #include "LoopbackServer.h"
 #include "ZipFixtures.h"
 
@@ -53,7 +54,7 @@ TEST_F(DownloadTest, PlainFileArrivesWholeWithProgressToOneHundred) {
     std::string body;
     for (int i = 0; i < 200000; ++i) body += static_cast<char>('a' + i % 26);
     server.serve("/files/a.bin?x=1,2", body);
-    hostkit::CommandChannel channel({dir.path(), "", ""}, hooks);
+    hostkit::CommandChannel channel({dir.path(), "", "", {}}, hooks);
     const std::string url = server.base() + "/files/a.bin?x=1,2";
     channel.handle(url + "," + dir.path() + "Brumo/p/sub/a.bin", "@download@");
     const auto events = pumpUntilComplete(channel, url);
@@ -86,7 +87,7 @@ TEST_F(DownloadTest, WritesAPartialFileAndRenamesItWhenComplete) {
 
 TEST_F(DownloadTest, ArchiveIsUnpackedIntoItsFolderBeforeSuccess) {
     server.serve("/more.zip", zipBytes({{"zzz.txt.cpt", "v3"}, {"icons/1.png", "png"}}));
-    hostkit::CommandChannel channel({dir.path(), "", ""}, hooks);
+    hostkit::CommandChannel channel({dir.path(), "", "", {}}, hooks);
     const std::string url = server.base() + "/more.zip";
     channel.handle(url + "," + dir.path() + "Brumo/p//More/more.zip", "@download@");
     expectSuccessfulReports(pumpUntilComplete(channel, url), url);
@@ -126,7 +127,7 @@ TEST_F(DownloadTest, FailuresAreReportedOnceAndLeaveNoFiles) {
 
 TEST_F(DownloadTest, UnknownLengthStillEndsAtOneHundred) {
     server.serve("/stream", std::string(50000, 's'), LoopbackServer::kNoLength);
-    hostkit::CommandChannel channel({dir.path(), "", ""}, hooks);
+    hostkit::CommandChannel channel({dir.path(), "", "", {}}, hooks);
     const std::string url = server.base() + "/stream";
     channel.handle(url + "," + dir.path() + "stream.bin", "@download@");
     expectSuccessfulReports(pumpUntilComplete(channel, url), url);
@@ -167,6 +168,59 @@ TEST_F(DownloadTest, DownloadsRunOneAfterAnotherInRequestOrder) {
     EXPECT_EQ(completions,
               std::vector<std::string>({server.base() + "/1:1", server.base() + "/2:1"}));
     EXPECT_EQ(readFile(dir.path() + "2"), "two");
+}
+
+TEST_F(DownloadTest, ArchiveLimitsComeFromTheChannelSettings) {
+    const std::string zeros(2 << 20, '\0');
+    server.serve("/big.zip", zipBytes({{"zeros.bin", zeros}}));
+    const std::string url = server.base() + "/big.zip";
+    hostkit::CommandChannel tight({dir.path(), "", "", {1 << 20, 4096}}, hooks);
+    tight.handle(url + "," + dir.path() + "tight/big.zip", "@download@");
+    const auto refused = pumpUntilComplete(tight, url);
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.back().value, 0);
+    EXPECT_FALSE(exists(dir.path() + "tight/zeros.bin"));
+    EXPECT_FALSE(exists(dir.path() + "tight/big.zip"));
+
+    hostkit::CommandChannel roomy({dir.path(), "", "", {}}, hooks);
+    roomy.handle(url + "," + dir.path() + "roomy/big.zip", "@download@");
+    expectSuccessfulReports(pumpUntilComplete(roomy, url), url);
+    EXPECT_EQ(readFile(dir.path() + "roomy/zeros.bin"), zeros);
+}
+
+TEST_F(DownloadTest, EveryFailureLogsOneLineNamingTheLinkOrTheFile) {
+    LogCapture log;  // outlives the downloader, whose worker logs
+    server.serve("/plain.bin", "plain");
+    server.serve("/notzip.zip", "plain text, not an archive");
+    dir.write("file", "a file where a folder should be");
+    dir.write("taken/inner.txt", "a folder where the file should go");
+    const std::string base = server.base();
+    const struct {
+        std::string url;
+        std::string path;
+        std::string named;
+    } cases[] = {
+        {base + "/missing.bin", dir.path() + "missing.bin", base + "/missing.bin"},
+        {"http://127.0.0.1:1/refused", dir.path() + "refused.bin", "http://127.0.0.1:1/refused"},
+        {base + "/plain.bin", dir.path() + "file/plain.bin", dir.path() + "file/plain.bin.part"},
+        {base + "/notzip.zip", dir.path() + "pkg/notzip.zip", dir.path() + "pkg/notzip.zip.part"},
+        {base + "/plain.bin", dir.path() + "taken", dir.path() + "taken.part"},
+    };
+    hostkit::Downloader downloader;
+    for (const auto& c : cases) {
+        downloader.request(c.url, c.path);
+        ASSERT_TRUE(downloader.waitIdle(30s)) << c.url;
+        std::vector<int> completions;
+        downloader.pump([&](const DownloadEvent& e) {
+            if (e.kind == DownloadEvent::kComplete) completions.push_back(e.value);
+        });
+        EXPECT_EQ(completions, std::vector<int>({0})) << c.path;
+        const std::vector<std::string> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u) << c.path;
+        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+        EXPECT_FALSE(exists(c.path + ".part")) << c.path;
+    }
+    EXPECT_EQ(readFile(dir.path() + "taken/inner.txt"), "a folder where the file should go");
 }
 
 }  // namespace

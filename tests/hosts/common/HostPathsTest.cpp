@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "FileBytes.h"
 #include "ZipFixtures.h"
 
 namespace {
@@ -82,6 +84,27 @@ TEST(UserId, AnUnusableFileIsReplaced) {
         EXPECT_EQ(id.size(), 32u) << content;
         EXPECT_EQ(readFile(dir.path() + "user-id"), id + "\n") << content;
     }
+}
+
+TEST(UserId, IsKeptPrivateAndInterruptedWritesAreSweptAway) {
+    TempDir dir;
+    dir.write("user-id.tessarion-tmp-abc123", "half an id");
+    dir.write("options.tessarion-tmp-Zz9yX8", "half the options");
+    dir.write("notes.tessarion-tmp-", "not a writer's file");
+    dir.write("notes.txt", "kept");
+    const std::string id = hostkit::loadOrCreateUserId(dir.path());
+    ASSERT_EQ(id.size(), 32u);
+    std::vector<std::string> names = FilesIn(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"notes.tessarion-tmp-", "notes.txt", "user-id"}));
+    EXPECT_EQ(
+        std::filesystem::status(dir.path() + "user-id").permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Also when the id is only read.
+    dir.write("user-id.tessarion-tmp-def456", "another half");
+    EXPECT_EQ(hostkit::loadOrCreateUserId(dir.path()), id);
+    EXPECT_FALSE(exists(dir.path() + "user-id.tessarion-tmp-def456"));
 }
 
 }  // namespace

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "FileBytes.h"
+#include "LogCapture.h"
 #include "ZipFixtures.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(ZipUnpack, EntryNamesThatWouldLeaveTheFolderAreUnsafe) {
     const struct {
@@ -69,6 +75,137 @@ TEST(ZipUnpack, RefusesWhatIsNoArchive) {
     std::ofstream(dir.path() + "cut.zip", std::ios::binary) << whole.substr(0, whole.size() / 2);
     EXPECT_FALSE(hostkit::unpackZip(dir.path() + "cut.zip", dir.path()));
     EXPECT_FALSE(exists(dir.path() + "a.txt"));
+}
+
+// Every path below folder: folders end in "/", files show their content after "=" (or
+// its size, when it is long).
+std::vector<std::string> tree(const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().lexically_relative(folder).string();
+        const std::string content = e.is_directory() ? "" : readFile(e.path());
+        paths.push_back(e.is_directory() ? name + "/"
+                        : content.size() < 64
+                            ? name + "=" + content
+                            : name + "=" + std::to_string(content.size()) + " bytes");
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::vector<std::string> sortedFilesIn(const std::string& folder) {
+    std::vector<std::string> names = FilesIn(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Text that does not shrink to nothing when compressed.
+std::string mixedText(std::size_t size) {
+    std::string text;
+    unsigned state = 7;
+    while (text.size() < size) {
+        state = state * 1103515245u + 12345u;
+        text += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    return text;
+}
+
+// A package folder that already holds files, with room beside it for an archive.
+struct FilledFolder {
+    FilledFolder() {
+        outer.write("pkg/a.txt", "old a");
+        outer.write("pkg/z/inner.txt", "inner");
+    }
+    TempDir outer;
+    const std::string folder = outer.path() + "pkg/";
+    const std::vector<std::string> before = {"a.txt=old a", "z/", "z/inner.txt=inner"};
+};
+
+TEST(ZipUnpack, ANormalArchiveJoinsWhatTheFolderHolds) {
+    FilledFolder f;
+    LogCapture log;
+    const std::string archive = f.outer.write(
+        "p.zip", zipBytes({{"a.txt", "new a"}, {"z/new.txt", "n"}, {"icons/1.png", "png"}}));
+    ASSERT_TRUE(hostkit::unpackZip(archive, f.folder));
+    EXPECT_EQ(tree(f.folder), std::vector<std::string>({"a.txt=new a", "icons/", "icons/1.png=png",
+                                                        "z/", "z/inner.txt=inner", "z/new.txt=n"}));
+    EXPECT_EQ(sortedFilesIn(f.outer.path()), std::vector<std::string>({"p.zip", "pkg"}));
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST(ZipUnpack, AnArchiveThatFailsLeavesTheFolderAsItWas) {
+    const hostkit::UnpackLimits limits{1 << 20, 4};
+    const std::string zeros(2 << 20, '\0');
+    std::string lying = zipBytes({{"a.txt", "new a"}, {"zeros.bin", zeros}});
+    claimUnpackedSize(lying, "zeros.bin", 1000);
+    std::string corrupt = zipBytes({{"a.txt", "new a"}, {"b.txt", mixedText(100000)}});
+    corruptEntryData(corrupt, "b.txt");
+    const struct {
+        const char* what;
+        std::string zip;
+        const char* reason;  // part of the logged line
+    } cases[] = {
+        {"bomb", zipBytes({{"a.txt", "new a"}, {"zeros.bin", zeros}}), "more than 1048576 bytes"},
+        {"bomb with headers that lie", lying, "more than 1048576 bytes"},
+        {"too many entries",
+         zipBytes({{"a.txt", "new a"}, {"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}}), "more than 4"},
+        {"corrupt entry after a good one", corrupt, "\"b.txt\""},
+        {"file where a folder is", zipBytes({{"a.txt", "new a"}, {"m.txt", "m"}, {"z", "file"}}),
+         "is a folder"},
+        {"folder where a file is", zipBytes({{"0.txt", "zero"}, {"a.txt/b", "b"}}),
+         "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        FilledFolder f;
+        LogCapture log;
+        const std::string archive = f.outer.write("p.zip", c.zip);
+        EXPECT_FALSE(hostkit::unpackZip(archive, f.folder, limits)) << c.what;
+        EXPECT_EQ(tree(f.folder), f.before) << c.what;
+        // Nor is anything left beside the folder.
+        EXPECT_EQ(sortedFilesIn(f.outer.path()), std::vector<std::string>({"p.zip", "pkg"}))
+            << c.what;
+        const std::vector<std::string> lines = log.take();
+        EXPECT_EQ(lines.size(), 1u) << c.what;
+        const std::string line = lines.empty() ? "" : lines.front();
+        EXPECT_NE(line.find(archive), std::string::npos) << c.what << ": " << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << c.what << ": " << line;
+    }
+}
+
+TEST(ZipUnpack, LimitsAllowExactlyTheirSize) {
+    const std::string body(1000, 'b');
+    const std::string honest = zipBytes({{"a", body}, {"b/", ""}, {"b/c", body}});
+    std::string lying = honest;
+    claimUnpackedSize(lying, "a", 1);
+    claimUnpackedSize(lying, "b/c", 1);
+    const struct {
+        const std::string& zip;
+        hostkit::UnpackLimits limits;
+        bool unpacked;
+    } cases[] = {
+        {honest, {2000, 3}, true}, {honest, {1999, 3}, false}, {honest, {2000, 2}, false},
+        {lying, {2000, 3}, true},  {lying, {1999, 3}, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        TempDir dir;
+        const std::string archive = dir.write("p.zip", cases[i].zip);
+        EXPECT_EQ(hostkit::unpackZip(archive, dir.path() + "out", cases[i].limits),
+                  cases[i].unpacked)
+            << i;
+        EXPECT_EQ(readFile(dir.path() + "out/b/c"), cases[i].unpacked ? body : "") << i;
+    }
+}
+
+TEST(ZipUnpack, ALinkedFolderInTheTargetIsNotFollowed) {
+    TempDir outer;
+    outer.write("elsewhere/keep.txt", "keep");
+    outer.write("pkg/a.txt", "old a");
+    fs::create_directory_symlink(outer.path() + "elsewhere", outer.path() + "pkg/icons");
+    const std::string archive =
+        outer.write("p.zip", zipBytes({{"a.txt", "new a"}, {"icons/1.png", "png"}}));
+    EXPECT_FALSE(hostkit::unpackZip(archive, outer.path() + "pkg"));
+    EXPECT_EQ(tree(outer.path() + "elsewhere"), std::vector<std::string>({"keep.txt=keep"}));
+    EXPECT_EQ(readFile(outer.path() + "pkg/a.txt"), "old a");
 }
 
 }  // namespace
