@@ -172,7 +172,7 @@ TEST(CommandChannel, DispatchesEachCommandByTitle) {
 TEST(CommandChannel, CarriesOutEveryTitleTheCoreSends) {
     TempDir dir;
     ChannelProbe probe;
-    hostkit::CommandChannel channel({dir.path(), kStore, ""}, probe.hooks());
+    hostkit::CommandChannel channel({dir.path(), kStore, "", {}}, probe.hooks());
     for (const char* tag : hostcmd::kTitles) EXPECT_TRUE(channel.handle("", tag)) << tag;
     EXPECT_TRUE(probe.messages.empty());
 }
