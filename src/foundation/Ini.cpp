@@ -86,7 +86,7 @@ CIni::CIni(const char* path) {
     // A missing catalogue is normal until its first download.
     if (bytes.empty()) return;
     if (!ParseFileData(std::move(bytes))) {
-        plat::Host::log("ini", "%s is no valid container (damaged, truncated or another key)",
+        plat::Host::log("ini", "%s is not a valid container (damaged, truncated or another key)",
                         name.c_str());
     }
 }

@@ -297,5 +297,5 @@ TEST(RecordText, ADamagedFileIsLoggedOnceAndAMissingOneNotAtAll) {
     plat::FileUtils::setPopupNotify(oldNotify);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(dir.path() + "damaged.txt.cpt"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("no valid container"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("not a valid container"), std::string::npos) << lines[0];
 }
