@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FuzzSeeds.h"
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
 
@@ -26,30 +27,20 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void KeyCodec(Crypt::bf& codec, int which) {
-    if (which == 0) {
-        codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    } else {
-        const Bytes key = Crypt::UserKey(which == 1 ? "fuzz-user" : "");
-        codec.SetKey(key.data(), static_cast<unsigned>(key.size()));
-    }
+// The container key, a user key, and the key of the empty user id.
+Bytes KeyOf(int which) {
+    if (which == 0) return Bytes(Crypt::ContainerKey().begin(), Crypt::ContainerKey().end());
+    return Crypt::UserKey(which == 1 ? "fuzz-user" : "");
 }
 
-Bytes Seal(const Bytes& payload, int which) {
-    Crypt::bf codec;
-    KeyCodec(codec, which);
-    const int n = static_cast<int>(payload.size());
-    Bytes out(static_cast<std::size_t>(codec.GetEncryptLength(n)), 0);
-    int length = 0;
-    codec.Encrypt(payload.data(), n, out.data(), length);
-    return out;
-}
+Bytes Seal(const Bytes& payload, int which) { return Crypt::SealContainer(payload, KeyOf(which)); }
 
 // A container with one byte of its plain form replaced, enciphered again: reaches the
 // trailer and checksum checks rather than failing on the length.
 Bytes WithPlainByte(const Bytes& container, int which, std::size_t at, unsigned char value) {
     Crypt::bf codec;
-    KeyCodec(codec, which);
+    const Bytes key = KeyOf(which);
+    codec.SetKey(key.data(), static_cast<unsigned>(key.size()));
     Bytes plain = container;
     codec.DecryptData(plain.data(), static_cast<unsigned>(plain.size()));
     plain[at] = value;

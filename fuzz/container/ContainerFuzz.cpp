@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
 
@@ -11,13 +12,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void KeyCodec(Crypt::bf& codec, bool userKey) {
-    if (userKey) {
-        const Bytes key = Crypt::UserKey("fuzz-user");
-        codec.SetKey(key.data(), static_cast<unsigned>(key.size()));
-    } else {
-        codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    }
+Bytes KeyBytes(bool userKey) {
+    if (userKey) return Crypt::UserKey("fuzz-user");
+    return Bytes(Crypt::ContainerKey().begin(), Crypt::ContainerKey().end());
 }
 
 Bytes Seal(Crypt::bf& codec, const unsigned char* data, int n) {
@@ -35,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int length = static_cast<int>(size);
     const Bytes input(data, data + size);
     for (bool userKey : {false, true}) {
+        const Bytes key = KeyBytes(userKey);
         Crypt::bf codec;
-        KeyCodec(codec, userKey);
+        codec.SetKey(key.data(), static_cast<unsigned>(key.size()));
 
         Bytes buffer = input;
         const int n = codec.Decrypt(buffer.data(), length);
@@ -52,8 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(std::equal(again.begin(), again.begin() + n, buffer.begin()));
         }
 
-        // Any bytes round-trip as a payload.
+        // The one-call open agrees with the codec; no bytes at all are no container.
+        Bytes opened = input;
+        const bool open = Crypt::OpenContainer(opened, key);
+        FUZZ_CHECK(open == (size > 0 && n >= 0));
+        if (open) {
+            FUZZ_CHECK(opened.size() == static_cast<std::size_t>(n));
+            FUZZ_CHECK(std::equal(opened.begin(), opened.end(), buffer.begin()));
+        }
+
+        // Any bytes round-trip as a payload, and the one-call seal is the codec's.
         Bytes sealed = Seal(codec, data, length);
+        FUZZ_CHECK(Crypt::SealContainer(input, key) == sealed);
+        Bytes reopened = sealed;
+        FUZZ_CHECK(Crypt::OpenContainer(reopened, key) && reopened == input);
         FUZZ_CHECK(codec.Decrypt(sealed.data(), static_cast<int>(sealed.size())) == length);
         FUZZ_CHECK(std::equal(input.begin(), input.end(), sealed.begin()));
     }

@@ -5,8 +5,8 @@
 
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
 #include "foundation/Ini.h"
 
 namespace {
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> input(data, data + size);
 
     CIni asFile;
-    asFile.ParseFileData(input);
+    // Any bytes may or may not be a container; both must parse safely.
+    (void)asFile.ParseFileData(input);
     Visit(asFile);
 
     CIni asText;
@@ -59,14 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string direct = Visit(asText);
 
     // The same bytes as a valid container must parse exactly like the plain text.
-    Crypt::bf codec;
-    codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    const int n = static_cast<int>(size);
-    std::vector<unsigned char> sealed(static_cast<std::size_t>(codec.GetEncryptLength(n)), 0);
-    int length = 0;
-    codec.Encrypt(data, n, sealed.data(), length);
     CIni fromContainer;
-    fromContainer.ParseFileData(sealed);
+    FUZZ_CHECK(fromContainer.ParseFileData(Crypt::SealContainer(input, Crypt::ContainerKey())));
     FUZZ_CHECK(Visit(fromContainer) == direct);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/BlowfishTables.h"
+#include "foundation/LittleEndian.h"
 
 namespace Crypt {
 namespace {
@@ -37,15 +38,10 @@ constexpr CrcTables MakeCrcTables() {
 
 constexpr CrcTables kCrc = MakeCrcTables();
 
-// The byte-wise loads and stores compile to a plain move (plus a byte swap) on common targets.
+// The byte-wise loads and stores compile to a plain move plus a byte swap on common targets.
 inline std::uint32_t LoadBe32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
            std::uint32_t(p[3]);
-}
-
-inline std::uint32_t LoadLe32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
 }
 
 inline void StoreBe32(unsigned char* p, std::uint32_t v) {
@@ -55,76 +51,84 @@ inline void StoreBe32(unsigned char* p, std::uint32_t v) {
     p[3] = static_cast<unsigned char>(v);
 }
 
-inline void StoreLe32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
 inline std::uint32_t F(const BLOWFISH_CTX* ctx, std::uint32_t x) {
     return ((ctx->S[0][x >> 24] + ctx->S[1][(x >> 16) & 0xFF]) ^ ctx->S[2][(x >> 8) & 0xFF]) +
            ctx->S[3][x & 0xFF];
 }
 
 // Several independent blocks go through the rounds together so the S-box loads of one
-// block overlap the others'; ECB has no chaining to prevent it.
-template <int kLanes>
-inline void EncryptLanes(const BLOWFISH_CTX* ctx, std::uint32_t (&l)[kLanes],
-                         std::uint32_t (&r)[kLanes]) {
+// block overlap the others'; ECB has no chaining to prevent it. Deciphering is the same
+// network with the P-array taken from its end.
+template <bool kEncrypt, int kLanes>
+inline void RunLanes(const BLOWFISH_CTX* ctx, std::uint32_t (&l)[kLanes],
+                     std::uint32_t (&r)[kLanes]) {
     const std::uint32_t* P = ctx->P;
+    auto subkey = [P](int i) { return P[kEncrypt ? i : kRounds + 1 - i]; };
 #pragma GCC unroll 8
-    for (int k = 0; k < kLanes; ++k) l[k] ^= P[0];
+    for (int k = 0; k < kLanes; ++k) l[k] ^= subkey(0);
 #pragma GCC unroll 16
     for (int i = 1; i <= kRounds; i += 2) {
 #pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) r[k] ^= F(ctx, l[k]) ^ P[i];
+        for (int k = 0; k < kLanes; ++k) r[k] ^= F(ctx, l[k]) ^ subkey(i);
 #pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) l[k] ^= F(ctx, r[k]) ^ P[i + 1];
+        for (int k = 0; k < kLanes; ++k) l[k] ^= F(ctx, r[k]) ^ subkey(i + 1);
     }
 #pragma GCC unroll 8
     for (int k = 0; k < kLanes; ++k) {
         const std::uint32_t t = l[k];
-        l[k] = r[k] ^ P[17];
-        r[k] = t;
-    }
-}
-
-template <int kLanes>
-inline void DecryptLanes(const BLOWFISH_CTX* ctx, std::uint32_t (&l)[kLanes],
-                         std::uint32_t (&r)[kLanes]) {
-    const std::uint32_t* P = ctx->P;
-#pragma GCC unroll 8
-    for (int k = 0; k < kLanes; ++k) l[k] ^= P[17];
-#pragma GCC unroll 16
-    for (int i = kRounds; i >= 1; i -= 2) {
-#pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) r[k] ^= F(ctx, l[k]) ^ P[i];
-#pragma GCC unroll 8
-        for (int k = 0; k < kLanes; ++k) l[k] ^= F(ctx, r[k]) ^ P[i - 1];
-    }
-#pragma GCC unroll 8
-    for (int k = 0; k < kLanes; ++k) {
-        const std::uint32_t t = l[k];
-        l[k] = r[k] ^ P[0];
+        l[k] = r[k] ^ subkey(kRounds + 1);
         r[k] = t;
     }
 }
 
 constexpr int kInterleave = 4;
 
+// Enciphering reads each half big-endian and stores it little-endian; deciphering undoes that.
+template <bool kEncrypt, int kLanes>
+inline void TransformGroup(const BLOWFISH_CTX* ctx, unsigned char* p) {
+    std::uint32_t l[kLanes], r[kLanes];
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) {
+        unsigned char* block = p + k * kBlock;
+        l[k] = kEncrypt ? LoadBe32(block) : fund::LoadLe32(block);
+        r[k] = kEncrypt ? LoadBe32(block + 4) : fund::LoadLe32(block + 4);
+    }
+    RunLanes<kEncrypt, kLanes>(ctx, l, r);
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) {
+        unsigned char* block = p + k * kBlock;
+        if constexpr (kEncrypt) {
+            fund::StoreLe32(block, l[k]);
+            fund::StoreLe32(block + 4, r[k]);
+        } else {
+            StoreBe32(block, l[k]);
+            StoreBe32(block + 4, r[k]);
+        }
+    }
+}
+
+template <bool kEncrypt>
+void TransformBlocks(const BLOWFISH_CTX* ctx, void* buffer, unsigned length) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    std::size_t blocks = length / kBlock;
+    for (; blocks >= kInterleave; blocks -= kInterleave, p += kInterleave * kBlock) {
+        TransformGroup<kEncrypt, kInterleave>(ctx, p);
+    }
+    for (; blocks > 0; --blocks, p += kBlock) TransformGroup<kEncrypt, 1>(ctx, p);
+}
+
 }  // namespace
 
 void Blowfish_Encrypt(const BLOWFISH_CTX* ctx, std::uint32_t* xl, std::uint32_t* xr) {
     std::uint32_t l[1] = {*xl}, r[1] = {*xr};
-    EncryptLanes<1>(ctx, l, r);
+    RunLanes<true, 1>(ctx, l, r);
     *xl = l[0];
     *xr = r[0];
 }
 
 void Blowfish_Decrypt(const BLOWFISH_CTX* ctx, std::uint32_t* xl, std::uint32_t* xr) {
     std::uint32_t l[1] = {*xl}, r[1] = {*xr};
-    DecryptLanes<1>(ctx, l, r);
+    RunLanes<false, 1>(ctx, l, r);
     *xl = l[0];
     *xr = r[0];
 }
@@ -214,53 +218,11 @@ int bf::Decrypt(void* buffer, int length) {
 }
 
 void bf::EncryptData(void* buffer, unsigned length) {
-    auto* p = static_cast<unsigned char*>(buffer);
-    std::size_t blocks = length / kBlock;
-    for (; blocks >= kInterleave; blocks -= kInterleave, p += kInterleave * kBlock) {
-        std::uint32_t l[kInterleave], r[kInterleave];
-#pragma GCC unroll 8
-        for (int k = 0; k < kInterleave; ++k) {
-            l[k] = LoadBe32(p + k * kBlock);
-            r[k] = LoadBe32(p + k * kBlock + 4);
-        }
-        EncryptLanes<kInterleave>(&m_ctx, l, r);
-#pragma GCC unroll 8
-        for (int k = 0; k < kInterleave; ++k) {
-            StoreLe32(p + k * kBlock, l[k]);
-            StoreLe32(p + k * kBlock + 4, r[k]);
-        }
-    }
-    for (; blocks > 0; --blocks, p += kBlock) {
-        std::uint32_t l = LoadBe32(p), r = LoadBe32(p + 4);
-        Blowfish_Encrypt(&m_ctx, &l, &r);
-        StoreLe32(p, l);
-        StoreLe32(p + 4, r);
-    }
+    TransformBlocks<true>(&m_ctx, buffer, length);
 }
 
 void bf::DecryptData(void* buffer, unsigned length) {
-    auto* p = static_cast<unsigned char*>(buffer);
-    std::size_t blocks = length / kBlock;
-    for (; blocks >= kInterleave; blocks -= kInterleave, p += kInterleave * kBlock) {
-        std::uint32_t l[kInterleave], r[kInterleave];
-#pragma GCC unroll 8
-        for (int k = 0; k < kInterleave; ++k) {
-            l[k] = LoadLe32(p + k * kBlock);
-            r[k] = LoadLe32(p + k * kBlock + 4);
-        }
-        DecryptLanes<kInterleave>(&m_ctx, l, r);
-#pragma GCC unroll 8
-        for (int k = 0; k < kInterleave; ++k) {
-            StoreBe32(p + k * kBlock, l[k]);
-            StoreBe32(p + k * kBlock + 4, r[k]);
-        }
-    }
-    for (; blocks > 0; --blocks, p += kBlock) {
-        std::uint32_t l = LoadLe32(p), r = LoadLe32(p + 4);
-        Blowfish_Decrypt(&m_ctx, &l, &r);
-        StoreBe32(p, l);
-        StoreBe32(p + 4, r);
-    }
+    TransformBlocks<false>(&m_ctx, buffer, length);
 }
 
 }  // namespace Crypt

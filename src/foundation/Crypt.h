@@ -40,7 +40,7 @@ public:
     // Deciphers buffer in place and checks it. Returns the payload length (the payload is
     // the first n bytes of buffer), 0 for an empty buffer, -1 on any failure. A length that
     // is negative or not a multiple of 8 is refused without touching the buffer.
-    int Decrypt(void* buffer, int length);
+    [[nodiscard]] int Decrypt(void* buffer, int length);
     // Block layer: byte order plus cipher on each whole 8-byte block, in place; a tail
     // shorter than a block is left alone.
     void EncryptData(void* buffer, unsigned length);

@@ -4,10 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
 #include "foundation/StringUtil.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Host.h"
 
 namespace {
 
@@ -81,21 +82,20 @@ CIni::CIni(const char* path) {
     if (!absolute) {
         name = plat::FileUtils::fullPathForFilename(plat::FileUtils::removeSuffixFromFile(name));
     }
-    ParseFileData(plat::FileUtils::getFileData(name));
+    std::vector<unsigned char> bytes = plat::FileUtils::getFileData(name);
+    // A missing catalogue is normal until its first download.
+    if (bytes.empty()) return;
+    if (!ParseFileData(std::move(bytes))) {
+        plat::Host::log("ini", "%s is not a valid container (damaged, truncated or another key)",
+                        name.c_str());
+    }
 }
 
-void CIni::ParseFileData(std::vector<unsigned char> bytes) {
-    m_sections.clear();
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) - 1) return;
-    const int length = static_cast<int>(bytes.size());
-    // The zero byte makes text that fails the container check end safely.
-    bytes.push_back(0);
-    Crypt::bf codec;
-    const auto& key = Crypt::ContainerKey();
-    codec.SetKey(key.data(), static_cast<unsigned>(key.size()));
-    const int payload = codec.Decrypt(bytes.data(), length);
-    const std::size_t end = payload > 0 ? static_cast<std::size_t>(payload) : bytes.size();
-    ParseText(reinterpret_cast<const char*>(bytes.data()), end);
+bool CIni::ParseFileData(std::vector<unsigned char> bytes) {
+    const bool sealed = Crypt::OpenContainer(bytes, Crypt::ContainerKey());
+    // Bytes that fail the check are still read, up to their first zero byte.
+    ParseText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return sealed;
 }
 
 void CIni::ParseText(const char* text, std::size_t length) {

@@ -61,8 +61,9 @@ public:
     explicit CIni(const char* path);
 
     // Decodes the bytes of a file (a container under the container key, or any bytes) in
-    // place and parses the text, replacing what was read before.
-    void ParseFileData(std::vector<unsigned char> bytes);
+    // place and parses the text, replacing what was read before. False when the bytes were no
+    // valid container (they are parsed all the same, normally to nothing usable).
+    [[nodiscard]] bool ParseFileData(std::vector<unsigned char> bytes);
     // Parses record text up to its end or its first zero byte, replacing what was read before.
     void ParseText(const char* text, std::size_t length);
 

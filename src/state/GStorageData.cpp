@@ -1,25 +1,20 @@
 #include "state/GStorageData.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
+#include "foundation/LittleEndian.h"
 #include "plat/system/AtomicFile.h"
+#include "plat/system/FileUtils.h"
+#include "plat/system/Host.h"
 #include "shell/Enviroment.h"
 
 namespace {
-
-void putU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-std::uint32_t getU32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
 
 void write(std::ostream& out, const void* data, std::size_t size) {
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -33,14 +28,14 @@ bool read(std::istream& in, void* data, std::size_t size) {
 }
 
 // Largest container the signed 16-bit length field can describe.
-constexpr int kMaxUserIdContainer = 32767;
+constexpr std::size_t kMaxUserIdContainer = 32767;
 
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const CVersion& v) {
     unsigned char bytes[8];
-    putU32(bytes, v.version);
-    putU32(bytes + 4, v.magic);
+    fund::StoreLe32(bytes, v.version);
+    fund::StoreLe32(bytes + 4, v.magic);
     write(out, bytes, sizeof bytes);
     return out;
 }
@@ -48,8 +43,8 @@ std::ostream& operator<<(std::ostream& out, const CVersion& v) {
 std::istream& operator>>(std::istream& in, CVersion& v) {
     unsigned char bytes[8];
     if (!read(in, bytes, sizeof bytes)) return in;
-    v.version = getU32(bytes);
-    v.magic = getU32(bytes + 4);
+    v.version = fund::LoadLe32(bytes);
+    v.magic = fund::LoadLe32(bytes + 4);
     if (!v.Check()) in.setstate(std::ios::failbit);
     return in;
 }
@@ -59,21 +54,17 @@ CUserID::CUserID() : userId(CEnviroment::Instance()->GetUserID()) {}
 bool CUserID::Check() const { return userId == CEnviroment::Instance()->GetUserID(); }
 
 std::ostream& operator<<(std::ostream& out, const CUserID& id) {
-    std::string text = id.GetUserID();
-    Crypt::bf codec;
-    codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    int n = static_cast<int>(text.size()) + 1;
-    int length = codec.GetEncryptLength(n);
-    if (text.size() > static_cast<std::size_t>(kMaxUserIdContainer) ||
-        length > kMaxUserIdContainer) {
+    const std::string text = id.GetUserID();
+    // The text is sealed with its terminating zero byte.
+    const std::vector<unsigned char> container =
+        Crypt::SealContainer(Crypt::ByteView(text.c_str(), text.size() + 1), Crypt::ContainerKey());
+    if (container.empty() || container.size() > kMaxUserIdContainer) {
         // The length field would wrap and the file could never be read back.
         out.setstate(std::ios::failbit);
         return out;
     }
-    std::vector<unsigned char> container(static_cast<std::size_t>(length), 0);
-    codec.Encrypt(text.c_str(), n, container.data(), length);
-    unsigned char head[2] = {static_cast<unsigned char>(length & 0xFF),
-                             static_cast<unsigned char>((length >> 8) & 0xFF)};
+    unsigned char head[2];
+    fund::StoreLe16(head, static_cast<std::uint16_t>(container.size()));
     write(out, head, sizeof head);
     write(out, container.data(), container.size());
     return out;
@@ -82,22 +73,20 @@ std::ostream& operator<<(std::ostream& out, const CUserID& id) {
 std::istream& operator>>(std::istream& in, CUserID& id) {
     unsigned char head[2];
     if (!read(in, head, sizeof head)) return in;
-    auto length = static_cast<std::int16_t>(head[0] | head[1] << 8);
+    const auto length = static_cast<std::int16_t>(fund::LoadLe16(head));
     if (length <= 0) {
         in.setstate(std::ios::failbit);
         return in;
     }
     std::vector<unsigned char> container(static_cast<std::size_t>(length));
     if (!read(in, container.data(), container.size())) return in;
-    Crypt::bf codec;
-    codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    int n = codec.Decrypt(container.data(), length);
-    if (n < 1 || container[static_cast<std::size_t>(n) - 1] != 0) {
+    if (!Crypt::OpenContainer(container, Crypt::ContainerKey()) || container.empty() ||
+        container.back() != 0) {
         in.setstate(std::ios::failbit);
         return in;
     }
-    id.SetUserID(std::string(reinterpret_cast<const char*>(container.data()),
-                             static_cast<std::size_t>(n) - 1));
+    id.SetUserID(
+        std::string(reinterpret_cast<const char*>(container.data()), container.size() - 1));
     return in;
 }
 
@@ -114,14 +103,14 @@ std::istream& operator>>(std::istream& in, CGameData& data) {
 namespace {
 
 void encodeStatistics(const CStatistics& stats, unsigned char* bytes) {
-    putU32(bytes, static_cast<std::uint32_t>(stats.reviewCount));
-    putU32(bytes + 4, static_cast<std::uint32_t>(stats.playTime));
+    fund::StoreLe32(bytes, static_cast<std::uint32_t>(stats.reviewCount));
+    fund::StoreLe32(bytes + 4, static_cast<std::uint32_t>(stats.playTime));
     std::memcpy(bytes + 8, stats.reserved, sizeof stats.reserved);
 }
 
 void decodeStatistics(const unsigned char* bytes, CStatistics& stats) {
-    stats.reviewCount = static_cast<std::int32_t>(getU32(bytes));
-    stats.playTime = static_cast<std::int32_t>(getU32(bytes + 4));
+    stats.reviewCount = static_cast<std::int32_t>(fund::LoadLe32(bytes));
+    stats.playTime = static_cast<std::int32_t>(fund::LoadLe32(bytes + 4));
     std::memcpy(stats.reserved, bytes + 8, sizeof stats.reserved);
 }
 
@@ -166,20 +155,40 @@ bool CGStorageData::Load() {
     }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
+        const int error = errno;
+        // No file at all is the normal first start.
+        if (plat::FileUtils::isFileExist(fileName)) {
+            plat::Host::log("storage", "cannot open %s: %s", fileName.c_str(),
+                            std::strerror(error));
+        }
         Reset();
         return false;
     }
-    return LoadFrom(in);
+    const char* problem = Read(in);
+    if (problem != nullptr) {
+        plat::Host::log("storage", "%s not used: %s", fileName.c_str(), problem);
+    }
+    return problem == nullptr;
 }
 
-bool CGStorageData::LoadFrom(std::istream& in) {
+bool CGStorageData::LoadFrom(std::istream& in) { return Read(in) == nullptr; }
+
+const char* CGStorageData::Read(std::istream& in) {
+    const char* problem = nullptr;
     CVersion version;
     CUserID user;
-    in >> version >> user >> gameData >> statistics;
-    if (in) read(in, reserved, sizeof reserved);
-    if (in && user.Check()) return true;
-    Reset();
-    return false;
+    if (!(in >> version)) {
+        // A short read leaves the default magic in place.
+        problem = version.Check() ? "cut short in its header" : "wrong magic number";
+    } else if (!(in >> user)) {
+        problem = "user id record cut short or damaged";
+    } else if (!(in >> gameData >> statistics) || !read(in, reserved, sizeof reserved)) {
+        problem = "cut short";
+    } else if (!user.Check()) {
+        problem = "written for another user id";
+    }
+    if (problem != nullptr) Reset();
+    return problem;
 }
 
 bool CGStorageData::WriteTo(std::ostream& out) const {
@@ -190,14 +199,19 @@ bool CGStorageData::WriteTo(std::ostream& out) const {
 
 void CGStorageData::SetDirty(bool value) {
     dirty = value;
-    Save();
+    // A failed save keeps the state dirty, so the next change tries again.
+    (void)Save();
 }
 
 bool CGStorageData::Save() {
     if (!dirty || fileName.empty()) return false;
     std::ostringstream out(std::ios::binary);
-    if (!WriteTo(out)) return false;
-    // A failed replacement leaves the old file and keeps the change dirty for the next save.
+    if (!WriteTo(out)) {
+        plat::Host::log("storage", "cannot write %s: the user id is too long for its record",
+                        fileName.c_str());
+        return false;
+    }
+    // The writer logs why it failed; the old file stays and so does the dirty flag.
     if (!plat::writeFileAtomically(fileName, out.str())) return false;
     dirty = false;
     return true;

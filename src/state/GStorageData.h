@@ -89,7 +89,7 @@ public:
     // The bytes Save writes, under the environment's current user id, to any stream.
     bool WriteTo(std::ostream& out) const;
     // Writes the file when dirty; false when nothing was written (it then stays dirty).
-    bool Save();
+    [[nodiscard]] bool Save();
     // Per-mode choices back to their defaults.
     void Reset();
 
@@ -99,6 +99,8 @@ public:
 
 private:
     CGStorageData();
+    // Reads the blocks of the file; on failure resets the choices and returns why, else null.
+    const char* Read(std::istream& in);
 
     std::string fileName;
     bool dirty = false;

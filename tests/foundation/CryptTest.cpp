@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
 
@@ -47,6 +49,15 @@ Bytes Seal(Crypt::bf& codec, const Bytes& payload) {
     codec.Encrypt(payload.data(), static_cast<int>(payload.size()), out.data(), length);
     EXPECT_EQ(length, static_cast<int>(out.size()));
     return out;
+}
+
+const Bytes kContainerKey(Crypt::ContainerKey().begin(), Crypt::ContainerKey().end());
+
+// The container as the codec's own steps make it.
+Bytes CodecSeal(const Bytes& payload, const Bytes& key) {
+    Crypt::bf codec;
+    Key(codec, key);
+    return Seal(codec, payload);
 }
 
 // Bit-at-a-time CRC-16/XMODEM, independent of the table the codec uses.
@@ -314,4 +325,71 @@ TEST(Container, BlockLayerLeavesAPartialTailAlone) {
     EXPECT_EQ(Bytes(buffer.begin() + 8, buffer.end()), Bytes(original.begin() + 8, original.end()));
     codec.DecryptData(buffer.data(), 13);
     EXPECT_EQ(buffer, original);
+}
+
+TEST(SealAndOpen, SealIsTheCodecsContainerAndOpensBackInPlace) {
+    const Bytes keys[] = {kContainerKey, Crypt::UserKey("player-42"), Crypt::UserKey("")};
+    for (const Bytes& key : keys) {
+        for (std::size_t n : {0u, 1u, 5u, 6u, 8u, 13u, 14u, 64u, 4093u}) {
+            SCOPED_TRACE(testing::Message() << "key of " << key.size() << " bytes, payload " << n);
+            const Bytes payload = RandomBytes(n, static_cast<std::uint32_t>(n + key.size()));
+            Bytes sealed = Crypt::SealContainer(payload, key);
+            EXPECT_EQ(sealed, CodecSeal(payload, key));
+            ASSERT_TRUE(Crypt::OpenContainer(sealed, key));
+            EXPECT_EQ(sealed, payload);
+        }
+    }
+    // The array form of the container key is the same key as its bytes.
+    EXPECT_EQ(Crypt::SealContainer(std::string("abc"), Crypt::ContainerKey()),
+              CodecSeal(Bytes{'a', 'b', 'c'}, kContainerKey));
+}
+
+TEST(SealAndOpen, OpenRefusesWhatIsNoContainer) {
+    const Bytes key = Crypt::UserKey("alice");
+    const Bytes sealed = Crypt::SealContainer(RandomBytes(29, 1), key);
+    Bytes flipped = sealed;
+    flipped[17] ^= 0x04;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        Bytes key;
+        bool untouched;  // refused on its length alone
+    };
+    const Case cases[] = {
+        {"no bytes", {}, key, true},
+        {"not whole blocks", Bytes(sealed.begin(), sealed.end() - 1), key, true},
+        {"one byte", Bytes{0}, key, true},
+        {"a bit flipped", flipped, key, false},
+        {"another user's key", sealed, Crypt::UserKey("bob"), false},
+        {"the container key", sealed, kContainerKey, false},
+        {"the user id without its zero byte", sealed, Bytes{'a', 'l', 'i', 'c', 'e'}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = c.bytes;
+        EXPECT_FALSE(Crypt::OpenContainer(bytes, c.key));
+        EXPECT_EQ(bytes.size(), c.bytes.size()) << "a refused container is not cut";
+        if (c.untouched) {
+            EXPECT_EQ(bytes, c.bytes);
+        }
+    }
+}
+
+TEST(SealAndOpen, LargestPayloadIsTheLargestThatFitsAnInt) {
+    auto containerLength = [](std::int64_t n) { return (n + 3 + 7) / 8 * 8; };
+    EXPECT_EQ(Crypt::kMaxContainerLength % 8, 0u);
+    EXPECT_LE(Crypt::kMaxContainerLength, static_cast<std::size_t>(INT_MAX));
+    EXPECT_GT(Crypt::kMaxContainerLength + 8, static_cast<std::size_t>(INT_MAX));
+    const auto largest = static_cast<std::int64_t>(Crypt::kMaxContainerPayload);
+    EXPECT_EQ(containerLength(largest), static_cast<std::int64_t>(Crypt::kMaxContainerLength));
+    EXPECT_GT(containerLength(largest + 1), static_cast<std::int64_t>(INT_MAX));
+    Crypt::bf codec;
+    EXPECT_EQ(codec.GetEncryptLength(static_cast<int>(largest)),
+              static_cast<int>(Crypt::kMaxContainerLength));
+
+    // One byte more is refused on its size alone; the bytes behind it are never read.
+    const unsigned char one = 0;
+    EXPECT_TRUE(
+        Crypt::SealContainer(Crypt::ByteView(&one, Crypt::kMaxContainerPayload + 1), kContainerKey)
+            .empty());
 }

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
 #include "foundation/Ini.h"
 #include "foundation/StringUtil.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Host.h"
 
 #include "TempDir.h"
 
@@ -41,14 +42,7 @@ std::string Dump(const CIni& ini) {
     return out;
 }
 
-Bytes Seal(const std::string& text) {
-    Crypt::bf codec;
-    codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    Bytes out(static_cast<std::size_t>(codec.GetEncryptLength(static_cast<int>(text.size()))), 0);
-    int length = 0;
-    codec.Encrypt(text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
+Bytes Seal(const std::string& text) { return Crypt::SealContainer(text, Crypt::ContainerKey()); }
 
 }  // namespace
 
@@ -127,7 +121,7 @@ TEST(RecordText, ParseTable) {
 
         // The same text read from its protected form.
         CIni sealed;
-        sealed.ParseFileData(Seal(c.text));
+        EXPECT_TRUE(sealed.ParseFileData(Seal(c.text))) << c.what;
         EXPECT_EQ(Dump(sealed), c.dump) << c.what << " (protected)";
     }
 }
@@ -215,7 +209,7 @@ TEST(RecordText, FileDataThatIsNotAValidContainer) {
     };
     for (const Case& c : cases) {
         CIni ini;
-        ini.ParseFileData(c.bytes);
+        EXPECT_FALSE(ini.ParseFileData(c.bytes)) << c.what;
         if (c.dump.empty()) {
             EXPECT_EQ(ini.GetSection("S"), nullptr) << c.what;
             EXPECT_EQ(ini.GetSection("A"), nullptr) << c.what;
@@ -281,4 +275,27 @@ TEST(RecordText, DriveLetterPathIsNotAResourceName) {
     plat::FileUtils::setResourceDirectory(oldDirectory);
     EXPECT_NE(ini.GetSection("Here"), nullptr);
     EXPECT_EQ(ini.GetSection("Resource"), nullptr);
+}
+
+TEST(RecordText, ADamagedFileIsLoggedOnceAndAMissingOneNotAtAll) {
+    const bool oldNotify = plat::FileUtils::isPopupNotify();
+    plat::FileUtils::setPopupNotify(false);
+    std::vector<std::string> lines;
+    plat::Host::setLogHandler(
+        [&lines](const std::string&, const std::string& line) { lines.push_back(line); });
+    TempDir dir;
+    Bytes damaged = Seal("Info{\nversion=7\n}\n");
+    damaged[5] ^= 0x01;
+    dir.write("damaged.txt.cpt", damaged);
+    dir.write("good.txt.cpt", Seal("Info{\nversion=7\n}\n"));
+
+    const CIni missing((dir.path() + "missing.txt").c_str());
+    const CIni good((dir.path() + "good.txt").c_str());
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    const CIni bad((dir.path() + "damaged.txt").c_str());
+    plat::Host::setLogHandler(nullptr);
+    plat::FileUtils::setPopupNotify(oldNotify);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(dir.path() + "damaged.txt.cpt"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("not a valid container"), std::string::npos) << lines[0];
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FileBytes.h"
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
 
 namespace {
 
@@ -50,13 +50,7 @@ ProbeRun RunProbe(const std::string& root, const std::string& user, const char* 
 
 // A record text file in its protected form.
 void WriteProtectedText(const std::string& path, const std::string& text) {
-    Crypt::bf codec;
-    codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    const int n = static_cast<int>(text.size());
-    std::vector<unsigned char> container(static_cast<std::size_t>(codec.GetEncryptLength(n)), 0);
-    int length = 0;
-    codec.Encrypt(text.data(), n, container.data(), length);
-    WriteBytes(path, container);
+    WriteBytes(path, Crypt::SealContainer(text, Crypt::ContainerKey()));
 }
 
 const std::string kSelf = "Brumo/com.brumo.jigsaw/";

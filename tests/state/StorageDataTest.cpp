@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "FileBytes.h"
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
 #include "plat/system/AtomicFile.h"
+#include "plat/system/Host.h"
 #include "shell/Enviroment.h"
 
 namespace {
@@ -26,14 +29,10 @@ std::vector<unsigned char> ExpectedFile(const std::string& userId,
     std::vector<unsigned char> out;
     putLE32(out, 4096);
     putLE32(out, 0x93E170A2u);
-    Crypt::bf codec;
-    codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    int n = static_cast<int>(userId.size()) + 1;
-    std::vector<unsigned char> container(static_cast<std::size_t>(codec.GetEncryptLength(n)), 0);
-    int length = 0;
-    codec.Encrypt(userId.c_str(), n, container.data(), length);
-    out.push_back(static_cast<unsigned char>(length & 0xFF));
-    out.push_back(static_cast<unsigned char>(length >> 8));
+    const std::vector<unsigned char> container = Crypt::SealContainer(
+        Crypt::ByteView(userId.c_str(), userId.size() + 1), Crypt::ContainerKey());
+    out.push_back(static_cast<unsigned char>(container.size() & 0xFF));
+    out.push_back(static_cast<unsigned char>(container.size() >> 8));
     out.insert(out.end(), container.begin(), container.end());
     out.insert(out.end(), gameData.begin(), gameData.end());
     putLE32(out, static_cast<std::uint32_t>(reviewCount));
@@ -62,9 +61,15 @@ protected:
         std::memset(&storage->statistics, 0, sizeof storage->statistics);
         std::memset(storage->reserved, 0, sizeof storage->reserved);
         storage->SetDirty(false);
+        plat::Host::setLogHandler(
+            [this](const std::string&, const std::string& line) { logged.push_back(line); });
     }
-    void TearDown() override { plat::setAtomicWriteInterrupt(nullptr); }
+    void TearDown() override {
+        plat::setAtomicWriteInterrupt(nullptr);
+        plat::Host::setLogHandler(nullptr);
+    }
 
+    std::vector<std::string> logged;
     TempDir dir;
     std::string file = dir.path() + "save.dat";
     CGStorageData* storage = nullptr;
@@ -72,6 +77,7 @@ protected:
 
 TEST_F(StorageData, FreshInstallHasDefaultsAndFirstSaveCreatesTheFile) {
     EXPECT_FALSE(storage->Load());
+    EXPECT_TRUE(logged.empty()) << "no file yet is the normal first start: " << logged.front();
     const int expected[4] = {2, 1, 0, 2};
     for (int m = 0; m < 4; ++m) {
         EXPECT_EQ(storage->gameData.config.modes[m].sizeIndex, expected[m]) << "mode " << m;
@@ -142,6 +148,7 @@ TEST_F(StorageData, ForeignUserIdKeepsStatisticsAndResetsChoices) {
                ExpectedFile("someone-else", gameData, 1, 777, std::vector<unsigned char>(136, 0)));
 
     EXPECT_FALSE(storage->Load());
+    EXPECT_EQ(logged, std::vector<std::string>{file + " not used: written for another user id"});
     EXPECT_EQ(storage->gameData.config.modes[0].sizeIndex, 2);
     EXPECT_EQ(storage->gameData.config.modes[3].option, 0);
     EXPECT_EQ(storage->statistics.playTime, 777);
@@ -180,33 +187,42 @@ TEST_F(StorageData, DamagedFilesLoadAsDefaults) {
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
+        const char* reason;  // the one log line says this
     };
+    const char* const kHeader = "cut short in its header";
+    const char* const kUserRecord = "user id record cut short or damaged";
     const std::vector<Case> cases = {
-        {"empty", {}},
-        {"half a header", std::vector<unsigned char>(good.begin(), good.begin() + 6)},
-        {"wrong magic", with(5, 0x00)},
+        {"empty", {}, kHeader},
+        {"half a header", std::vector<unsigned char>(good.begin(), good.begin() + 6), kHeader},
+        {"wrong magic", with(5, 0x00), "wrong magic number"},
         {"length zero",
          [&] {
              auto b = with(8, 0);
              b[9] = 0;
              return b;
-         }()},
-        {"length negative", with(9, 0x80)},
-        {"length not a multiple of 8", with(8, 23)},
-        {"length past the end", with(9, 0x7F)},
-        {"user record damaged", with(14, good[14] ^ 0x10)},
-        {"cut inside the user record", std::vector<unsigned char>(good.begin(), good.begin() + 20)},
-        {"cut inside game data", std::vector<unsigned char>(good.begin(), good.begin() + 100)},
-        {"cut inside reserved", std::vector<unsigned char>(good.begin(), good.end() - 1)},
-        {"noise", std::vector<unsigned char>(2000, 0xEE)},
+         }(),
+         kUserRecord},
+        {"length negative", with(9, 0x80), kUserRecord},
+        {"length not a multiple of 8", with(8, 23), kUserRecord},
+        {"length past the end", with(9, 0x7F), kUserRecord},
+        {"user record damaged", with(14, good[14] ^ 0x10), kUserRecord},
+        {"cut inside the user record", std::vector<unsigned char>(good.begin(), good.begin() + 20),
+         kUserRecord},
+        {"cut inside game data", std::vector<unsigned char>(good.begin(), good.begin() + 100),
+         "cut short"},
+        {"cut inside reserved", std::vector<unsigned char>(good.begin(), good.end() - 1),
+         "cut short"},
+        {"noise", std::vector<unsigned char>(2000, 0xEE), "wrong magic number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(file, c.bytes);
         storage->gameData.config.modes[2].sizeIndex = 9;
+        logged.clear();
         EXPECT_FALSE(storage->Load());
         EXPECT_EQ(storage->gameData.config.modes[0].sizeIndex, 2);
         EXPECT_EQ(storage->gameData.config.modes[2].sizeIndex, 0);
+        EXPECT_EQ(logged, std::vector<std::string>{file + " not used: " + c.reason});
     }
 }
 
@@ -261,9 +277,12 @@ TEST_F(StorageData, UserIdTooLongForItsLengthFieldIsNotWritten) {
     const std::vector<unsigned char> before = ReadBytes(file);
     CEnviroment::Instance()->Init(dir.path().c_str(), "com.brumo.jigsaw",
                                   std::string(40000, 'u').c_str());
+    logged.clear();
     storage->SetDirty(true);
     EXPECT_TRUE(storage->IsDirty());
     EXPECT_EQ(ReadBytes(file), before) << "a wrapped length would make the file unreadable";
+    EXPECT_EQ(logged, std::vector<std::string>{"cannot write " + file +
+                                               ": the user id is too long for its record"});
 }
 
 TEST_F(StorageData, UnwritableFolderKeepsTheChangeDirty) {
@@ -271,6 +290,8 @@ TEST_F(StorageData, UnwritableFolderKeepsTheChangeDirty) {
     storage->SetDirty(true);
     EXPECT_TRUE(storage->IsDirty());
     EXPECT_FALSE(storage->Save());
+    ASSERT_EQ(logged.size(), 2u) << "one line for each failed save";
+    EXPECT_NE(logged[0].find(dir.path() + "missing/save.dat"), std::string::npos) << logged[0];
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "Encoders.h"
 
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -154,16 +154,6 @@ Bytes encodeMp3(const std::vector<float>& samples, int sampleRate, const std::st
     return out;
 }
 
-Bytes protect(const Bytes& payload) {
-    Crypt::bf codec;
-    const auto& key = Crypt::ContainerKey();
-    codec.SetKey(key.data(), unsigned(key.size()));
-    const int n = int(payload.size());
-    Bytes out(std::size_t(codec.GetEncryptLength(n)), 0);
-    int length = 0;
-    codec.Encrypt(payload.data(), n, out.data(), length);
-    out.resize(std::size_t(length));
-    return out;
-}
+Bytes protect(const Bytes& payload) { return Crypt::SealContainer(payload, Crypt::ContainerKey()); }
 
 }  // namespace assets

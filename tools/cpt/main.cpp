@@ -4,14 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
+#include "plat/system/AtomicFile.h"
+#include "plat/system/Host.h"
 
 namespace {
 
@@ -30,88 +32,79 @@ std::string Describe(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-bool ReadWhole(const std::string& path, std::vector<unsigned char>& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+// Owns an open file descriptor.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads the whole file, refusing one longer than limit: by its size before anything is read,
+// and by what arrives for a file without a size (a pipe) or one that grows meanwhile.
+bool ReadBounded(const std::string& path, std::size_t limit, std::vector<unsigned char>& out) {
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
         Fail(Describe("cannot open", path));
         return false;
     }
+    const std::string tooLarge =
+        path + " is too large: a container holds at most " + std::to_string(limit) + " bytes";
+    const bool regular = S_ISREG(info.st_mode);
+    if (regular && static_cast<std::uintmax_t>(info.st_size) > limit) {
+        Fail(tooLarge);
+        return false;
+    }
     out.clear();
+    if (regular) out.reserve(static_cast<std::size_t>(info.st_size));
     unsigned char chunk[1 << 16];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0) break;
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got == 0) return true;
         if (got < 0) {
             if (errno == EINTR) continue;
             Fail(Describe("cannot read", path));
-            ::close(fd);
+            return false;
+        }
+        if (static_cast<std::size_t>(got) > limit - out.size()) {
+            Fail(tooLarge);
             return false;
         }
         out.insert(out.end(), chunk, chunk + got);
     }
-    ::close(fd);
-    return true;
 }
 
-// Removes the temporary file unless the write went through.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) {
-        const std::size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-        m_path = folder + "." + name + ".XXXXXX";
-        m_fd = ::mkstemp(&m_path[0]);
-    }
-    ~TempFile() {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_kept) ::unlink(m_path.c_str());
-    }
-    int fd() const { return m_fd; }
-    const std::string& path() const { return m_path; }
-    void closeAndKeep() {
-        ::close(m_fd);
-        m_fd = -1;
-        m_kept = true;
-    }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_kept = false;
-};
-
-// Temporary file in the same folder, flushed to disk, then renamed over OUT, so OUT is
-// either the old file or the complete new one.
-bool WriteAtomically(const std::string& path, const unsigned char* data, std::size_t length) {
-    TempFile temp(path);
-    if (temp.fd() < 0) {
-        Fail(Describe("cannot create a temporary file for", path));
+// Renaming over a device, a pipe or a link would silently put a regular file in its place,
+// so only a regular file (or none) at OUT may be replaced.
+bool MayReplace(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;
+        Fail(Describe("cannot check", path));
         return false;
     }
+    if (S_ISREG(info.st_mode)) return true;
+    Fail("refusing to replace " + path + ": it is not a regular file");
+    return false;
+}
+
+// The permissions a newly created file would get: rw for all, less the umask.
+unsigned CreationMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(temp.fd(), 0666 & ~mask);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t put = ::write(temp.fd(), data + done, length - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            Fail(Describe("cannot write", temp.path()));
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (::fsync(temp.fd()) != 0) {
-        Fail(Describe("cannot flush", temp.path()));
-        return false;
-    }
-    if (::rename(temp.path().c_str(), path.c_str()) != 0) {
-        Fail(Describe("cannot replace", path));
-        return false;
-    }
-    temp.closeAndKeep();
-    return true;
+    return 0666 & ~mask;
+}
+
+bool WriteOutput(const std::string& path, const std::vector<unsigned char>& bytes) {
+    return plat::writeFileAtomically(path, bytes.data(), bytes.size(), CreationMode());
 }
 
 bool SameFile(const std::string& in, const std::string& out) {
@@ -121,9 +114,27 @@ bool SameFile(const std::string& in, const std::string& out) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Seals or opens the file in into out under key; returns the exit status.
+int Run(bool seal, const std::string& in, const std::string& out,
+        const std::vector<unsigned char>& key, const std::string& keyName) {
+    if (!MayReplace(out)) return 1;
+    const std::size_t limit = seal ? Crypt::kMaxContainerPayload : Crypt::kMaxContainerLength;
+    std::vector<unsigned char> data;
+    if (!ReadBounded(in, limit, data)) return 1;
+    if (seal) return WriteOutput(out, Crypt::SealContainer(data, key)) ? 0 : 1;
+    if (!Crypt::OpenContainer(data, key)) {
+        Fail(in + " is not a valid container for " + keyName +
+             " (damaged, truncated or sealed with another key)");
+        return 1;
+    }
+    return WriteOutput(out, data) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The atomic writer explains its failures through the log.
+    plat::Host::setLogHandler([](const std::string&, const std::string& line) { Fail(line); });
     std::vector<std::string> args;
     bool userKey = false;
     std::string userId;
@@ -155,37 +166,9 @@ int main(int argc, char** argv) {
         Fail("refusing to overwrite the input " + in);
         return 2;
     }
-
-    std::vector<unsigned char> data;
-    if (!ReadWhole(in, data)) return 1;
-    // The container lengths are ints; leave room for the checksum and trailer.
-    if (data.size() > static_cast<std::size_t>(INT_MAX) - 16) {
-        Fail(in + " is too large");
-        return 1;
-    }
-
-    Crypt::bf codec;
-    if (userKey) {
-        const std::vector<unsigned char> key = Crypt::UserKey(userId);
-        codec.SetKey(key.data(), static_cast<unsigned>(key.size()));
-    } else {
-        codec.SetKey(Crypt::ContainerKey().data(), Crypt::kContainerKeyLength);
-    }
-
-    if (seal) {
-        const int n = static_cast<int>(data.size());
-        std::vector<unsigned char> sealed(static_cast<std::size_t>(codec.GetEncryptLength(n)), 0);
-        int length = 0;
-        codec.Encrypt(data.data(), n, sealed.data(), length);
-        return WriteAtomically(out, sealed.data(), static_cast<std::size_t>(length)) ? 0 : 1;
-    }
-    // Decrypt accepts an empty buffer, but an empty file is no container (those are >= 8 bytes).
-    const int n = data.empty() ? -1 : codec.Decrypt(data.data(), static_cast<int>(data.size()));
-    if (n < 0) {
-        Fail(in + " is not a valid container for " +
-             (userKey ? "the key of user \"" + userId + "\"" : std::string("the container key")) +
-             " (damaged, truncated or sealed with another key)");
-        return 1;
-    }
-    return WriteAtomically(out, data.data(), static_cast<std::size_t>(n)) ? 0 : 1;
+    if (userKey)
+        return Run(seal, in, out, Crypt::UserKey(userId), "the key of user \"" + userId + "\"");
+    const auto& key = Crypt::ContainerKey();
+    return Run(seal, in, out, std::vector<unsigned char>(key.begin(), key.end()),
+               "the container key");
 }

@@ -67,8 +67,51 @@ printf 'old' > sub/out.cpt
 expect_ok "$tool" seal small.txt sub/out.cpt
 expect_ok "$tool" open sub/out.cpt sub/out.txt
 cmp -s small.txt sub/out.txt || fail "sub-folder round trip"
-leftovers=$(find . -name '.*.??????' | wc -l)
-[ "$leftovers" -eq 0 ] || fail "temporary files left: $(find . -name '.*.??????')"
+leftovers=$(find . -name '*.tessarion-tmp-*' -o -name '.*.??????')
+[ -z "$leftovers" ] || fail "temporary files left: $leftovers"
+
+# New files get the usual permissions less the umask; a failed write says which file.
+(umask 027 && "$tool" seal small.txt masked.cpt) || fail "seal under umask 027"
+[ "$(stat -c %a masked.cpt)" = 640 ] || fail "masked.cpt has mode $(stat -c %a masked.cpt)"
+expect_error "cannot write nofolder/out.cpt" "$tool" seal small.txt nofolder/out.cpt
+
+# Only a regular file at OUT is replaced: a pipe, links (to a file, to nothing) and a folder
+# are refused with status 1 before anything is read or written, and stay as they were.
+printf 'target' > target.txt
+mkfifo fifo.out
+ln -s target.txt link.out
+ln -s nowhere dangling.out
+mkdir folder.out
+for out in fifo.out link.out dangling.out folder.out; do
+    for mode in seal open; do
+        input=small.txt; [ "$mode" = open ] && input=small.txt.cpt
+        status=0; "$tool" "$mode" "$input" "$out" 2>err.txt || status=$?
+        [ "$status" -eq 1 ] || fail "$mode into $out exited $status"
+        grep -q "not a regular file" err.txt || fail "$mode into $out said '$(cat err.txt)'"
+    done
+done
+[ -p fifo.out ] || fail "the pipe was replaced"
+[ "$(readlink link.out)" = target.txt ] || fail "the link was replaced"
+[ "$(cat target.txt)" = target ] || fail "the link's target was written"
+[ "$(readlink dangling.out)" = nowhere ] || fail "the dangling link was replaced"
+[ -e nowhere ] && fail "the dangling link was followed"
+[ -d folder.out ] && [ -z "$(ls -A folder.out)" ] || fail "the folder was changed"
+
+# An input too large for any container is refused by its size before it is read. A sparse
+# 3 GiB file costs no disk space; under a 1 GiB memory limit, reading it whole would fail.
+# Sanitizer builds reserve more address space than that, so they run without the limit.
+truncate -s 3G huge.bin
+memory_limit=1048576
+ldd "$tool" | grep -q libasan && memory_limit=unlimited
+for mode in seal open; do
+    status=0
+    (ulimit -v "$memory_limit" && exec timeout 60 "$tool" "$mode" huge.bin huge.out) \
+        2>err.txt || status=$?
+    [ "$status" -eq 1 ] || fail "$mode of a 3 GiB input exited $status ($(cat err.txt))"
+    grep -q "huge.bin is too large" err.txt || fail "$mode of 3 GiB said '$(cat err.txt)'"
+    [ -e huge.out ] && fail "$mode of a 3 GiB input wrote its output"
+done
+rm -f huge.bin
 
 # Usage errors.
 expect_error "usage" "$tool" seal onlyone
