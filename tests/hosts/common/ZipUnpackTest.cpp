@@ -133,6 +133,18 @@ TEST(ZipUnpack, ANormalArchiveJoinsWhatTheFolderHolds) {
     EXPECT_TRUE(log.take().empty());
 }
 
+TEST(ZipUnpack, TheStagingFolderOfAKilledUnpackGoesWithTheNextUnpack) {
+    FilledFolder f;
+    f.outer.write(".pkg.tessarion-unpack-Ab12Cd/new/a.txt", "torn");
+    f.outer.write(".other.tessarion-unpack-Ab12Cd/new/a.txt", "another target's");
+    f.outer.write(".pkg.tessarion-unpack-long-name/x", "not a staging folder");
+    const std::string archive = f.outer.write("p.zip", zipBytes({{"a.txt", "new a"}}));
+    ASSERT_TRUE(hostkit::unpackZip(archive, f.folder));
+    EXPECT_EQ(sortedFilesIn(f.outer.path()),
+              std::vector<std::string>({".other.tessarion-unpack-Ab12Cd",
+                                        ".pkg.tessarion-unpack-long-name", "p.zip", "pkg"}));
+}
+
 TEST(ZipUnpack, AnArchiveThatFailsLeavesTheFolderAsItWas) {
     const hostkit::UnpackLimits limits{1 << 20, 4};
     const std::string zeros(2 << 20, '\0');
