@@ -521,55 +521,49 @@ TEST(ImageLimit, DefaultLimitTakesA4096SquareAndNothingLarger) {
 
 TEST(ImageLimit, EveryWayOfMakingPixelsKeepsToTheLimit) {
     MaxPixels limit(32 * 32);
-    enum Kind { kPngFile, kJpegFile, kRaw, kEnlarge };
+    constexpr int kEnlarge = -1;  // not a decoder format: initWithEnlarged
     struct Case {
         const char* name;
-        Kind kind;
+        int format;
         int w, h;
         int extra;  // JPEG: crop side (0 = none); enlargement: factor
         bool allowed;
     };
     const Case cases[] = {
-        {"png at the limit", kPngFile, 32, 32, 0, true},
-        {"png with one long row at the limit", kPngFile, 1024, 1, 0, true},
-        {"png one row over", kPngFile, 32, 33, 0, false},
-        {"jpeg at the limit", kJpegFile, 32, 32, 0, true},
-        {"jpeg one column over", kJpegFile, 33, 32, 0, false},
-        {"jpeg over, cropped under", kJpegFile, 64, 64, 16, false},
-        {"raw at the limit", kRaw, 32, 32, 0, true},
-        {"raw over", kRaw, 33, 32, 0, false},
+        {"png at the limit", Image::kPng, 32, 32, 0, true},
+        {"png with one long row at the limit", Image::kPng, 1024, 1, 0, true},
+        {"png one row over", Image::kPng, 32, 33, 0, false},
+        {"jpeg at the limit", Image::kJpegToRgba, 32, 32, 0, true},
+        {"jpeg one column over", Image::kJpegToRgba, 33, 32, 0, false},
+        {"jpeg over, cropped under", Image::kJpegToRgba, 64, 64, 16, false},
+        {"raw at the limit", Image::kRawData, 32, 32, 0, true},
+        {"raw over", Image::kRawData, 33, 32, 0, false},
         {"enlarged to the limit", kEnlarge, 16, 16, 2, true},
         {"enlarged past the limit", kEnlarge, 16, 17, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<unsigned char> data;
-        Image source;
-        if (c.kind == kPngFile) {
-            data = fixtures::makePng(fixtures::PngLayout::of(
-                c.w, c.h, PNG_COLOR_TYPE_GRAY, 8,
-                std::vector<std::vector<unsigned char>>(c.h, std::vector<unsigned char>(c.w))));
-        } else if (c.kind == kJpegFile) {
-            data = gradientJpeg(c.w, c.h);
-        } else if (c.kind == kRaw) {
-            data.assign(static_cast<std::size_t>(c.w) * c.h * 4, 7);
-        } else {
-            ASSERT_TRUE(source.initWithPixels(
-                std::vector<unsigned char>(static_cast<std::size_t>(c.w) * c.h * 3), c.w, c.h,
-                false));
-        }
+        const std::size_t pixels = static_cast<std::size_t>(c.w) * c.h;
         LogCapture log;
         Image img;
         bool ok = false;
-        if (c.kind == kEnlarge) {
-            ok = img.initWithEnlarged(source, c.extra);
+        if (c.format == Image::kPng) {
+            const auto png = fixtures::makePng(fixtures::PngLayout::of(
+                c.w, c.h, PNG_COLOR_TYPE_GRAY, 8,
+                std::vector<std::vector<unsigned char>>(c.h, std::vector<unsigned char>(c.w))));
+            ok = img.initWithImageData(png.data(), png.size(), Image::kPng);
+        } else if (c.format == Image::kJpegToRgba) {
+            const auto jpeg = gradientJpeg(c.w, c.h);
+            ok = img.initWithImageData(jpeg.data(), jpeg.size(), Image::kJpegToRgba, c.extra,
+                                       c.extra);
+        } else if (c.format == Image::kRawData) {
+            const std::vector<unsigned char> raw(pixels * 4, 7);
+            ok = img.initWithImageData(raw.data(), raw.size(), Image::kRawData, c.w, c.h);
         } else {
-            const int format = c.kind == kPngFile
-                                   ? Image::kPng
-                                   : (c.kind == kRaw ? Image::kRawData : Image::kJpegToRgba);
-            const int w = c.kind == kRaw ? c.w : c.extra;
-            const int h = c.kind == kRaw ? c.h : c.extra;
-            ok = img.initWithImageData(data.data(), data.size(), format, w, h);
+            Image source;
+            ASSERT_TRUE(
+                source.initWithPixels(std::vector<unsigned char>(pixels * 3), c.w, c.h, false));
+            ok = img.initWithEnlarged(source, c.extra);
         }
         EXPECT_EQ(ok, c.allowed);
         EXPECT_EQ(img.isEmpty(), !c.allowed);
