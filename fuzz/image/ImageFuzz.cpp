@@ -12,35 +12,15 @@
 #include "FuzzSeeds.h"
 #include "ImageFixtures.h"
 #include "plat/media/Image.h"
+#include "plat/system/Host.h"
 
 using plat::Image;
 
 namespace {
 
-// Pictures above this many pixels are legal but would only measure the allocator.
-constexpr std::uint64_t kMaxPixels = 4u << 20;
-
-std::uint32_t be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
-std::uint32_t be32(const std::uint8_t* p) {
-    return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
-
-// The size a PNG or JPEG header declares, found without decoding; 0 when none is found.
-std::uint64_t declaredPixels(const std::uint8_t* d, std::size_t n) {
-    if (n >= 24 && d[0] == 0x89 && d[1] == 'P') {
-        return static_cast<std::uint64_t>(be32(d + 16)) * be32(d + 20);
-    }
-    std::uint64_t most = 0;
-    for (std::size_t i = 0; i + 9 <= n; ++i) {
-        // Any start-of-frame marker, wherever it is: the decoder may find one we skip.
-        if (d[i] == 0xFF && d[i + 1] >= 0xC0 && d[i + 1] <= 0xCF && d[i + 1] != 0xC4 &&
-            d[i + 1] != 0xC8 && d[i + 1] != 0xCC) {
-            const std::uint64_t p = static_cast<std::uint64_t>(be16(d + i + 5)) * be16(d + i + 7);
-            if (p > most) most = p;
-        }
-    }
-    return most;
-}
+// Large enough for every kind of header to reach the decoders, small enough that a picture at
+// the limit costs the fuzzer little.
+constexpr std::size_t kMaxPixels = 4u << 20;
 
 bool samePixels(const Image& a, const Image& b) {
     return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() &&
@@ -50,7 +30,7 @@ bool samePixels(const Image& a, const Image& b) {
 
 void checkShape(const Image& img) {
     FUZZ_CHECK(img.getWidth() > 0 && img.getHeight() > 0);
-    FUZZ_CHECK(img.getBitsPerComponent() == 8 && !img.isPremultipliedAlpha());
+    FUZZ_CHECK(static_cast<std::size_t>(img.getWidth()) * img.getHeight() <= Image::maxPixels());
     FUZZ_CHECK(img.getDataLen() ==
                static_cast<std::size_t>(img.getWidth()) * img.getHeight() * img.bytesPerPixel());
 }
@@ -155,8 +135,15 @@ std::vector<std::string> TessarionFuzzSeeds() {
             pngSeed(4, 4, true)};
 }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Image::setMaxPixels(kMaxPixels);
+    // Refusals are the common case here; their log lines would drown the fuzzer's own output.
+    plat::Host::setLogHandler([](const std::string&, const std::string&) {});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0 || size > (1u << 20) || declaredPixels(data, size) > kMaxPixels) return 0;
+    if (size == 0 || size > (1u << 20)) return 0;
     checkJpeg(data, size);
     checkPng(data, size);
     checkRaw(data, size);

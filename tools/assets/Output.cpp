@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+
+#include "plat/system/AtomicFile.h"
 
 namespace assets {
 
@@ -21,22 +22,13 @@ void Output::write(int scale, const std::string& name, const Bytes& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (bytes.empty() || ec) {
-        std::fprintf(stderr, "tessarion-assets: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "tessarion-assets: cannot write %s: %s\n", path.c_str(),
+                     bytes.empty() ? "nothing to write" : ec.message().c_str());
         m_ok = false;
         return;
     }
-    // Written beside the target and renamed, so a reader never sees half a file.
-    const std::filesystem::path temporary = path.string() + ".part";
-    {
-        std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!f.flush()) m_ok = false;
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::fprintf(stderr, "tessarion-assets: cannot write %s\n", path.c_str());
-        m_ok = false;
-    }
+    // The atomic writer says on stderr why it failed.
+    if (!plat::writeFileAtomically(path.string(), bytes.data(), bytes.size())) m_ok = false;
 }
 
 void Output::writeBoth(const std::string& name, const Bytes& bytes) {

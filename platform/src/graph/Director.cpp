@@ -74,7 +74,6 @@ void Director::mainLoop(float dt) {
         scheduler_.update(dt);
     }
     drawScene();
-    ++totalFrames_;
     AutoreleasePool::instance().drain();
 }
 

@@ -51,8 +51,6 @@ SpriteFrame* FrameCache::getSpriteFrame(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void FrameCache::removeSpriteFrame(const std::string& name) { frames_.erase(name); }
-
 void FrameCache::removeAllSpriteFrames() { frames_.clear(); }
 
 }  // namespace plat

@@ -85,6 +85,7 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
+// A null frame leaves the sprite as it was, which is all a setter can do.
 void Sprite::setDisplayFrame(SpriteFrame* frame) { (void)initWithSpriteFrame(frame); }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

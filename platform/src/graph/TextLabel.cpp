@@ -32,6 +32,7 @@ bool TextLabel::initWithString(const std::string& text, const std::string& fontN
 void TextLabel::setString(const std::string& text) {
     if (text == text_ && (texture_ || text.empty())) return;
     text_ = text;
+    // A text that cannot be rendered leaves an empty label of no size; nothing to report to.
     (void)render();
 }
 
@@ -61,7 +62,7 @@ bool TextLabel::render() {
 void TextLabel::draw(Renderer& renderer) {
     // Our texture holds raw pixels, so after device loss the text is drawn again.
     if (texture_ && !texture_->deviceTexture() && renderedGeneration_ != RenderDevice::generation())
-        (void)render();
+        (void)render();  // on failure the label stays empty until the next change
     if (!texture_) return;
     const Size& size = getContentSize();
     renderer.drawTexture(

@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 
 #include "media/ImageCodec.h"
-#include "plat/media/Image.h"
+#include "media/PictureSize.h"
 
 namespace plat::codec {
 namespace {
@@ -15,34 +15,45 @@ namespace {
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
 };
 
-[[noreturn]] void onJpegError(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+[[noreturn]] void fail(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    err->mgr.format_message(cinfo, err->message);
+    std::longjmp(err->jump, 1);
 }
+
+[[noreturn]] void onJpegError(j_common_ptr cinfo) { fail(cinfo); }
 
 // libjpeg only warns about premature end of data and corrupt segments and then fills the rest
 // of the picture with grey; for us such a file is broken.
 void onJpegMessage(j_common_ptr cinfo, int level) {
-    if (level < 0) std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+    if (level < 0) fail(cinfo);
 }
 
 // Everything with a destructor lives in the caller's frame, so longjmp skips none.
 bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* data,
             std::size_t length, bool rgba, int maxWidth, int maxHeight, Decoded& out,
-            std::vector<unsigned char>& scratch) {
+            std::vector<unsigned char>& scratch, std::string& why) {
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = onJpegError;
     err.mgr.emit_message = onJpegMessage;
     if (setjmp(err.jump)) {
+        why = err.message;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
-        cinfo.image_width > static_cast<JDIMENSION>(Image::kMaxSide) ||
-        cinfo.image_height > static_cast<JDIMENSION>(Image::kMaxSide)) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        why = "no JPEG picture";
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // The whole picture counts even when cropped: libjpeg's own buffers follow its full width,
+    // and for a progressive file its full size.
+    if (!pictureSizeAllowed(cinfo.image_width, cinfo.image_height, why)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -55,6 +66,7 @@ bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* 
 
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != channels) {
+        why = "unsupported colour space";
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -72,6 +84,7 @@ bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* 
         out.pixels.resize(rowBytes * static_cast<std::size_t>(height));
         if (!direct) scratch.resize(static_cast<std::size_t>(cinfo.output_width) * channels);
     } catch (const std::bad_alloc&) {
+        why = "out of memory";
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -79,6 +92,7 @@ bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* 
         unsigned char* dest = out.pixels.data() + cinfo.output_scanline * rowBytes;
         JSAMPROW row = direct ? dest : scratch.data();
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            why = "rows missing";
             jpeg_destroy_decompress(&cinfo);
             return false;
         }
@@ -96,12 +110,15 @@ bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* 
 }  // namespace
 
 bool decodeJpeg(const unsigned char* data, std::size_t length, bool rgba, int maxWidth,
-                int maxHeight, Decoded& out) {
-    if (!data || length == 0) return false;
+                int maxHeight, Decoded& out, std::string& why) {
+    if (!data || length == 0) {
+        why = "no data";
+        return false;
+    }
     jpeg_decompress_struct cinfo;
     JpegError err;
     std::vector<unsigned char> scratch;
-    if (decode(cinfo, err, data, length, rgba, maxWidth, maxHeight, out, scratch)) return true;
+    if (decode(cinfo, err, data, length, rgba, maxWidth, maxHeight, out, scratch, why)) return true;
     out = Decoded();
     return false;
 }

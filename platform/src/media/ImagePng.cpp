@@ -1,10 +1,12 @@
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include <png.h>
 
 #include "media/ImageCodec.h"
+#include "media/PictureSize.h"
 #include "plat/media/Image.h"
 
 namespace plat::codec {
@@ -14,9 +16,15 @@ struct Reader {
     const unsigned char* data;
     std::size_t length;
     std::size_t pos;
+    char error[160];  // libpng's message; a fixed buffer, as it is filled inside libpng
 };
 
 [[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void onPngReadError(png_structp png, png_const_charp message) {
+    auto* reader = static_cast<Reader*>(png_get_error_ptr(png));
+    std::snprintf(reader->error, sizeof reader->error, "%s", message);
+    png_longjmp(png, 1);
+}
 void onPngWarning(png_structp, png_const_charp) {}
 
 void readFromMemory(png_structp png, png_bytep dest, png_size_t count) {
@@ -27,22 +35,31 @@ void readFromMemory(png_structp png, png_bytep dest, png_size_t count) {
 }
 
 // Everything with a destructor lives in the caller's frame, so longjmp skips none.
-bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows) {
+bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows, std::string& why) {
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
-    if (!png) return false;
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onPngReadError, onPngWarning);
+    if (!png) {
+        why = "out of memory";
+        return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (!info) {
+        why = "out of memory";
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
+        why = reader.error;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     png_set_read_fn(png, &reader, readFromMemory);
     png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
     png_read_info(png, info);
+    if (!pictureSizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info), why)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
 
     const png_byte colorType = png_get_color_type(png, info);
     const png_byte depth = png_get_bit_depth(png, info);
@@ -61,6 +78,7 @@ bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows) {
     const int channels = png_get_channels(png, info);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
     if ((channels != 3 && channels != 4) || png_get_rowbytes(png, info) != rowBytes) {
+        why = "unsupported pixel layout";
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -68,6 +86,7 @@ bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows) {
         out.pixels.resize(rowBytes * static_cast<std::size_t>(height));
         rows.resize(static_cast<std::size_t>(height));
     } catch (const std::bad_alloc&) {
+        why = "out of memory";
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -125,11 +144,14 @@ bool encode(int width, int height, bool alpha, Writer& writer, std::vector<png_b
 
 }  // namespace
 
-bool decodePng(const unsigned char* data, std::size_t length, Decoded& out) {
-    if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-    Reader reader{data, length, 0};
+bool decodePng(const unsigned char* data, std::size_t length, Decoded& out, std::string& why) {
+    if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        why = "not a PNG file";
+        return false;
+    }
+    Reader reader{data, length, 0, {}};
     std::vector<png_bytep> rows;
-    if (decode(reader, out, rows)) return true;
+    if (decode(reader, out, rows, why)) return true;
     out = Decoded();
     return false;
 }

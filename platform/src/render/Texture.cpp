@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <new>
 
+#include "media/PictureSize.h"
 #include "plat/media/Image.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Host.h"
 #include "render/TextureRegistry.h"
 
 namespace plat {
@@ -62,11 +65,20 @@ bool Texture::initWithImage(const Image& image) {
 bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int height) {
     if (!pixels || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
-    std::vector<unsigned char> rgba =
-        toRgba(static_cast<const unsigned char*>(pixels), bytesPerPixel, width, height);
+    std::string why;
+    if (!pictureSizeAllowed(width, height, why)) {
+        Host::log("texture", "cannot make a texture of %s", why.c_str());
+        return false;
+    }
+    std::vector<unsigned char> rgba;
+    try {
+        rgba = toRgba(static_cast<const unsigned char*>(pixels), bytesPerPixel, width, height);
+    } catch (const std::bad_alloc&) {
+        Host::log("texture", "cannot make a %d x %d texture: out of memory", width, height);
+        return false;
+    }
     width_ = width;
     height_ = height;
-    hasAlpha_ = bytesPerPixel == 4;
     path_.clear();  // raw pixels now; initWithFile names the file again
     if (!RenderDevice::hasDevice()) {
         // Uploaded on first use, once a device exists.
@@ -92,12 +104,18 @@ bool Texture::upload(const unsigned char* rgba, int width, int height) {
     dropDeviceTexture();
     sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width,
                              height);
-    if (!sdl_) return false;
+    if (!sdl_) {
+        Host::log("texture", "cannot make a %d x %d device texture: %s", width, height,
+                  SDL_GetError());
+        return false;
+    }
     generation_ = RenderDevice::generation();
     SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(
         sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (SDL_UpdateTexture(sdl_, nullptr, rgba, width * 4) != 0) {
+        Host::log("texture", "cannot fill a %d x %d device texture: %s", width, height,
+                  SDL_GetError());
         dropDeviceTexture();
         return false;
     }
@@ -106,9 +124,14 @@ bool Texture::upload(const unsigned char* rgba, int width, int height) {
 
 bool Texture::initWithFile(const std::string& path) {
     const std::vector<unsigned char> data = FileUtils::getFileData(path);
-    if (data.empty()) return false;
+    if (data.empty()) {
+        Host::log("texture", "cannot load %s: file missing, unreadable or empty", path.c_str());
+        return false;
+    }
     Image image;
-    if (!image.initWithImageData(data.data(), data.size(), formatOf(data))) return false;
+    // The image logs why it cannot decode, naming the file.
+    if (!image.initWithImageData(data.data(), data.size(), formatOf(data), 0, 0, 8, path))
+        return false;
     if (!initWithImage(image)) return false;
     path_ = path;
     return true;

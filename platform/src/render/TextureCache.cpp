@@ -28,6 +28,7 @@ Texture* TextureCache::textureForKey(const std::string& path) const {
 }
 
 void TextureCache::reloadAllTextures() {
+    // A file that fails stays an empty texture (and says why); the others still reload.
     for (auto& entry : textures_) (void)entry.second->reload();
 }
 

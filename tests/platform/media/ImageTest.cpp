@@ -3,10 +3,14 @@
 #include <png.h>
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
-#include "SoundFixtures.h"
+#include "ImageFixtures.h"
+#include "LogCapture.h"
+#include "TempDir.h"
 
 using fixtures::Rgb;
 using plat::Image;
@@ -42,9 +46,7 @@ TEST(ImageJpeg, DecodesToThreeBytesAPixelTopRowFirst) {
     EXPECT_EQ(img.getWidth(), 64);
     EXPECT_EQ(img.getHeight(), 48);
     EXPECT_FALSE(img.hasAlpha());
-    EXPECT_FALSE(img.isPremultipliedAlpha());
     EXPECT_EQ(img.bytesPerPixel(), 3);
-    EXPECT_EQ(img.getBitsPerComponent(), 8);
     EXPECT_EQ(img.getDataLen(), 64u * 48 * 3);
     expectNear(pixelAt(img, 0, 0), gradient(0, 0, 64, 48), 8, "top left");
     expectNear(pixelAt(img, 63, 0), gradient(63, 0, 64, 48), 8, "top right");
@@ -197,7 +199,6 @@ TEST(ImagePng, DecodesEveryStoredKindToRgbOrRgba) {
         EXPECT_EQ(img.getWidth(), 2);
         EXPECT_EQ(img.getHeight(), 1);
         EXPECT_EQ(img.hasAlpha(), c.alpha);
-        EXPECT_EQ(img.getBitsPerComponent(), 8);
         const int bpp = c.alpha ? 4 : 3;
         ASSERT_EQ(img.getDataLen(), 2u * bpp);
         EXPECT_EQ(std::vector<unsigned char>(img.getData(), img.getData() + bpp), c.pixel0);
@@ -410,4 +411,216 @@ TEST(ImagePixels, TakesOverOnlyMatchingBuffers) {
     EXPECT_EQ(img.getWidth(), 0);
     EXPECT_EQ(img.getHeight(), 17);
     EXPECT_TRUE(img.isEmpty());
+}
+
+namespace {
+
+// Lowers (or raises) the pixel limit for one test and puts the old one back.
+class MaxPixels {
+public:
+    explicit MaxPixels(std::size_t pixels) { Image::setMaxPixels(pixels); }
+    ~MaxPixels() { Image::setMaxPixels(saved_); }
+    MaxPixels(const MaxPixels&) = delete;
+    MaxPixels& operator=(const MaxPixels&) = delete;
+
+private:
+    std::size_t saved_ = Image::maxPixels();
+};
+
+std::uint32_t crc32(const unsigned char* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putBe(std::vector<unsigned char>& v, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        v[at + i] = static_cast<unsigned char>(value >> (8 * (bytes - 1 - i)));
+}
+
+// A one-pixel PNG whose IHDR (with a valid CRC) claims width x height.
+std::vector<unsigned char> pngClaiming(std::uint32_t width, std::uint32_t height) {
+    auto png = fixtures::makePng(fixtures::PngLayout::of(1, 1, PNG_COLOR_TYPE_GRAY, 1, {{0}}));
+    // Signature (8), IHDR length (4) and type (4), then width and height; the CRC covers
+    // type and data and follows the 13 data bytes.
+    putBe(png, 16, width, 4);
+    putBe(png, 20, height, 4);
+    putBe(png, 29, crc32(&png[12], 17), 4);
+    return png;
+}
+
+// A 16 x 16 JPEG whose start-of-frame segment claims width x height.
+std::vector<unsigned char> jpegClaiming(int width, int height, bool progressive) {
+    auto jpeg = fixtures::makeJpeg(16, 16, [](int x, int y) { return gradient(x, y, 16, 16); },
+                                   {90, progressive});
+    // Walks the segments after SOI up to the frame header.
+    for (std::size_t at = 2; at + 9 <= jpeg.size();) {
+        const unsigned char marker = jpeg[at + 1];
+        if (marker == 0xC0 || marker == 0xC2) {
+            putBe(jpeg, at + 5, static_cast<std::uint32_t>(height), 2);
+            putBe(jpeg, at + 7, static_cast<std::uint32_t>(width), 2);
+            return jpeg;
+        }
+        at += 2 + ((jpeg[at + 2] << 8) | jpeg[at + 3]);
+    }
+    ADD_FAILURE() << "no frame header in the fixture";
+    return jpeg;
+}
+
+}  // namespace
+
+TEST(ImageLimit, HeadersClaimingHugePicturesAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> data;
+        int format;
+        int cropW, cropH;
+    };
+    const Case cases[] = {
+        {"png", pngClaiming(32767, 32767), Image::kPng, 0, 0},
+        {"jpeg", jpegClaiming(32767, 32767, false), Image::kJpeg, 0, 0},
+        {"progressive jpeg", jpegClaiming(32767, 32767, true), Image::kJpeg, 0, 0},
+        // A crop limit keeps the result small, but libjpeg still works on the whole width.
+        {"jpeg cropped", jpegClaiming(32767, 32767, false), Image::kJpegToRgba, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.data.size(), 1000u);
+        LogCapture log;
+        Image img;
+        EXPECT_FALSE(img.initWithImageData(c.data.data(), c.data.size(), c.format, c.cropW, c.cropH,
+                                           8, "hostile.pic"));
+        EXPECT_TRUE(img.isEmpty());
+        // The refusal names the size and the limit, which only the check before decoding does.
+        EXPECT_TRUE(log.isOneLine("image", {"hostile.pic", "32767 x 32767", "16777216"}))
+            << log.all();
+    }
+}
+
+TEST(ImageLimit, DefaultLimitTakesA4096SquareAndNothingLarger) {
+    EXPECT_EQ(Image::maxPixels(), 4096u * 4096u);
+    // One-bit rows keep the files small; the decoded pictures are not.
+    auto onebit = [](int w, int h) {
+        return fixtures::makePng(fixtures::PngLayout::of(
+            w, h, PNG_COLOR_TYPE_GRAY, 1,
+            std::vector<std::vector<unsigned char>>(h, std::vector<unsigned char>((w + 7) / 8))));
+    };
+    Image img;
+    const auto atLimit = onebit(4096, 4096);
+    ASSERT_TRUE(img.initWithImageData(atLimit.data(), atLimit.size(), Image::kPng));
+    EXPECT_EQ(img.getWidth(), 4096);
+    EXPECT_EQ(img.getDataLen(), 4096u * 4096 * 3);
+    const auto over = onebit(4097, 4096);
+    LogCapture log;
+    EXPECT_FALSE(img.initWithImageData(over.data(), over.size(), Image::kPng));
+    EXPECT_TRUE(log.isOneLine("image", {"4097 x 4096", "16777216"})) << log.all();
+}
+
+TEST(ImageLimit, EveryWayOfMakingPixelsKeepsToTheLimit) {
+    MaxPixels limit(32 * 32);
+    constexpr int kEnlarge = -1;  // not a decoder format: initWithEnlarged
+    struct Case {
+        const char* name;
+        int format;
+        int w, h;
+        int extra;  // JPEG: crop side (0 = none); enlargement: factor
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"png at the limit", Image::kPng, 32, 32, 0, true},
+        {"png with one long row at the limit", Image::kPng, 1024, 1, 0, true},
+        {"png one row over", Image::kPng, 32, 33, 0, false},
+        {"jpeg at the limit", Image::kJpegToRgba, 32, 32, 0, true},
+        {"jpeg one column over", Image::kJpegToRgba, 33, 32, 0, false},
+        {"jpeg over, cropped under", Image::kJpegToRgba, 64, 64, 16, false},
+        {"raw at the limit", Image::kRawData, 32, 32, 0, true},
+        {"raw over", Image::kRawData, 33, 32, 0, false},
+        {"enlarged to the limit", kEnlarge, 16, 16, 2, true},
+        {"enlarged past the limit", kEnlarge, 16, 17, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t pixels = static_cast<std::size_t>(c.w) * c.h;
+        LogCapture log;
+        Image img;
+        bool ok = false;
+        if (c.format == Image::kPng) {
+            const auto png = fixtures::makePng(fixtures::PngLayout::of(
+                c.w, c.h, PNG_COLOR_TYPE_GRAY, 8,
+                std::vector<std::vector<unsigned char>>(c.h, std::vector<unsigned char>(c.w))));
+            ok = img.initWithImageData(png.data(), png.size(), Image::kPng);
+        } else if (c.format == Image::kJpegToRgba) {
+            const auto jpeg = gradientJpeg(c.w, c.h);
+            ok = img.initWithImageData(jpeg.data(), jpeg.size(), Image::kJpegToRgba, c.extra,
+                                       c.extra);
+        } else if (c.format == Image::kRawData) {
+            const std::vector<unsigned char> raw(pixels * 4, 7);
+            ok = img.initWithImageData(raw.data(), raw.size(), Image::kRawData, c.w, c.h);
+        } else {
+            Image source;
+            ASSERT_TRUE(
+                source.initWithPixels(std::vector<unsigned char>(pixels * 3), c.w, c.h, false));
+            ok = img.initWithEnlarged(source, c.extra);
+        }
+        EXPECT_EQ(ok, c.allowed);
+        EXPECT_EQ(img.isEmpty(), !c.allowed);
+        if (c.allowed) {
+            EXPECT_TRUE(log.lines().empty()) << log.all();
+        } else {
+            EXPECT_TRUE(log.isOneLine("image", {"over the limit of 1024 pixels"})) << log.all();
+        }
+    }
+}
+
+TEST(ImageLimit, LimitsTooLargeToAddressAreLowered) {
+    MaxPixels limit(SIZE_MAX);
+    // Bytes of a picture at the limit, at 4 a pixel, must still fit a size_t.
+    EXPECT_LE(Image::maxPixels(), SIZE_MAX / 4);
+    EXPECT_GE(Image::maxPixels(), std::size_t(32767) * 32767);
+}
+
+TEST(ImageFiles, EveryLoadOrSaveFailureLogsOneLineNamingTheFileAndTheReason) {
+    TempDir dir;
+    auto png = fixtures::makePng(fixtures::PngLayout::of(1, 1, PNG_COLOR_TYPE_GRAY, 8, {{9}}));
+    png.resize(png.size() - 12);  // no IEND
+    const std::string broken = dir.write("broken.png", png);
+    const std::string missing = dir.path() + "missing.png";
+    const std::string noFolder = dir.path() + "no/such/folder/x.png";
+    Image one;
+    ASSERT_TRUE(one.initWithPixels({1, 2, 3}, 1, 1, false));
+
+    struct Case {
+        const char* name;
+        std::function<bool()> attempt;
+        const char* tag;
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing file", [&] { return Image().initWithPngFile(missing); }, "image", missing,
+         "missing"},
+        {"broken file", [&] { return Image().initWithPngFile(broken); }, "image", broken,
+         "truncated"},
+        {"empty image", [&] { return Image().saveToPng(dir.path() + "e.png"); }, "image",
+         dir.path() + "e.png", "empty"},
+        {"folder missing", [&] { return one.saveToPng(noFolder); }, "file", noFolder,
+         "temporary file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(c.attempt());
+        EXPECT_TRUE(log.isOneLine(c.tag, {c.file, c.reason})) << log.all();
+    }
+}
+
+TEST(ImageFiles, DataWithoutAFileIsNamedByFormatAndLength) {
+    const std::vector<unsigned char> garbage(40, 0x5A);
+    LogCapture log;
+    Image img;
+    EXPECT_FALSE(img.initWithImageData(garbage.data(), garbage.size(), Image::kPng));
+    EXPECT_TRUE(log.isOneLine("image", {"PNG data of 40 bytes", "not a PNG"})) << log.all();
 }

@@ -54,3 +54,18 @@ TEST(DeterminismTest, TwoRunsWriteIdenticalFiles) {
             << name << " differs from the build's copy";
     fs::remove_all(base);
 }
+
+TEST(DeterminismTest, AFileThatCannotBeWrittenFailsTheRunAndLeavesNoTemporaryFile) {
+    const fs::path out =
+        fs::temp_directory_path() / ("tessarion-assets-blocked-" + std::to_string(getpid()));
+    // A folder where the atlas picture goes: it cannot be renamed over.
+    fs::create_directories(out / "normal" / "main.png" / "in-the-way");
+    EXPECT_NE(runTool(out.string()), 0);
+    for (const auto& name : filesBelow(out)) {
+        EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".tessarion-tmp-"), std::string::npos) << name;
+    }
+    EXPECT_FALSE(readFile((out / "normal" / "main.plist").string()).empty())
+        << "the other files are still written";
+    fs::remove_all(out);
+}

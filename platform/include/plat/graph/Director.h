@@ -42,8 +42,6 @@ public:
     void mainLoop();
     // One frame with the given dt in seconds.
     void mainLoop(float dt);
-    // Number of frames run so far.
-    unsigned long getTotalFrames() const { return totalFrames_; }
 
     // The view used to map design points to the surface. Not owned; null clears it.
     void setView(View* view) { view_ = view; }
@@ -71,7 +69,6 @@ private:
     double animationInterval_ = 1.0 / 60;
     bool haveLastTime_ = false;
     double lastTime_ = 0;
-    unsigned long totalFrames_ = 0;
     View* view_ = nullptr;
     Scheduler scheduler_;
     ActionManager actionManager_;

@@ -24,7 +24,6 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The frame called name, or null. Not retained for the caller.
     SpriteFrame* getSpriteFrame(const std::string& name) const;
-    void removeSpriteFrame(const std::string& name);
     void removeAllSpriteFrames();
     std::size_t size() const { return frames_.size(); }
 

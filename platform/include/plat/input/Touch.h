@@ -10,16 +10,13 @@ namespace plat {
 // cancelled.
 class Touch {
 public:
-    Touch(int id, Point location)
-        : id_(id), start_(location), previous_(location), location_(location) {}
+    Touch(int id, Point location) : id_(id), previous_(location), location_(location) {}
 
     int getId() const { return id_; }
     // Where the touch is now.
     Point getLocation() const { return location_; }
     // Where it was at the event before this one (equal to the location at began).
     Point getPreviousLocation() const { return previous_; }
-    // Where it began.
-    Point getStartLocation() const { return start_; }
 
     // Moves the touch; the dispatcher calls this before delivering moved/ended events.
     void setLocation(Point location) {
@@ -29,7 +26,6 @@ public:
 
 private:
     int id_;
-    Point start_;
     Point previous_;
     Point location_;
 };

@@ -26,7 +26,6 @@ public:
     bool beginFrame(const View* view);
     // Presents the frame (a no-op for the offscreen device).
     void endFrame();
-    bool isDrawing() const { return renderer_ != nullptr; }
 
     // Draws the part source of texture (texture pixels, origin top left) on the quad
     // quad (node points, y up) of a node whose node-to-world transform is world.
@@ -39,8 +38,6 @@ public:
     void fillQuad(const Rect& quad, const AffineTransform& world, const Color4B& colour,
                   float opacity);
 
-    // The world-to-pixel map of the current frame (y flipped).
-    const AffineTransform& worldToPixels() const { return toPixels_; }
     // Quads drawn with SDL_RenderCopyExF / SDL_RenderGeometry since beginFrame.
     unsigned copyCount() const { return copies_; }
     unsigned geometryCount() const { return geometries_; }

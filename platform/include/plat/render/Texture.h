@@ -30,9 +30,11 @@ public:
 
     // Copies image's pixels (RGB or RGBA, 8 bits). False for an empty image.
     [[nodiscard]] bool initWithImage(const Image& image);
-    // Copies width x height pixels, rows top first, bytesPerPixel 3 (RGB) or 4 (RGBA).
+    // Copies width x height pixels, rows top first, bytesPerPixel 3 (RGB) or 4 (RGBA). False,
+    // with a log line, above Image::maxPixels() pixels or when the device refuses the texture.
     [[nodiscard]] bool initWithData(const void* pixels, int bytesPerPixel, int width, int height);
-    // Reads and decodes path (PNG or JPEG) and remembers it for reloading.
+    // Reads and decodes path (PNG or JPEG) and remembers it for reloading; false, with a log
+    // line naming the file and the reason, when it cannot.
     [[nodiscard]] bool initWithFile(const std::string& path);
     // File texture: reads its file again. Raw texture: false.
     [[nodiscard]] bool reload();
@@ -41,7 +43,6 @@ public:
     int pixelsHigh() const { return height_; }
     // Size in points (equal to pixels).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    bool hasAlpha() const { return hasAlpha_; }
     // The file it was loaded from, empty for raw textures.
     const std::string& filePath() const { return path_; }
 
@@ -59,7 +60,6 @@ private:
     unsigned reloadTried_ = 0;
     int width_ = 0;
     int height_ = 0;
-    bool hasAlpha_ = false;
     std::string path_;
     std::vector<unsigned char> pending_;
 };

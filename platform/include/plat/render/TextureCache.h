@@ -15,9 +15,9 @@ public:
     static TextureCache& instance();
 
     // The texture of a picture file (resolved with FileUtils::fullPathForFilename),
-    // loading it on first use; null when it cannot be read or decoded. Not retained
-    // for the caller.
-    Texture* addImage(const std::string& path);
+    // loading it on first use; null when it cannot be read or decoded (the texture logs
+    // why). Not retained for the caller.
+    [[nodiscard]] Texture* addImage(const std::string& path);
     // The cached texture of path, or null.
     Texture* textureForKey(const std::string& path) const;
     // Reads every cached file again (after the rendering device was lost).
