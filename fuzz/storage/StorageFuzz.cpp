@@ -10,6 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
+#include "foundation/LittleEndian.h"
 #include "shell/Enviroment.h"
 #include "state/GStorageData.h"
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Accepted: the blocks after the user-id record are what the writer puts back.
     FUZZ_CHECK(size >= 10);
-    const std::size_t length = static_cast<std::size_t>(data[8] | data[9] << 8);
+    const std::size_t length = fund::LoadLe16(data + 8);
     FUZZ_CHECK(size >= 10 + length + kBlocks);
     const std::string first = written();
     FUZZ_CHECK(first.size() == 1434 + 24);

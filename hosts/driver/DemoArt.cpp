@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/LittleEndian.h"
+
 namespace driver {
 
 void Canvas::fill(int x, int y, int w, int h, Rgba c) {
@@ -170,13 +172,8 @@ std::vector<std::uint8_t> clickWav() {
     const std::uint32_t rate = 22050;
     const std::uint32_t samples = rate / 12;
     std::vector<std::uint8_t> wav;
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        wav.push_back(static_cast<std::uint8_t>(v));
-        wav.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
+    auto u32 = [&](std::uint32_t v) { fund::AppendLe32(wav, v); };
+    auto u16 = [&](std::uint16_t v) { fund::AppendLe16(wav, v); };
     auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
     tag("RIFF");
     u32(36 + samples * 2);

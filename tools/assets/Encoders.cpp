@@ -2,6 +2,7 @@
 
 #include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
+#include "foundation/LittleEndian.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -24,16 +25,6 @@ namespace {
 void appendPng(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
-}
-
-void put16(Bytes& b, unsigned v) {
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-}
-
-void put32(Bytes& b, unsigned v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
 }
 
 void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
@@ -99,21 +90,21 @@ Bytes encodeWav(const std::vector<float>& samples, int sampleRate) {
     Bytes b;
     const unsigned dataBytes = unsigned(samples.size() * 2);
     putTag(b, "RIFF");
-    put32(b, 36 + dataBytes);
+    fund::AppendLe32(b, 36 + dataBytes);
     putTag(b, "WAVE");
     putTag(b, "fmt ");
-    put32(b, 16);
-    put16(b, 1);  // PCM
-    put16(b, 1);  // mono
-    put32(b, unsigned(sampleRate));
-    put32(b, unsigned(sampleRate * 2));
-    put16(b, 2);
-    put16(b, 16);
+    fund::AppendLe32(b, 16);
+    fund::AppendLe16(b, 1);  // PCM
+    fund::AppendLe16(b, 1);  // mono
+    fund::AppendLe32(b, unsigned(sampleRate));
+    fund::AppendLe32(b, unsigned(sampleRate * 2));
+    fund::AppendLe16(b, 2);
+    fund::AppendLe16(b, 16);
     putTag(b, "data");
-    put32(b, dataBytes);
+    fund::AppendLe32(b, dataBytes);
     for (float s : samples) {
         const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        put16(b, unsigned(v) & 0xFFFF);
+        fund::AppendLe16(b, std::uint16_t(v & 0xFFFF));
     }
     return b;
 }

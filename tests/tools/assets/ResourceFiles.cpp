@@ -1,7 +1,7 @@
 #include "ResourceFiles.h"
 
+#include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
-#include "foundation/Crypt.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -23,13 +23,7 @@ Bytes readFile(const std::string& path) {
 }
 
 bool openContainer(Bytes& bytes) {
-    Crypt::bf codec;
-    const auto& key = Crypt::ContainerKey();
-    codec.SetKey(key.data(), unsigned(key.size()));
-    const int n = codec.Decrypt(bytes.data(), int(bytes.size()));
-    if (n < 1) return false;
-    bytes.resize(std::size_t(n));
-    return true;
+    return Crypt::OpenContainer(bytes, Crypt::ContainerKey()) && !bytes.empty();
 }
 
 namespace {
