@@ -1,9 +1,9 @@
 #include "shell/SceneMgr.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "foundation/Ini.h"
@@ -37,16 +37,12 @@ void makeDirectory(const std::string& path) {
 void removeInterruptedSaves(const std::string& selfDir) {
     plat::removeAtomicWriteLeftovers(plat::FileUtils::getWritablePath());
     plat::removeAtomicWriteLeftovers(selfDir);
-    DIR* dir = ::opendir(selfDir.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        struct stat info {};
-        const std::string path = selfDir + name;
-        if (name == "." || name == ".." || ::lstat(path.c_str(), &info) != 0) continue;
-        if (S_ISDIR(info.st_mode)) plat::removeAtomicWriteLeftovers(path);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(selfDir, ec)) {
+        if (entry.is_directory(ec) && !entry.is_symlink(ec)) {
+            plat::removeAtomicWriteLeftovers(entry.path().string());
+        }
     }
-    ::closedir(dir);
 }
 
 int moreGamesVersion(const std::string& selfDir) {

@@ -1,6 +1,5 @@
 #include "plat/system/AtomicFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -153,19 +153,14 @@ bool isAtomicWriteLeftover(const std::string& fileName) {
 }
 
 int removeAtomicWriteLeftovers(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return 0;
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    namespace fs = std::filesystem;
+    std::error_code ec;
     int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!isAtomicWriteLeftover(name)) continue;
-        struct stat info {};
-        const std::string path = prefix + name;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (::unlink(path.c_str()) == 0) ++removed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        if (!isAtomicWriteLeftover(entry.path().filename().string())) continue;
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (fs::remove(entry.path(), ec)) ++removed;
     }
-    ::closedir(dir);
     return removed;
 }
 
