@@ -1,6 +1,7 @@
 // A single picture of everything the tool draws, for people to look at.
 #include "Atlas.h"
 #include "Resources.h"
+#include "plat/system/AtomicFile.h"
 
 #include <algorithm>
 
@@ -131,10 +132,7 @@ bool writeContactSheet(const std::string& path, int scale) {
              y + int(i / perRow) * (screenH + gap));
 
     const Bytes png = encodePng(sheet);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok && !png.empty();
+    return !png.empty() && plat::writeFileAtomically(path, png.data(), png.size());
 }
 
 }  // namespace assets

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "plat/system/Host.h"
 
@@ -26,6 +27,10 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 }  // namespace
 
 void FileUtils::setResourceRoot(std::string root) { settings().root = withSlash(std::move(root)); }
@@ -43,7 +48,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
 
 std::vector<unsigned char> FileUtils::getFileData(const std::string& path) {
     std::vector<unsigned char> data;
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    std::FILE* f = file.get();
     if (!f) {
         if (settings().popupNotify) {
             std::string text = "File not found: " + path;
@@ -61,7 +68,6 @@ std::vector<unsigned char> FileUtils::getFileData(const std::string& path) {
     while ((n = std::fread(block, 1, sizeof block, f)) > 0)
         data.insert(data.end(), block, block + n);
     if (std::ferror(f)) data.clear();
-    std::fclose(f);
     return data;
 }
 
