@@ -13,6 +13,9 @@
 #include "plat/graph/Scene.h"
 #include "plat/system/AtomicFile.h"
 #include "plat/system/FileUtils.h"
+#include "scenes/CompanyScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/ModeScene.h"
 #include "shell/Enviroment.h"
 #include "shell/HostChannel.h"
 #include "shell/Server.h"
@@ -21,9 +24,27 @@
 
 namespace {
 
-// A kind without a factory has no scene class yet: its end code then only accounts play
-// time, and no page name is sent.
-CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {};
+template <class SceneClass>
+plat::Scene* Make(CSceneCallBack* callBack) {
+    return new SceneClass(callBack);
+}
+
+// A kind without a factory has no scene class yet: its end code shows the main menu
+// again, so the game is never left on an ended scene.
+CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
+    &Make<CCompanyScene>,  // kCompany
+    &Make<CMainScene>,     // kMainMenu
+    nullptr,               // kPlayJigsaw
+    nullptr,               // kPlayMode1
+    nullptr,               // kPlayMode2
+    nullptr,               // kPlayMode3
+    nullptr,               // kLevels
+    nullptr,               // kMore
+    &Make<CModeScene>,     // kMode
+    nullptr,               // kPackage
+    nullptr,               // kShop
+    nullptr,               // kPreview
+};
 
 std::int32_t nowSeconds() { return static_cast<std::int32_t>(plat::Clock::seconds()); }
 
@@ -123,7 +144,10 @@ void CSceneMgr::OnSceneEnd(plat::Scene*, int code, int) {
 
 void CSceneMgr::Show(SceneKind kind, const char* pageName) {
     SceneFactory factory = gFactories[kind];
-    if (!factory) return;
+    if (!factory) {
+        if (kind != kMainMenu) ShowMainMenu();
+        return;
+    }
     Analytics::Page(pageName);
     plat::Scene* scene = factory(this);
     if (!scene) return;

@@ -65,7 +65,7 @@ public:
     // Foreground: director resumed, background time not counted.
     void Resume();
 
-    // Installs how a kind of scene is built; null leaves the kind unbuildable.
+    // Installs how a kind of scene is built; a kind without one shows the main menu.
     static void SetSceneFactory(SceneKind kind, SceneFactory factory);
 
     std::int32_t GetPlayStart() const { return playStart; }

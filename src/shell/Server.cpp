@@ -9,6 +9,12 @@ std::string& catalogueUrl() {
     return url;
 }
 
+// Empty: the default address of the package.
+std::string& storeUrl() {
+    static std::string url;
+    return url;
+}
+
 }  // namespace
 
 std::string GetCatalogueUrl() { return catalogueUrl(); }
@@ -16,6 +22,13 @@ std::string GetCatalogueUrl() { return catalogueUrl(); }
 void SetCatalogueUrl(const char* baseUrl) {
     if (baseUrl) catalogueUrl() = baseUrl;
 }
+
+std::string GetStoreUrl() {
+    if (!storeUrl().empty()) return storeUrl();
+    return "market://details?id=" + CEnviroment::Instance()->GetPackageName();
+}
+
+void SetStoreUrl(const char* url) { storeUrl() = url ? url : ""; }
 
 std::string GetCommonQuery() {
     CEnviroment* env = CEnviroment::Instance();

@@ -171,18 +171,25 @@ TEST(Lifecycle, EndCodesChooseTheNextSceneAndItsPage) {
     }
 }
 
-TEST(Lifecycle, SceneWithoutItsClassOnlyCountsTime) {
+TEST(Lifecycle, SceneWithoutItsClassShowsTheMainMenu) {
     Game& game = TheGame();
-    game.running();
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, 5, 0);
     CSceneMgr::SetSceneFactory(CSceneMgr::kMore, nullptr);
-    const std::string before = game.running();
+    ASSERT_EQ(game.running(), "mode");
     game.clock.advance(2);
     const int time = game.playTime();
     game.take();
     CSceneMgr::Instance()->OnSceneEnd(nullptr, 4, 0);
-    EXPECT_TRUE(game.take().empty()) << "no page name without a scene";
-    EXPECT_EQ(game.running(), before);
+    EXPECT_EQ(game.take(), std::vector<std::string>{"@analytics_page@|main"});
+    EXPECT_EQ(game.running(), "main");
     EXPECT_EQ(game.playTime(), time + 2);
+
+    // Without a main menu either, the running scene stays and nothing is sent.
+    CSceneMgr::SetSceneFactory(CSceneMgr::kMainMenu, nullptr);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, 4, 0);
+    EXPECT_TRUE(game.take().empty());
+    EXPECT_EQ(game.running(), "main");
+    CSceneMgr::SetSceneFactory(CSceneMgr::kMainMenu, &MakeScene<CSceneMgr::kMainMenu>);
     CSceneMgr::SetSceneFactory(CSceneMgr::kMore, &MakeScene<CSceneMgr::kMore>);
 }
 

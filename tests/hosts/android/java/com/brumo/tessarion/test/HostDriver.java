@@ -106,6 +106,10 @@ public final class HostDriver {
         check(downloads.equals(List.of(expected)),
                 "one more-games download on a fresh start: " + downloads + " expected [" + expected + "]");
 
+        List<String> pages = texts("@analytics_page@");
+        check(pages.equals(List.of("company", "main")),
+                "the splash hands over to the main menu: pages " + pages);
+
         // A recreated surface restarts nothing.
         TessarionRenderer.nativeInit(320, 480);
         TessarionRenderer.nativeRender();

@@ -1,0 +1,55 @@
+#include "scenes/MainScene.h"
+
+#include "foundation/Delegate.h"
+#include "shell/Audio.h"
+#include "shell/Enviroment.h"
+#include "shell/HostChannel.h"
+#include "shell/Server.h"
+#include "ui/OptionDialog.h"
+
+namespace {
+
+plat::Point At(int x, int y) {
+    return plat::Point(static_cast<float>(ScaleByEnv(x)), static_cast<float>(ScaleByEnv(y)));
+}
+
+using OptionsClosed = fund::BindMember0<CMainScene, void (CMainScene::*)(void*, int)>;
+
+}  // namespace
+
+CMainScene::CMainScene(CSceneCallBack* callBack) : CBaseScene(callBack, false, false) {
+    AddSprite("main_background.jpg", At(160, 240), nullptr, 0);
+    AddSprite("main_title", At(160, 360), nullptr, 0);
+    AddMenuItem("main_Play", this, &CMainScene::OnClassic, At(160, 170), 3);
+    AddMenuItem("main_Options", this, &CMainScene::OnOptions, At(60, 40), 3);
+    AddMenuItem("main_More", this, &CMainScene::OnUrl, At(240, 36), 3);
+    AddMenuItem("ad", this, &CMainScene::OnAd, At(160, 456), 3);
+}
+
+void CMainScene::OnClose() { SendHostCommand(hostcmd::kCmd, hostcmd::kExit); }
+
+void CMainScene::OnOptions(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    auto* dialog = new COptionDialog<OptionsClosed>(
+        this, OptionsClosed(this, &CMainScene::OnOptionDialogClose));
+    dialog->autorelease();
+}
+
+void CMainScene::OnUrl(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    ShowScene(4, 0);
+}
+
+void CMainScene::OnAd(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    const std::string store = GetStoreUrl();
+    SendHostCommand(hostcmd::kOpenUrl, store);
+    Analytics::Event("main", "jigsaw", store);
+}
+
+void CMainScene::OnClassic(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    ShowScene(5, 0);
+}
+
+void CMainScene::OnOptionDialogClose(void*, int) {}

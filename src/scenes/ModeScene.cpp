@@ -1,0 +1,49 @@
+#include "scenes/ModeScene.h"
+
+#include "pictures/PackageInfo.h"
+#include "shell/Audio.h"
+#include "shell/Enviroment.h"
+#include "state/GData.h"
+
+namespace {
+
+bool firstModeScene = true;
+
+plat::Point At(int x, int y) {
+    return plat::Point(static_cast<float>(ScaleByEnv(x)), static_cast<float>(ScaleByEnv(y)));
+}
+
+}  // namespace
+
+CModeScene::CModeScene(CSceneCallBack* callBack) : CBaseScene(callBack, true, false) {
+    AddSprite("choose_background.jpg", At(160, 240), nullptr, 0);
+    AddMenuItem("mode1_1", this, &CModeScene::OnMode1, At(150, 390), 3);
+    AddMenuItem("mode_1", this, &CModeScene::OnMode1, At(80, 380), 3);
+    AddMenuItem("mode2_1", this, &CModeScene::OnMode2, At(170, 285), 3);
+    AddMenuItem("mode_2", this, &CModeScene::OnMode2, At(240, 290), 3);
+    AddMenuItem("mode3_1", this, &CModeScene::OnMode3, At(140, 200), 3);
+    AddMenuItem("mode_3", this, &CModeScene::OnMode3, At(70, 200), 3);
+    AddMenuItem("mode4_1", this, &CModeScene::OnMode4, At(170, 100), 3);
+    AddMenuItem("mode_4", this, &CModeScene::OnMode4, At(230, 110), 3);
+
+    if (firstModeScene) {
+        firstModeScene = false;
+        PackageInfo builtin;
+        builtin.name = "builtin";
+        builtin.CalcCount();
+        CGData::Instance()->SetPackage(builtin);
+    }
+}
+
+void CModeScene::OnClose() { ShowScene(1, 0); }
+
+void CModeScene::OnMode1(plat::Ref*) { Choose(0); }
+void CModeScene::OnMode2(plat::Ref*) { Choose(1); }
+void CModeScene::OnMode3(plat::Ref*) { Choose(2); }
+void CModeScene::OnMode4(plat::Ref*) { Choose(3); }
+
+void CModeScene::Choose(int mode) {
+    CAudio::Instance()->ButtonClick();
+    CGData::Instance()->SetMode(mode);
+    ShowScene(3, 0);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/BaseScene.h"
+
+// The mode selection: two buttons a mode; the choice goes to the game selection state and
+// the level settings follow. The first one built in a process selects the built-in package.
+class CModeScene : public CBaseScene {
+public:
+    explicit CModeScene(CSceneCallBack* callBack);
+
+    void OnClose() override;
+
+    void OnMode1(plat::Ref* sender);
+    void OnMode2(plat::Ref* sender);
+    void OnMode3(plat::Ref* sender);
+    void OnMode4(plat::Ref* sender);
+
+private:
+    void Choose(int mode);
+};

@@ -1,0 +1,256 @@
+// The splash, the main menu, the options dialog and the mode selection, played through the
+// headless host as a player's fingers and keys would. One game per test: each test runs in
+// a process of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "HeadlessHost.h"
+#include "plat/graph/FrameCache.h"
+#include "plat/graph/SpriteFrame.h"
+#include "plat/input/KeyDispatcher.h"
+#include "plat/media/Image.h"
+#include "shell/Enviroment.h"
+#include "state/GData.h"
+#include "state/GOptions.h"
+
+namespace {
+
+using headless::HeadlessHost;
+using plat::Point;
+
+// Button centres in design units.
+const Point kPlay(160, 170), kOptions(60, 40), kMore(240, 36), kAd(160, 456);
+const Point kClose(305, 465);
+struct Game {
+    TempDir storage;
+    HeadlessHost host{options()};
+    std::size_t seen = 0;  // host messages already looked at
+
+    headless::Options options() {
+        headless::Options o;
+        o.storage = storage.path();
+        o.downloads = false;
+        return o;
+    }
+    Game() {
+        std::string error;
+        EXPECT_TRUE(host.start(error)) << error;
+        host.stepFrames(2);
+    }
+    std::string scene() const { return host.runningSceneName(); }
+    // Host messages since the last call, "title|text".
+    std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (; seen < host.messages().size(); ++seen) {
+            const headless::HostMessage& m = host.messages()[seen];
+            out.push_back(m.title + "|" + m.text);
+        }
+        return out;
+    }
+    std::vector<std::string> pages() {
+        std::vector<std::string> out;
+        for (const std::string& m : sent()) {
+            if (m.rfind("@analytics_page@|", 0) == 0) out.push_back(m.substr(17));
+        }
+        return out;
+    }
+    int count(const std::string& audioEvent) const {
+        const std::vector<std::string> events = host.audioEvents();
+        return static_cast<int>(std::count(events.begin(), events.end(), audioEvent));
+    }
+    void wait(double seconds) { host.stepFrames(static_cast<int>(seconds * 60 + 0.5)); }
+    std::string optionsFile() const { return storage.path() + "options.dat"; }
+    // A point of the options dialog's picture, which is centred on the screen, in design units.
+    Point dialogPoint(float x, float y) const {
+        const plat::SpriteFrame* frame =
+            plat::FrameCache::instance().getSpriteFrame("optiondialog.png");
+        if (!frame) return Point(-1, -1);
+        const float scale = static_cast<float>(CEnviroment::Instance()->GetScale());
+        const plat::Size size = frame->getOriginalSize();
+        return Point(160 + x - size.width / scale / 2, 240 + y - size.height / scale / 2);
+    }
+};
+
+// The dialog's "Ok" button: 40 units above the bottom of its picture, centred.
+Point OkButton(const Game& game) { return game.dialogPoint(130, 40); }
+
+TEST(SceneFlow, TheSplashHandsOverToTheMainMenuOnItsFirstFrame) {
+    Game game;
+    EXPECT_EQ(game.scene(), "CMainScene");
+    EXPECT_EQ(game.pages(), (std::vector<std::string>{"company", "main"}));
+    EXPECT_EQ(game.count("music play background1.mp3 looping"), 1) << "the splash starts it";
+}
+
+TEST(SceneFlow, PlayLeadsToTheModeSelectionAndItsCloseButtonBack) {
+    Game game;
+    game.pages();
+    game.host.tap(kPlay);
+    game.host.stepFrames(1);
+    EXPECT_EQ(game.scene(), "CModeScene");
+    EXPECT_EQ(game.pages(), std::vector<std::string>{"mode"});
+    EXPECT_EQ(CGData::Instance()->package.name, "builtin");
+    EXPECT_GT(CGData::Instance()->package.count, 0) << "the built-in pictures are counted";
+
+    game.host.tap(kClose);
+    game.host.stepFrames(1);
+    EXPECT_EQ(game.scene(), "CMainScene");
+    EXPECT_EQ(game.pages(), std::vector<std::string>{"main"});
+
+    game.host.tap(kPlay);
+    game.host.stepFrames(1);
+    EXPECT_TRUE(game.host.key(plat::kKeyBack));
+    game.host.stepFrames(1);
+    EXPECT_EQ(game.scene(), "CMainScene") << "the back key closes the mode selection too";
+}
+
+TEST(SceneFlow, EveryModeButtonStoresItsModeAndLeadsOn) {
+    Game game;
+    const struct {
+        Point at;
+        int mode;
+    } buttons[] = {{{150, 390}, 0}, {{80, 380}, 0},  {{170, 285}, 1}, {{240, 290}, 1},
+                   {{140, 200}, 2}, {{70, 200}, 2},  {{170, 100}, 3}, {{230, 110}, 3}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(std::to_string(b.at.x) + "," + std::to_string(b.at.y));
+        CGData::Instance()->SetMode(-1);
+        game.host.tap(kPlay);
+        game.host.stepFrames(1);
+        ASSERT_EQ(game.scene(), "CModeScene");
+        game.pages();
+        game.host.tap(b.at);
+        game.host.stepFrames(1);
+        EXPECT_EQ(CGData::Instance()->mode, b.mode);
+        // Code 3 asks for the level settings, which are not built yet: the main menu again.
+        EXPECT_EQ(game.pages(), std::vector<std::string>{"main"});
+        EXPECT_EQ(game.scene(), "CMainScene");
+    }
+}
+
+TEST(SceneFlow, TwoButtonsInOneFrameEndTheSceneOnceWithTheFirst) {
+    Game game;
+    game.pages();
+    game.host.touchBegan(1, kPlay);
+    game.host.touchEnded(1, kPlay);
+    game.host.touchBegan(2, kMore);
+    game.host.touchEnded(2, kMore);
+    game.host.stepFrames(2);
+    EXPECT_EQ(game.scene(), "CModeScene");
+    EXPECT_EQ(game.pages(), std::vector<std::string>{"mode"});
+}
+
+TEST(SceneFlow, TheBackKeyOnTheMainMenuAsksTheHostToExit) {
+    Game game;
+    game.sent();
+    EXPECT_TRUE(game.host.key(plat::kKeyBack));
+    EXPECT_EQ(game.sent(), std::vector<std::string>{"@cmd@|exit"});
+}
+
+TEST(SceneFlow, TheStoreButtonOpensTheStorePageAndCountsTheVisit) {
+    Game game;
+    game.sent();
+    game.host.tap(kAd);
+    const std::string store = "market://details?id=com.tessarion.jigsaw";
+    EXPECT_EQ(game.sent(), (std::vector<std::string>{"@openurl@|" + store,
+                                                     "@analytics_event@|main,jigsaw," + store}));
+    EXPECT_EQ(game.scene(), "CMainScene");
+}
+
+TEST(SceneFlow, TheOptionsDialogSwitchesMusicAndSoundAndClosesWithTheBackKey) {
+    Game game;
+    game.host.tap(kOptions);
+    game.wait(0.6);
+    const int clicks = game.count("effect play click.wav");
+
+    // Taps on the dimmed area reach nothing beneath: not even the play button.
+    game.host.tap(kPlay);
+    game.host.stepFrames(2);
+    EXPECT_EQ(game.scene(), "CMainScene");
+    EXPECT_EQ(game.count("effect play click.wav"), clicks);
+
+    // The music mark: the dialog is centred, its picture's (242, 150) is the mark.
+    const Point music = game.dialogPoint(242, 150);
+    const Point sound = game.dialogPoint(242, 105);
+    game.host.tap(music);
+    EXPECT_FALSE(CGOptions::Instance()->GetMusic());
+    EXPECT_EQ(game.count("music stop"), 1);
+    game.host.tap(music);
+    EXPECT_TRUE(CGOptions::Instance()->GetMusic());
+    EXPECT_EQ(game.count("music play background1.mp3 looping"), 2) << "restarted from the start";
+    game.host.tap(sound);
+    EXPECT_FALSE(CGOptions::Instance()->GetSoundFx());
+
+    // The back key closes only the dialog; the options are written once it has faded out.
+    game.sent();
+    EXPECT_TRUE(game.host.key(plat::kKeyBack));
+    EXPECT_TRUE(game.sent().empty()) << "no exit while the dialog is open";
+    EXPECT_FALSE(std::filesystem::exists(game.optionsFile()));
+    game.wait(0.6);
+    EXPECT_EQ(game.scene(), "CMainScene");
+    EXPECT_EQ(ReadBytes(game.optionsFile()), (std::vector<unsigned char>{1, 0}));
+    EXPECT_TRUE(game.host.key(plat::kKeyBack));
+    EXPECT_EQ(game.sent(), std::vector<std::string>{"@cmd@|exit"});
+}
+
+TEST(SceneFlow, OkClosesTheOptionsDialogWithoutReachingThePlayButtonBeneath) {
+    Game game;
+    game.host.tap(kOptions);
+    game.wait(0.6);
+    game.pages();
+    game.host.tap(OkButton(game));
+    game.wait(0.6);
+    EXPECT_EQ(game.scene(), "CMainScene");
+    EXPECT_TRUE(game.pages().empty()) << "\"Ok\" lies over \"main_Play\"; only the dialog reacts";
+    EXPECT_FALSE(std::filesystem::exists(game.optionsFile())) << "nothing changed, nothing written";
+
+    // The dialog is gone: the play button works again.
+    game.host.tap(kPlay);
+    game.host.stepFrames(1);
+    EXPECT_EQ(game.scene(), "CModeScene");
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(HeadlessHost& host, const plat::Image& image, Point design) {
+    const Point p = host.designToView(design);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    const unsigned char* px =
+        image.getData() + (static_cast<std::size_t>(y) * image.getWidth() + x) * 4;
+    return {px[0], px[1], px[2]};
+}
+
+bool Near(int a, int b) { return std::abs(a - b) <= 3; }
+
+TEST(SceneFlow, TheMenuIsDrawnWhereItIsPlacedAndTheDialogDimsIt) {
+    Game game;
+    plat::Image menu, dialog;
+    ASSERT_TRUE(game.host.capture(menu));
+    ASSERT_EQ(menu.bytesPerPixel(), 4);
+    // The play button differs from the background around it.
+    const Rgb button = PixelAt(game.host, menu, kPlay);
+    const Rgb beside = PixelAt(game.host, menu, Point(30, 170));
+    EXPECT_GT(std::abs(button.r - beside.r) + std::abs(button.g - beside.g) +
+                  std::abs(button.b - beside.b),
+              60);
+
+    game.host.tap(kOptions);
+    game.wait(0.6);
+    ASSERT_TRUE(game.host.capture(dialog));
+    // Outside the dialog the grey layer (64, 64, 64 at a quarter) lies over the menu.
+    for (const Point at : {Point(20, 300), Point(300, 40), Point(160, 440)}) {
+        const Rgb before = PixelAt(game.host, menu, at), after = PixelAt(game.host, dialog, at);
+        auto dimmed = [](int c) { return (c * 191 + 64 * 64 + 127) / 255; };
+        EXPECT_TRUE(Near(after.r, dimmed(before.r)) && Near(after.g, dimmed(before.g)) &&
+                    Near(after.b, dimmed(before.b)))
+            << at.x << "," << at.y << ": " << before.r << "," << before.g << "," << before.b
+            << " became " << after.r << "," << after.g << "," << after.b;
+    }
+}
+
+}  // namespace
