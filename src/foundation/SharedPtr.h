@@ -43,10 +43,11 @@ public:
         if (data.refCount) ++data.refCount->count;
     }
     _shared_baseptr& operator=(const _shared_baseptr& other) {
-        // Counted up first, so assigning a handle to itself keeps the object.
-        if (other.data.refCount) ++other.data.refCount->count;
+        // Taken and counted up first, so assigning a handle to itself keeps the object.
+        const _ptr_data shared = other.data;
+        if (shared.refCount) ++shared.refCount->count;
         release();
-        data = other.data;
+        data = shared;
         return *this;
     }
     virtual ~_shared_baseptr() { release(); }
