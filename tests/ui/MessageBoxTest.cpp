@@ -109,9 +109,11 @@ TEST_F(MessageBoxTest, FadesInOverADimmedScreen) {
 TEST_F(MessageBoxTest, ReportsTheFirstButtonOnceAfterTheFadeOutAndGoes) {
     WatchedBox* box = Open();
     tap(ButtonOnScreen(box, 1));  // buttons work while the box fades in
+    frames(0.3f);
     tap(ButtonOnScreen(box, 2));
     EXPECT_EQ(clicks(), 2) << "the second press only clicks";
-    frames(0.4f);
+    frames(0.1f);
+    EXPECT_LT(box->background->getOpacity(), 100) << "the fade-out goes on, not again";
     EXPECT_TRUE(scene->results.empty()) << "reported only once faded out";
     EXPECT_TRUE(InScene(box));
     frames(0.2f);
