@@ -37,9 +37,10 @@ void CMenuItemFrame::FindImages(const char* name, int imageCount) {
             images[i - 1] = plat::Sprite::createWithSpriteFrame(frame);
         }
     }
-    if (images[0])
-        rect =
-            plat::Rect(0, 0, images[0]->getContentSize().width, images[0]->getContentSize().height);
+    if (images[0]) {
+        const plat::Size& size = images[0]->getContentSize();
+        rect = plat::Rect(0, 0, size.width, size.height);
+    }
 }
 
 plat::Rect CMenuItemFrame::GetRect() const {

@@ -9,7 +9,17 @@
 
 namespace {
 
-using SpiderActionTest = uitest::UiTest;
+// Gives a node in the running scene for the actions to run on.
+class SpiderActionTest : public uitest::UiTest {
+protected:
+    static plat::Node* RunningNode() {
+        plat::Scene* scene = plat::Scene::create();
+        plat::Director::instance().runWithScene(scene);
+        plat::Node* node = plat::Node::create();
+        scene->addChild(node);
+        return node;
+    }
+};
 
 struct Ends {
     void Done() { ++done; }
@@ -23,10 +33,7 @@ using ResultCall = fund::BindMember1<Ends, void (Ends::*)(int), int>;
 
 TEST_F(SpiderActionTest, CallsOnceWhenTheSequenceItEndsFinishes) {
     Ends ends;
-    plat::Scene* scene = plat::Scene::create();
-    plat::Director::instance().runWithScene(scene);
-    plat::Node* node = plat::Node::create();
-    scene->addChild(node);
+    plat::Node* node = RunningNode();
     node->runAction(plat::Sequence::create(
         plat::FadeOut::create(0.5f),
         CSpiderAction<ResultCall>::create(fund::Bind1(&ends, &Ends::Result, 2))));
@@ -44,10 +51,7 @@ TEST_F(SpiderActionTest, CallsOnceWhenTheSequenceItEndsFinishes) {
 
 TEST_F(SpiderActionTest, AnActionDroppedEarlyNeverCalls) {
     Ends ends;
-    plat::Scene* scene = plat::Scene::create();
-    plat::Director::instance().runWithScene(scene);
-    plat::Node* node = plat::Node::create();
-    scene->addChild(node);
+    plat::Node* node = RunningNode();
     node->runAction(
         plat::Sequence::create(plat::FadeIn::create(0.5f),
                                CSpiderAction<DoneCall>::create(fund::Bind0(&ends, &Ends::Done))));
