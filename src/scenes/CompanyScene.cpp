@@ -5,7 +5,7 @@
 #include "shell/Enviroment.h"
 #include "shell/SceneMgr.h"
 
-CCompanyScene::CCompanyScene(CSceneCallBack* callback) : callback(callback) {
+CCompanyScene::CCompanyScene(CSceneCallBack* owner) : callback(owner) {
     scheduleUpdate();
     if (plat::Sprite* splash = plat::Sprite::create("Default.png")) {
         splash->setPosition(static_cast<float>(ScaleByEnv(160)),

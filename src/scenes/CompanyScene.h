@@ -8,8 +8,8 @@ class CSceneCallBack;
 // frame.
 class CCompanyScene : public plat::Scene {
 public:
-    // callback is not owned; it outlives the scene (the scene manager).
-    explicit CCompanyScene(CSceneCallBack* callback);
+    // owner is not owned; it outlives the scene (the scene manager).
+    explicit CCompanyScene(CSceneCallBack* owner);
 
     void update(float dt) override;
 

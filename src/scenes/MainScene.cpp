@@ -17,7 +17,7 @@ using OptionsClosed = fund::BindMember0<CMainScene, void (CMainScene::*)(void*, 
 
 }  // namespace
 
-CMainScene::CMainScene(CSceneCallBack* callBack) : CBaseScene(callBack, false, false) {
+CMainScene::CMainScene(CSceneCallBack* owner) : CBaseScene(owner, false, false) {
     AddSprite("main_background.jpg", At(160, 240), nullptr, 0);
     AddSprite("main_title", At(160, 360), nullptr, 0);
     AddMenuItem("main_Play", this, &CMainScene::OnClassic, At(160, 170), 3);

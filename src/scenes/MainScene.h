@@ -6,7 +6,7 @@
 // application.
 class CMainScene : public CBaseScene {
 public:
-    explicit CMainScene(CSceneCallBack* callBack);
+    explicit CMainScene(CSceneCallBack* owner);
 
     void OnClose() override;
 

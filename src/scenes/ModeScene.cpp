@@ -15,7 +15,7 @@ plat::Point At(int x, int y) {
 
 }  // namespace
 
-CModeScene::CModeScene(CSceneCallBack* callBack) : CBaseScene(callBack, true, false) {
+CModeScene::CModeScene(CSceneCallBack* owner) : CBaseScene(owner, true, false) {
     AddSprite("choose_background.jpg", At(160, 240), nullptr, 0);
     AddMenuItem("mode1_1", this, &CModeScene::OnMode1, At(150, 390), 3);
     AddMenuItem("mode_1", this, &CModeScene::OnMode1, At(80, 380), 3);

@@ -6,7 +6,7 @@
 // the level settings follow. The first one built in a process selects the built-in package.
 class CModeScene : public CBaseScene {
 public:
-    explicit CModeScene(CSceneCallBack* callBack);
+    explicit CModeScene(CSceneCallBack* owner);
 
     void OnClose() override;
 

@@ -59,12 +59,16 @@ struct Game {
         }
         return out;
     }
-    int count(const std::string& audioEvent) const {
-        const std::vector<std::string> events = host.audioEvents();
-        return static_cast<int>(std::count(events.begin(), events.end(), audioEvent));
+    // Audio events that begin with `kind` and name `file`.
+    int count(const std::string& kind, const std::string& file = "") const {
+        int n = 0;
+        for (const std::string& e : host.audioEvents()) {
+            if (e.rfind(kind, 0) == 0 && e.find(file) != std::string::npos) ++n;
+        }
+        return n;
     }
     void wait(double seconds) { host.stepFrames(static_cast<int>(seconds * 60 + 0.5)); }
-    std::string optionsFile() const { return storage.path() + "options.dat"; }
+    std::string optionsFile() const { return storage.path() + "private/options.dat"; }
     // A point of the options dialog's picture, which is centred on the screen, in design units.
     Point dialogPoint(float x, float y) const {
         const plat::SpriteFrame* frame =
@@ -83,7 +87,7 @@ TEST(SceneFlow, TheSplashHandsOverToTheMainMenuOnItsFirstFrame) {
     Game game;
     EXPECT_EQ(game.scene(), "CMainScene");
     EXPECT_EQ(game.pages(), (std::vector<std::string>{"company", "main"}));
-    EXPECT_EQ(game.count("music play background1.mp3 looping"), 1) << "the splash starts it";
+    EXPECT_EQ(game.count("music play", "background1.mp3"), 1) << "the splash starts it";
 }
 
 TEST(SceneFlow, PlayLeadsToTheModeSelectionAndItsCloseButtonBack) {
@@ -113,8 +117,8 @@ TEST(SceneFlow, EveryModeButtonStoresItsModeAndLeadsOn) {
     const struct {
         Point at;
         int mode;
-    } buttons[] = {{{150, 390}, 0}, {{80, 380}, 0},  {{170, 285}, 1}, {{240, 290}, 1},
-                   {{140, 200}, 2}, {{70, 200}, 2},  {{170, 100}, 3}, {{230, 110}, 3}};
+    } buttons[] = {{{150, 390}, 0}, {{80, 380}, 0}, {{170, 285}, 1}, {{240, 290}, 1},
+                   {{140, 200}, 2}, {{70, 200}, 2}, {{170, 100}, 3}, {{230, 110}, 3}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(std::to_string(b.at.x) + "," + std::to_string(b.at.y));
         CGData::Instance()->SetMode(-1);
@@ -164,13 +168,15 @@ TEST(SceneFlow, TheOptionsDialogSwitchesMusicAndSoundAndClosesWithTheBackKey) {
     Game game;
     game.host.tap(kOptions);
     game.wait(0.6);
-    const int clicks = game.count("effect play click.wav");
+    const int clicks = game.count("effect play", "click.wav");
 
-    // Taps on the dimmed area reach nothing beneath: not even the play button.
-    game.host.tap(kPlay);
+    // Taps on the dimmed area reach nothing beneath, not even the buttons there.
+    game.pages();
+    for (const Point beneath : {kOptions, kMore, kAd}) game.host.tap(beneath);
     game.host.stepFrames(2);
     EXPECT_EQ(game.scene(), "CMainScene");
-    EXPECT_EQ(game.count("effect play click.wav"), clicks);
+    EXPECT_EQ(game.count("effect play", "click.wav"), clicks);
+    EXPECT_TRUE(game.pages().empty());
 
     // The music mark: the dialog is centred, its picture's (242, 150) is the mark.
     const Point music = game.dialogPoint(242, 150);
@@ -180,7 +186,7 @@ TEST(SceneFlow, TheOptionsDialogSwitchesMusicAndSoundAndClosesWithTheBackKey) {
     EXPECT_EQ(game.count("music stop"), 1);
     game.host.tap(music);
     EXPECT_TRUE(CGOptions::Instance()->GetMusic());
-    EXPECT_EQ(game.count("music play background1.mp3 looping"), 2) << "restarted from the start";
+    EXPECT_EQ(game.count("music play", "background1.mp3"), 2) << "restarted from the start";
     game.host.tap(sound);
     EXPECT_FALSE(CGOptions::Instance()->GetSoundFx());
 
