@@ -55,6 +55,8 @@ public:
             CSpiderAction<ShowDelegate>::create(fund::Bind0(this, &CMessageBox::OnShow))));
 
         menu = plat::Menu::create();
+        // Ahead of the box and of the scene's menu, whose buttons may lie beneath these.
+        menu->setTouchPriority(-130);
         addChild(menu, 1000);
         const float w = backgroundRect.size.width, h = backgroundRect.size.height;
         button1 =

@@ -30,7 +30,7 @@ Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
 
 void Menu::onEnter() {
     Node::onEnter();
-    TouchDispatcher::instance().addTargetedDelegate(this, kTouchPriority, true);
+    TouchDispatcher::instance().addTargetedDelegate(this, touchPriority_, true);
 }
 
 void Menu::onExit() {

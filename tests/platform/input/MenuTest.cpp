@@ -79,6 +79,21 @@ TEST_F(MenuTest, RegistersAtMenuPriorityAndSwallowsWhatItClaims) {
     EXPECT_EQ(sceneDelegate.began, 1);
 }
 
+TEST_F(MenuTest, AMenuWithALowerPriorityTakesTouchesFirst) {
+    // A second menu over the same spot, as a dialog's is over its scene's.
+    Menu* over = Menu::create();
+    over->setTouchPriority(-130);
+    int overActivations = 0;
+    MenuItemSprite* overItem = MenuItemSprite::create(image(40, 20), nullptr, nullptr,
+                                                      [&](MenuItem*) { ++overActivations; });
+    overItem->setPosition(Point(100, 200));
+    over->addChild(overItem);
+    scene->addChild(over, 1001);
+    tap(Point(100, 200));
+    EXPECT_EQ(overActivations, 1);
+    EXPECT_EQ(activations, 0) << "the menu beneath never saw the touch";
+}
+
 TEST_F(MenuTest, HeldItemShowsSelectedImageUntilTheFingerLeavesIt) {
     touches.handleTouchBegan(0, Point(90, 195));
     EXPECT_TRUE(held->isVisible());

@@ -24,6 +24,11 @@ public:
     static Menu* createWithItems(const std::vector<MenuItem*>& items);
     ~Menu() override;
 
+    // The priority it registers with when it enters a running scene (kTouchPriority by
+    // default); a menu over other menus, such as a dialog's, takes a lower one.
+    void setTouchPriority(int priority) { touchPriority_ = priority; }
+    int getTouchPriority() const { return touchPriority_; }
+
     // A disabled menu claims no touches.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
@@ -51,6 +56,7 @@ private:
     int touchId_ = -1;
     bool tracking_ = false;
     bool enabled_ = true;
+    int touchPriority_ = kTouchPriority;
 };
 
 }  // namespace plat
