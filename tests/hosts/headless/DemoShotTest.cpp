@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DemoArt.h"
+#include "DemoLabelProbe.h"
 #include "DemoScene.h"
 #include "HeadlessHost.h"
 #include "plat/input/KeyDispatcher.h"
@@ -55,13 +56,9 @@ private:
            << int(want.g) << "," << int(want.b) << ")";
 }
 
-// Where the centre of a segment of digit cell i of the demo's label lands, in design units.
 Point segmentPoint(int cell, char segment) {
-    float sx = 0, sy = 0;
-    driver::segmentCentre(segment, sx, sy);
-    const float left = DemoScene::kDigitsX - 2 * driver::demo_sizes::kDigitW;  // four cells
-    const float top = DemoScene::kDigitsY + driver::demo_sizes::kDigitH / 2.f;
-    return Point(left + cell * driver::demo_sizes::kDigitW + sx, top - sy);
+    const demoprobe::DesignPoint p = demoprobe::segmentPoint(cell, segment);
+    return Point(p.x, p.y);
 }
 
 class DemoShot : public ::testing::TestWithParam<std::pair<int, int>> {

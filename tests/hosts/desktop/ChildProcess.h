@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A program started without a shell, with exactly the environment given. It is stopped and
+// reaped when this goes away, and it gets SIGTERM if the test process dies first, so no test
+// path leaves an X server or a window behind.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess() { stop(); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts argv[0] (a path) with env ("NAME=value" entries). Each pair in fds is
+    // (descriptor of this process, descriptor number in the child); standard input is
+    // /dev/null, standard output and error stay this process's unless fds moves them. False
+    // when the program cannot be started.
+    [[nodiscard]] bool start(const std::vector<std::string>& argv,
+                             const std::vector<std::string>& env,
+                             const std::vector<std::pair<int, int>>& fds = {});
+    // True while the program has not ended.
+    bool running();
+    // Waits at most limit for the program to end; true when it has ended.
+    bool waitFor(std::chrono::milliseconds limit);
+    // The wait status once the program has ended (-1 before, or when it could not be read).
+    int status() const { return status_; }
+    // SIGTERM, a short grace period, then SIGKILL; reaps the program. Safe to call again.
+    void stop();
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// What a short program printed and how it ended.
+struct ProgramRun {
+    bool finished = false;  // false: it was still running at the limit and was killed
+    int status = -1;        // wait status when finished
+    std::string output;     // standard output
+    bool succeeded() const;
+};
+
+// Runs a short helper program (xdotool, xwd) to its end, killing it at the limit.
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                      std::chrono::milliseconds limit);
+
+// The full path of a program found on $PATH; empty when there is none.
+std::string findProgram(const std::string& name);
