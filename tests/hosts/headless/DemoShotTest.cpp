@@ -199,6 +199,7 @@ TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
     const std::string script =
         "frames 2\n"
         "expect-scene DemoScene\n"
+        "expect-scene driver::DemoScene\n"
         "tap 220 60\n"
         "key back\n"
         "wait 0.5\n"
@@ -242,6 +243,9 @@ TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
          "line 1: no host message '@cmd@ quit' among 2, last 'Tessarion Download failed'"},
         {"frames 1\nexpect-scene CModeScene\n",
          "line 2: expected scene CModeScene, running DemoScene"},
+        // With namespaces the whole name counts, as the four play scenes share "CPlayScene".
+        {"expect-scene Mode1::DemoScene\n",
+         "line 1: expected scene Mode1::DemoScene, running driver::DemoScene"},
         {"autoplay\n", "line 1: autoplay: no solver for the running scene 'DemoScene' yet"},
         {"touch pressed 0 1 1\n",
          "line 1: touch phase must be began, moved, ended or cancelled, not 'pressed'"},
