@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -23,16 +25,6 @@ std::vector<char*> pointers(const std::vector<std::string>& words) {
     out.push_back(nullptr);
     return out;
 }
-
-// Owns one end of a pipe.
-struct Fd {
-    int fd = -1;
-    ~Fd() { reset(); }
-    void reset() {
-        if (fd >= 0) close(fd);
-        fd = -1;
-    }
-};
 
 }  // namespace
 
@@ -94,9 +86,9 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<st
     ProgramRun run;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return run;
-    Fd readEnd{ends[0]}, writeEnd{ends[1]};
+    UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
     ChildProcess child;
-    if (!child.start(argv, env, {{writeEnd.fd, 1}})) return run;
+    if (!child.start(argv, env, {{writeEnd.get(), 1}})) return run;
     writeEnd.reset();
 
     const Clock::time_point end = Clock::now() + limit;
@@ -104,11 +96,11 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<st
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) return run;  // the child is killed on the way out
-        pollfd p{readEnd.fd, POLLIN, 0};
+        pollfd p{readEnd.get(), POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) continue;
-        const ssize_t n = read(readEnd.fd, buffer, sizeof buffer);
+        const ssize_t n = read(readEnd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         run.output.append(buffer, static_cast<std::size_t>(n));
@@ -128,4 +120,23 @@ std::string findProgram(const std::string& name) {
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
+}
+
+std::string inheritedVariable(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return std::string(name) + "=" + (value ? value : fallback);
+}
+
+void UniqueFd::reset() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+UniqueFd openLog(const std::string& path) {
+    return UniqueFd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }

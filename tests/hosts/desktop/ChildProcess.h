@@ -53,3 +53,26 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<st
 
 // The full path of a program found on $PATH; empty when there is none.
 std::string findProgram(const std::string& name);
+
+// "NAME=value" with this process's value, or fallback when it has none.
+std::string inheritedVariable(const char* name, const std::string& fallback);
+
+// Owns a file descriptor; closes it when it goes away.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    ~UniqueFd() { reset(); }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+    void reset();
+
+private:
+    int fd_;
+};
+
+// A log file for a child's output, emptied; its descriptor is not inherited by later
+// children. Invalid (-1) when it cannot be made.
+UniqueFd openLog(const std::string& path);
+// The whole text of a (log) file; empty when it cannot be read.
+std::string fileText(const std::string& path);

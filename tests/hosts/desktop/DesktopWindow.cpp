@@ -1,13 +1,11 @@
 #include "DesktopWindow.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "VirtualDisplay.h"
 
@@ -15,11 +13,6 @@ namespace {
 
 constexpr float kDesignW = 320, kDesignH = 480;
 constexpr std::chrono::seconds kHelperLimit(30);
-
-std::string variable(const char* name, const std::string& fallback) {
-    const char* value = std::getenv(name);
-    return std::string(name) + "=" + (value ? value : fallback);
-}
 
 }  // namespace
 
@@ -49,7 +42,7 @@ bool DesktopWindow::open(const std::vector<std::string>& args, std::string& why)
     }
     // Nothing of the person's own session: no display, sound card, home or settings of theirs.
     std::vector<std::string> env = {
-        variable("PATH", "/usr/bin:/bin"),
+        inheritedVariable("PATH", "/usr/bin:/bin"),
         "HOME=" + folder_ + "home",
         "DISPLAY=" + display_.name(),
         "XDG_CONFIG_HOME=" + folder_ + "config",
@@ -60,16 +53,13 @@ bool DesktopWindow::open(const std::vector<std::string>& args, std::string& why)
     };
     // A sanitizer build's settings still reach the program.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_LIBRARY_PATH"}) {
-        if (std::getenv(name)) env.push_back(variable(name, ""));
+        if (std::getenv(name)) env.push_back(inheritedVariable(name, ""));
     }
     std::vector<std::string> argv = {TESSARION_DESKTOP, "--storage", folder_ + "storage"};
     argv.insert(argv.end(), args.begin(), args.end());
 
-    const std::string logPath = folder_ + "desktop.log";
-    const int logFd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool started = logFd >= 0 && program_.start(argv, env, {{logFd, 1}, {logFd, 2}});
-    if (logFd >= 0) close(logFd);
-    if (!started) {
+    const UniqueFd output = openLog(folder_ + "desktop.log");
+    if (output.get() < 0 || !program_.start(argv, env, {{output.get(), 1}, {output.get(), 2}})) {
         why = "cannot start " TESSARION_DESKTOP;
         return false;
     }

@@ -7,30 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
-std::string pathVariable() {
-    const char* path = std::getenv("PATH");
-    return std::string("PATH=") + (path ? path : "/usr/bin:/bin");
-}
-
-// Closes a descriptor on every way out.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) close(fd);
-    }
-};
+std::string pathVariable() { return inheritedVariable("PATH", "/usr/bin:/bin"); }
 
 }  // namespace
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool VirtualDisplay::available() { return !findProgram("Xvfb").empty(); }
 
@@ -40,20 +22,21 @@ bool VirtualDisplay::start(const std::string& logPath, std::string& why) {
         why = "Xvfb is not installed";
         return false;
     }
-    Fd log{open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    const UniqueFd log = openLog(logPath);
     int ends[2];
-    if (log.fd < 0 || pipe2(ends, O_CLOEXEC) != 0) {
+    if (log.get() < 0 || pipe2(ends, O_CLOEXEC) != 0) {
         why = "cannot make the server's log or pipe";
         return false;
     }
-    Fd readEnd{ends[0]};
+    UniqueFd readEnd(ends[0]);
     {
-        Fd writeEnd{ends[1]};
+        const UniqueFd writeEnd(ends[1]);
         // -displayfd: the server takes the first free number and writes it once it listens.
         // -noreset: it stays as it is when the last client leaves.
         if (!server_.start({xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-cc", "4",
                             "-nolisten", "tcp", "-noreset"},
-                           {pathVariable()}, {{log.fd, 1}, {log.fd, 2}, {writeEnd.fd, 3}})) {
+                           {pathVariable()},
+                           {{log.get(), 1}, {log.get(), 2}, {writeEnd.get(), 3}})) {
             why = "cannot start " + xvfb;
             return false;
         }
@@ -68,11 +51,11 @@ bool VirtualDisplay::start(const std::string& logPath, std::string& why) {
             why = "Xvfb reported no display within 30 s: " + fileText(logPath);
             return false;
         }
-        pollfd p{readEnd.fd, POLLIN, 0};
+        pollfd p{readEnd.get(), POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left.count()));
         if (ready <= 0) continue;
         char c = 0;
-        const ssize_t n = read(readEnd.fd, &c, 1);
+        const ssize_t n = read(readEnd.get(), &c, 1);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             why = "Xvfb ended before it reported a display: " + fileText(logPath);

@@ -26,6 +26,3 @@ private:
     ChildProcess server_;
     std::string name_;
 };
-
-// The whole text of a (log) file; empty when it cannot be read.
-std::string fileText(const std::string& path);
