@@ -61,7 +61,9 @@ DesktopWindow::Check showing(std::vector<Look> looks, int tolerance = kTolerance
     };
 }
 
-// A generated background picture at the resolution the game picks for a window.
+// Looks at the given points of a generated background picture, in the resolution the game
+// loads for the window's scale: where the scene shows that picture uncovered, the window must
+// show the same colours.
 std::vector<Look> backgroundLooks(const std::string& name, int scale,
                                   const std::vector<demoprobe::DesignPoint>& where) {
     const std::string path =
@@ -76,7 +78,8 @@ std::vector<Look> backgroundLooks(const std::string& name, int scale,
     for (const demoprobe::DesignPoint& p : where) {
         const WindowPoint at = designToWindow(p.x, p.y, picture.getWidth(), picture.getHeight());
         const unsigned char* px =
-            picture.getData() + (static_cast<std::size_t>(at.y) * picture.getWidth() + at.x) * 3;
+            picture.getData() +
+            (static_cast<std::size_t>(at.y) * picture.getWidth() + at.x) * picture.bytesPerPixel();
         looks.push_back(
             {name + " at (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")", p.x,
              p.y, Rgb{px[0], px[1], px[2]}});
