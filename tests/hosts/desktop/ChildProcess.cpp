@@ -42,7 +42,14 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector
         if (getppid() != parent) _exit(127);
         const int devNull = open("/dev/null", O_RDONLY);
         if (devNull >= 0) dup2(devNull, 0);
-        for (const auto& [from, to] : fds) dup2(from, to);
+        for (const auto& [from, to] : fds) {
+            // dup2 onto itself would keep close-on-exec set.
+            if (from == to) {
+                fcntl(to, F_SETFD, 0);
+            } else {
+                dup2(from, to);
+            }
+        }
         execve(args[0], args.data(), vars.data());
         _exit(127);
     }

@@ -18,9 +18,9 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts argv[0] (a path) with env ("NAME=value" entries). Each pair in fds is
-    // (descriptor of this process, descriptor number in the child); standard input is
-    // /dev/null, standard output and error stay this process's unless fds moves them. False
-    // when the program cannot be started.
+    // (descriptor of this process, descriptor number in the child), applied in order; standard
+    // input is /dev/null, standard output and error stay this process's unless fds moves them.
+    // False when the program cannot be started.
     [[nodiscard]] bool start(const std::vector<std::string>& argv,
                              const std::vector<std::string>& env,
                              const std::vector<std::pair<int, int>>& fds = {});
