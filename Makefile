@@ -17,15 +17,20 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# A window where there is a display, otherwise the headless demo with screenshots. The
-# demo scene stands in until the game has scenes to show.
+# The game in a window where there is a display; otherwise a tour of the game played
+# headless at both scales, each into its own folder of screenshots.
+TOUR_SIZES ?= 320x480 640x960
 run: build
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  $(BUILD)/hosts/desktop/tessarion-desktop --demo; \
+	  $(BUILD)/hosts/desktop/tessarion-desktop; \
 	else \
-	  mkdir -p $(SHOTS) && cd $(SHOTS) && \
-	  $(CURDIR)/$(BUILD)/hosts/headless/tessarion-shot --demo $(CURDIR)/hosts/headless/demo.shot && \
-	  echo "screenshots written to $(CURDIR)/$(SHOTS)"; \
+	  for size in $(TOUR_SIZES); do \
+	    mkdir -p $(SHOTS)/$$size && \
+	    (cd $(SHOTS)/$$size && $(CURDIR)/$(BUILD)/hosts/headless/tessarion-shot --size $$size \
+	      $(CURDIR)/hosts/headless/tour.shot >tour-events.log) || \
+	      { echo "the tour stopped; its events are in $(CURDIR)/$(SHOTS)/$$size/tour-events.log"; exit 1; }; \
+	    echo "screenshots written to $(CURDIR)/$(SHOTS)/$$size"; \
+	  done; \
 	fi
 
 test: build

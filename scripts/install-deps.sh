@@ -12,6 +12,8 @@ packages=(
   libssl-dev libcurl4-openssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless xdg-utils python3
+  # The desktop test: an X server of its own, a pointer and window dumps.
+  xvfb xdotool x11-apps
 )
 
 missing=()

@@ -32,11 +32,15 @@ namespace {
 // 2026-01-01 00:00:00 UTC: every run starts at the same moment.
 constexpr double kEpoch = 1767225600.0;
 
-std::string shortTypeName(const std::type_info& type) {
+std::string typeName(const std::type_info& type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
+    return name;
+}
+
+std::string withoutNamespaces(const std::string& name) {
     std::size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
@@ -265,8 +269,12 @@ bool HeadlessHost::shot(const std::string& path, std::string& error) {
 }
 
 std::string HeadlessHost::runningSceneName() const {
+    return withoutNamespaces(runningSceneQualifiedName());
+}
+
+std::string HeadlessHost::runningSceneQualifiedName() const {
     plat::Scene* scene = plat::Director::instance().getRunningScene();
-    return scene ? shortTypeName(typeid(*scene)) : std::string();
+    return scene ? typeName(typeid(*scene)) : std::string();
 }
 
 std::vector<std::string> HeadlessHost::audioEvents() const {
@@ -328,7 +336,9 @@ bool runKey(HeadlessHost& host, const ScriptCommand& c, std::string& error) {
 }
 
 bool expectScene(const HeadlessHost& host, const std::string& expected, std::string& error) {
-    const std::string running = host.runningSceneName();
+    const bool qualified = expected.find("::") != std::string::npos;
+    const std::string running =
+        qualified ? host.runningSceneQualifiedName() : host.runningSceneName();
     if (running == expected) return true;
     error = "expected scene " + expected + ", running " + (running.empty() ? "none" : running);
     return false;

@@ -57,7 +57,8 @@ public:
     //   tap X Y | drag X1 Y1 X2 Y2 STEPS | touch began|moved|ended|cancelled ID X Y
     //   key back | key CODE | frames N | wait SECONDS | background | foreground | restore
     //   shot PATH                 the last drawn frame as PNG
-    //   expect-scene NAME         class name of the running scene
+    //   expect-scene NAME         class name of the running scene; with "::" (Mode2::CPlayScene)
+    //                             its namespaces too, since the play scenes share one name
     //   expect-command TITLE [TEXT]  a host message received so far (any text when omitted)
     //   expect-audio TEXT         an audio event containing TEXT ("effect play click.wav")
     //   autoplay                  solve the running game
@@ -89,6 +90,8 @@ public:
 
     // Class name of the running scene without namespaces; empty without one.
     std::string runningSceneName() const;
+    // The same with its namespaces ("Jigsaw::CPlayScene").
+    std::string runningSceneQualifiedName() const;
     // Design point to surface pixel (origin top left) through the view's fit.
     plat::Point designToView(plat::Point design) const;
 

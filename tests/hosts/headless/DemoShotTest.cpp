@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DemoArt.h"
+#include "DemoLabelProbe.h"
 #include "DemoScene.h"
 #include "HeadlessHost.h"
 #include "plat/input/KeyDispatcher.h"
@@ -55,13 +56,9 @@ private:
            << int(want.g) << "," << int(want.b) << ")";
 }
 
-// Where the centre of a segment of digit cell i of the demo's label lands, in design units.
 Point segmentPoint(int cell, char segment) {
-    float sx = 0, sy = 0;
-    driver::segmentCentre(segment, sx, sy);
-    const float left = DemoScene::kDigitsX - 2 * driver::demo_sizes::kDigitW;  // four cells
-    const float top = DemoScene::kDigitsY + driver::demo_sizes::kDigitH / 2.f;
-    return Point(left + cell * driver::demo_sizes::kDigitW + sx, top - sy);
+    const demoprobe::DesignPoint p = demoprobe::segmentPoint(cell, segment);
+    return Point(p.x, p.y);
 }
 
 class DemoShot : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -202,6 +199,7 @@ TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
     const std::string script =
         "frames 2\n"
         "expect-scene DemoScene\n"
+        "expect-scene driver::DemoScene\n"
         "tap 220 60\n"
         "key back\n"
         "wait 0.5\n"
@@ -245,6 +243,9 @@ TEST(DemoScript, RunsCommandsAndNamesTheFailingLine) {
          "line 1: no host message '@cmd@ quit' among 2, last 'Tessarion Download failed'"},
         {"frames 1\nexpect-scene CModeScene\n",
          "line 2: expected scene CModeScene, running DemoScene"},
+        // With namespaces the whole name counts, as the four play scenes share "CPlayScene".
+        {"expect-scene Mode1::DemoScene\n",
+         "line 1: expected scene Mode1::DemoScene, running driver::DemoScene"},
         {"autoplay\n", "line 1: autoplay: no solver for the running scene 'DemoScene' yet"},
         {"touch pressed 0 1 1\n",
          "line 1: touch phase must be began, moved, ended or cancelled, not 'pressed'"},
