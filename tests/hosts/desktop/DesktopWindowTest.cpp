@@ -166,8 +166,6 @@ TEST_P(DesktopWindowTest, DemoButtonShowsTheHoldCountsTheClickAndBackResets) {
 }
 
 TEST_P(DesktopWindowTest, GamePlayButtonLeadsFromTheMainMenuToTheModeSelection) {
-    GTEST_SKIP() << "waits for the main menu: the game's first scenes (CMainScene, CModeScene) "
-                    "have not landed; until then the game shows a black screen";
     ASSERT_NO_FATAL_FAILURE(open({}));
     // Points of the backgrounds that no title or button covers.
     const std::vector<Look> mainMenu = backgroundLooks(
