@@ -1,5 +1,7 @@
 #include "DesktopWindow.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -135,6 +137,17 @@ bool DesktopWindow::click(float x, float y, std::string& why) {
 
 bool DesktopWindow::key(const std::string& name, std::string& why) {
     return xdotool({"windowfocus", "--sync", window_, "key", name}, why);
+}
+
+bool DesktopWindow::exitsCleanly(std::chrono::seconds limit, std::string& why) {
+    if (!program_.waitFor(limit)) {
+        why = "still running after " + std::to_string(limit.count()) + " s";
+        return false;
+    }
+    const int status = program_.status();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    why = "ended with wait status " + std::to_string(status);
+    return false;
 }
 
 std::string DesktopWindow::log() const { return fileText(folder_ + "desktop.log"); }

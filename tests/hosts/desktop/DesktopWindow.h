@@ -45,6 +45,9 @@ public:
     // A key by its X name ("Escape").
     [[nodiscard]] bool key(const std::string& name, std::string& why);
 
+    // True when the program ended by itself within limit with exit status 0.
+    [[nodiscard]] bool exitsCleanly(std::chrono::seconds limit, std::string& why);
+
     // What the program printed so far.
     std::string log() const;
 

@@ -165,7 +165,7 @@ TEST_P(DesktopWindowTest, DemoButtonShowsTheHoldCountsTheClickAndBackResets) {
         << why;
 }
 
-TEST_P(DesktopWindowTest, GamePlayButtonLeadsFromTheMainMenuToTheModeSelection) {
+TEST_P(DesktopWindowTest, GamePlayButtonLeadsToTheModeSelectionAndBackKeysCloseTheWindow) {
     ASSERT_NO_FATAL_FAILURE(open({}));
     // Points of the backgrounds that no title or button covers.
     const std::vector<Look> mainMenu = backgroundLooks(
@@ -178,7 +178,14 @@ TEST_P(DesktopWindowTest, GamePlayButtonLeadsFromTheMainMenuToTheModeSelection) 
     std::string why;
     ASSERT_TRUE(window_->waitUntil(showing(mainMenu, 8), why)) << why << "\n" << window_->log();
     ASSERT_TRUE(window_->click(160, 170, why)) << why;  // "main_Play"
-    EXPECT_TRUE(window_->waitUntil(showing(modes, 8), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->waitUntil(showing(modes, 8), why)) << why << "\n" << window_->log();
+
+    // Escape is the back key: the mode selection closes, then the main menu closes the window.
+    ASSERT_TRUE(window_->key("Escape", why)) << why;
+    ASSERT_TRUE(window_->waitUntil(showing(mainMenu, 8), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->key("Escape", why)) << why;
+    EXPECT_TRUE(window_->exitsCleanly(std::chrono::seconds(20), why)) << why << "\n"
+                                                                      << window_->log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DesktopWindowTest, ::testing::Values("320x480", "640x960"),
