@@ -1,15 +1,13 @@
 #include "state/GPuzzlesData.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "foundation/LittleEndian.h"
 #include "plat/system/AtomicFile.h"
-#include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
 #include "state/GStorageData.h"
+#include "state/StateFile.h"
 
 CGPuzzlesData::CGPuzzlesData(const char* name) : modes(), fileName(name ? name : "") {}
 
@@ -19,16 +17,9 @@ CPuzzleData* CGPuzzlesData::GetData(int mode) {
 
 bool CGPuzzlesData::Load() {
     if (fileName.empty()) return false;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        // No file yet is normal: nothing was won in this package.
-        if (plat::FileUtils::isFileExist(fileName)) {
-            plat::Host::log("records", "cannot open %s: %s", fileName.c_str(),
-                            std::strerror(error));
-        }
-        return false;
-    }
+    std::ifstream in;
+    // No file yet is normal: nothing was won in this package.
+    if (!OpenStateFile(in, fileName, "records")) return false;
     const char* problem = Read(in);
     if (problem != nullptr) {
         plat::Host::log("records", "%s not used: %s", fileName.c_str(), problem);
