@@ -74,6 +74,7 @@ CGPuzzlesDataMgr* CGPuzzlesDataMgr::Instance() {
 CGPuzzlesData* CGPuzzlesDataMgr::GetPuzzleData(const char* fileName) {
     const std::string name = fileName ? fileName : "";
     if (current && current->GetFileName() == name) return current.get();
+    // The old records go first, so that two packages are never held at once.
     current.reset();
     current = std::make_unique<CGPuzzlesData>(name.c_str());
     // A missing or damaged file leaves empty records, or the blocks that could be read.

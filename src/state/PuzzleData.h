@@ -37,6 +37,9 @@ struct CPuzzleData {
     Entry records[kPictures][kSizes] = {};
 };
 
+// In memory the block has the file's layout too.
+static_assert(sizeof(CPuzzleData) == CPuzzleData::kBytes, "record block layout");
+
 // Exactly the kBytes of a block, little-endian. A short read fails the stream and leaves the
 // block as it was.
 std::ostream& operator<<(std::ostream& out, const CPuzzleData& data);
