@@ -1,6 +1,5 @@
 #include "state/GStorageData.h"
 
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -10,9 +9,9 @@
 #include "foundation/ContainerKey.h"
 #include "foundation/LittleEndian.h"
 #include "plat/system/AtomicFile.h"
-#include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
 #include "shell/Enviroment.h"
+#include "state/StateFile.h"
 
 namespace {
 
@@ -153,14 +152,8 @@ bool CGStorageData::Load() {
         Reset();
         return false;
     }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        // No file at all is the normal first start.
-        if (plat::FileUtils::isFileExist(fileName)) {
-            plat::Host::log("storage", "cannot open %s: %s", fileName.c_str(),
-                            std::strerror(error));
-        }
+    std::ifstream in;
+    if (!OpenStateFile(in, fileName, "storage")) {
         Reset();
         return false;
     }
