@@ -53,10 +53,15 @@ bool DesktopWindow::open(const std::vector<std::string>& args, std::string& why)
         "SDL_VIDEODRIVER=x11",
         "SDL_AUDIODRIVER=dummy",
     };
-    // A sanitizer build's settings still reach the program.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_LIBRARY_PATH"}) {
+    // A sanitizer build's settings still reach the program. The X11 and D-Bus libraries that
+    // SDL opens keep memory until exit, which the leak checker would report as the program's
+    // exit status; leaks are the unit tests' business, the window's exit is this test's.
+    for (const char* name : {"UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_LIBRARY_PATH"}) {
         if (std::getenv(name)) env.push_back(inheritedVariable(name, ""));
     }
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                  "detect_leaks=0");
     std::vector<std::string> argv = {TESSARION_DESKTOP, "--storage", folder_ + "storage"};
     argv.insert(argv.end(), args.begin(), args.end());
 
