@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BarFill.h"
 #include "UiFixture.h"
 #include "foundation/FrameMgr.h"
 #include "plat/graph/FrameCache.h"
@@ -27,13 +28,9 @@ TEST_F(ProgressBarTest, ANewBarShowsItsBackgroundAndAnEmptyFill) {
     EXPECT_EQ(bar->GetVal(), 0);
     plat::Sprite* fill = Fill(bar);
     ASSERT_NE(fill, nullptr);
-    const plat::Rect frame = Frame("frameprogrossbar2")->getRect();
-    EXPECT_EQ(fill->getTexture(), Frame("frameprogrossbar2")->getTexture());
-    EXPECT_EQ(fill->getTextureRect(), plat::Rect(frame.origin.x, frame.origin.y, 0, 10));
-    EXPECT_EQ(fill->getPosition(), plat::Point(0, 5));
+    EXPECT_TRUE(uitest::ShowsLeftPart(fill, Frame("frameprogrossbar2"), 0));
 }
 
-// The fill keeps its frame's origin and height and its left edge at the bar's left edge.
 TEST_F(ProgressBarTest, TheFillIsCutFromTheLeftInProportion) {
     struct Case {
         const char* base;
@@ -55,17 +52,8 @@ TEST_F(ProgressBarTest, TheFillIsCutFromTheLeftInProportion) {
         ASSERT_NE(bar, nullptr);
         bar->SetVal(c.value);
         EXPECT_EQ(bar->GetVal(), c.value);
-        plat::Sprite* fill = Fill(bar);
-        ASSERT_NE(fill, nullptr);
-        const plat::Rect frame = Frame((std::string(c.base) + "2").c_str())->getRect();
-        const plat::Rect shown = fill->getTextureRect();
-        EXPECT_EQ(shown.origin, frame.origin);
-        EXPECT_FLOAT_EQ(shown.size.width, c.width);
-        EXPECT_EQ(shown.size.height, frame.size.height);
-        EXPECT_FLOAT_EQ(fill->getPosition().x, c.width * 0.5f);
-        EXPECT_EQ(fill->getPosition().y, frame.size.height * 0.5f);
-        EXPECT_FLOAT_EQ(fill->boundingBox().minX(), 0);
-        EXPECT_FLOAT_EQ(fill->boundingBox().maxX(), c.width);
+        EXPECT_TRUE(
+            uitest::ShowsLeftPart(Fill(bar), Frame((std::string(c.base) + "2").c_str()), c.width));
     }
 }
 
@@ -78,12 +66,10 @@ TEST_F(ProgressBarTest, AValueBeyondTheEndsStaysWithinTheFrame) {
     ASSERT_NE(fill, nullptr);
     bar->SetVal(150);
     EXPECT_EQ(bar->GetVal(), 150);
-    EXPECT_EQ(fill->getTextureRect().size.width, 90);
-    EXPECT_EQ(fill->getPosition(), plat::Point(45, 5));
+    EXPECT_TRUE(uitest::ShowsLeftPart(fill, Frame("frameprogrossbar2"), 90));
     bar->SetVal(-5);
     EXPECT_EQ(bar->GetVal(), -5);
-    EXPECT_EQ(fill->getTextureRect().size.width, 0);
-    EXPECT_EQ(fill->getPosition(), plat::Point(0, 5));
+    EXPECT_TRUE(uitest::ShowsLeftPart(fill, Frame("frameprogrossbar2"), 0));
 }
 
 TEST_F(ProgressBarTest, TheValueShownAlreadyChangesNothing) {

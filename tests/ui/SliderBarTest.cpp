@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BarFill.h"
 #include "UiFixture.h"
 #include "foundation/FrameMgr.h"
 #include "plat/graph/SpriteFrame.h"
@@ -119,9 +120,7 @@ TEST_F(SliderBarTest, ANewSliderShowsItsMinimumAtTheLeftEnd) {
     EXPECT_TRUE(slider->isFrameDisplayed(Frame("progressbar1")));
     EXPECT_EQ(slider->getAnchorPoint(), Point(0.5f, 0.5f));
     EXPECT_FALSE(slider->IsMyTouchEvent());
-    ASSERT_NE(Fill(), nullptr);
-    EXPECT_EQ(Fill()->getTexture(), Frame("progressbar2")->getTexture());
-    EXPECT_EQ(Fill()->getTextureRect().size.width, 0);
+    EXPECT_TRUE(uitest::ShowsLeftPart(Fill(), Frame("progressbar2"), 0));
     EXPECT_TRUE(KnobReleased());
     EXPECT_EQ(Knob()->getPosition(), Point(0, 6));
 }
@@ -155,14 +154,7 @@ TEST_F(SliderBarTest, TheKnobAndTheFillShowTheValue) {
         EXPECT_EQ(slider->GetVal(), c.shown);
         EXPECT_FLOAT_EQ(Knob()->getPosition().x, c.x);
         EXPECT_EQ(Knob()->getPosition().y, 6);
-        const plat::Rect frame = Frame("progressbar2")->getRect();
-        const plat::Rect shown = Fill()->getTextureRect();
-        EXPECT_EQ(shown.origin, frame.origin);
-        EXPECT_FLOAT_EQ(shown.size.width, c.x);
-        EXPECT_EQ(shown.size.height, frame.size.height);
-        EXPECT_FLOAT_EQ(Fill()->boundingBox().minX(), 0);
-        EXPECT_FLOAT_EQ(Fill()->boundingBox().maxX(), c.x);
-        EXPECT_EQ(Fill()->getPosition().y, 6);
+        EXPECT_TRUE(uitest::ShowsLeftPart(Fill(), Frame("progressbar2"), c.x));
     }
 }
 
