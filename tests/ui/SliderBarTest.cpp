@@ -215,18 +215,18 @@ TEST_F(SliderBarTest, TheDraggedKnobSnapsToTheNearestStep) {
         int value;
     };
     const Case cases[] = {
-        {0, 5, {Point(210, 165)}, 4},  // 75 % of the track is 3.75 steps
-        {0, 5, {Point(300, 165)}, 5},  // beyond the right end
-        {0, 5, {Point(10, 165)}, 0},   // beyond the left end: -0.75 truncates to 0
-        {0, 5, {Point(0, 165)}, 0},    // -1 step, clamped
-        {0, 5, {Point(79, 165)}, 0},   // 0.475 steps
-        {0, 5, {Point(80, 165)}, 1},   // half a step rounds up
-        {0, 5, {Point(160, 165)}, 3},  // 2.5 steps
-        {0, 5, {Point(260, 165)}, 5},  // the right end
-        {0, 5, {Point(210, 300)}, 4},  // only x counts while the knob is held
+        {0, 5, {Point(210, 165)}, 4},                   // 75 % of the track is 3.75 steps
+        {0, 5, {Point(300, 165)}, 5},                   // beyond the right end
+        {0, 5, {Point(10, 165)}, 0},                    // beyond the left end: -0.75 truncates to 0
+        {0, 5, {Point(0, 165)}, 0},                     // -1 step, clamped
+        {0, 5, {Point(79, 165)}, 0},                    // 0.475 steps
+        {0, 5, {Point(80, 165)}, 1},                    // half a step rounds up
+        {0, 5, {Point(160, 165)}, 3},                   // 2.5 steps
+        {0, 5, {Point(260, 165)}, 5},                   // the right end
+        {0, 5, {Point(210, 300)}, 4},                   // only x counts while the knob is held
+        {0, 5, {Point(260, 165), Point(100, 165)}, 1},  // the last move counts
         // Out of the design screen the last point inside it counts.
         {0, 5, {Point(210, 165), Point(330, 165)}, 4},
-        {0, 5, {Point(260, 165), Point(100, 165)}, 1},
         {3, 8, {Point(210, 165)}, 7},
         {0, 3, {Point(130, 165)}, 1},  // 1.05 steps
         {0, 3, {Point(160, 165)}, 2},  // 1.5 steps
