@@ -14,6 +14,7 @@
 #include "plat/system/AtomicFile.h"
 #include "plat/system/FileUtils.h"
 #include "scenes/CompanyScene.h"
+#include "scenes/LevelScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/ModeScene.h"
 #include "shell/Enviroment.h"
@@ -38,7 +39,7 @@ CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
     nullptr,               // kPlayMode1
     nullptr,               // kPlayMode2
     nullptr,               // kPlayMode3
-    nullptr,               // kLevels
+    &Make<CLevelScene>,    // kLevels
     nullptr,               // kMore
     &Make<CModeScene>,     // kMode
     nullptr,               // kPackage
