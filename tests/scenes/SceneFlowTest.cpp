@@ -1,6 +1,5 @@
 // The splash, the main menu, the options dialog and the mode selection, played through the
-// headless host as a player's fingers and keys would. One game per test: each test runs in
-// a process of its own.
+// headless host.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +8,9 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "HeadlessHost.h"
-#include "plat/graph/FrameCache.h"
-#include "plat/graph/SpriteFrame.h"
+#include "SceneGame.h"
 #include "plat/input/KeyDispatcher.h"
 #include "plat/media/Image.h"
-#include "shell/Enviroment.h"
 #include "state/GData.h"
 #include "state/GOptions.h"
 
@@ -23,65 +19,10 @@ namespace {
 using headless::HeadlessHost;
 using plat::Point;
 
-// Button centres in design units.
-const Point kPlay(160, 170), kOptions(60, 40), kMore(240, 36), kAd(160, 456);
-const Point kClose(305, 465);
-struct Game {
-    TempDir storage;
-    HeadlessHost host{options()};
-    std::size_t seen = 0;  // host messages already looked at
-
-    headless::Options options() {
-        headless::Options o;
-        o.storage = storage.path();
-        o.downloads = false;
-        return o;
-    }
-    Game() {
-        std::string error;
-        EXPECT_TRUE(host.start(error)) << error;
-        host.stepFrames(2);
-    }
-    std::string scene() const { return host.runningSceneName(); }
-    // Host messages since the last call, "title|text".
-    std::vector<std::string> sent() {
-        std::vector<std::string> out;
-        for (; seen < host.messages().size(); ++seen) {
-            const headless::HostMessage& m = host.messages()[seen];
-            out.push_back(m.title + "|" + m.text);
-        }
-        return out;
-    }
-    std::vector<std::string> pages() {
-        std::vector<std::string> out;
-        for (const std::string& m : sent()) {
-            if (m.rfind("@analytics_page@|", 0) == 0) out.push_back(m.substr(17));
-        }
-        return out;
-    }
-    // Audio events that begin with `kind` and name `file`.
-    int count(const std::string& kind, const std::string& file = "") const {
-        int n = 0;
-        for (const std::string& e : host.audioEvents()) {
-            if (e.rfind(kind, 0) == 0 && e.find(file) != std::string::npos) ++n;
-        }
-        return n;
-    }
-    void wait(double seconds) { host.stepFrames(static_cast<int>(seconds * 60 + 0.5)); }
-    std::string optionsFile() const { return storage.path() + "private/options.dat"; }
-    // A point of the options dialog's picture, which is centred on the screen, in design units.
-    Point dialogPoint(float x, float y) const {
-        const plat::SpriteFrame* frame =
-            plat::FrameCache::instance().getSpriteFrame("optiondialog.png");
-        if (!frame) return Point(-1, -1);
-        const float scale = static_cast<float>(CEnviroment::Instance()->GetScale());
-        const plat::Size size = frame->getOriginalSize();
-        return Point(160 + x - size.width / scale / 2, 240 + y - size.height / scale / 2);
-    }
-};
+using namespace scenetest;
 
 // The dialog's "Ok" button: 40 units above the bottom of its picture, centred.
-Point OkButton(const Game& game) { return game.dialogPoint(130, 40); }
+Point OkButton(const Game& game) { return game.dialogPoint("optiondialog.png", 130, 40); }
 
 TEST(SceneFlow, TheSplashHandsOverToTheMainMenuOnItsFirstFrame) {
     Game game;
@@ -119,19 +60,21 @@ TEST(SceneFlow, EveryModeButtonStoresItsModeAndLeadsOn) {
         int mode;
     } buttons[] = {{{150, 390}, 0}, {{80, 380}, 0}, {{170, 285}, 1}, {{240, 290}, 1},
                    {{140, 200}, 2}, {{70, 200}, 2}, {{170, 100}, 3}, {{230, 110}, 3}};
+    game.host.tap(kPlay);
+    game.host.stepFrames(1);
     for (const auto& b : buttons) {
         SCOPED_TRACE(std::to_string(b.at.x) + "," + std::to_string(b.at.y));
         CGData::Instance()->SetMode(-1);
-        game.host.tap(kPlay);
-        game.host.stepFrames(1);
         ASSERT_EQ(game.scene(), "CModeScene");
         game.pages();
         game.host.tap(b.at);
         game.host.stepFrames(1);
         EXPECT_EQ(CGData::Instance()->mode, b.mode);
-        // Code 3 asks for the level settings, which are not built yet: the main menu again.
-        EXPECT_EQ(game.pages(), std::vector<std::string>{"main"});
-        EXPECT_EQ(game.scene(), "CMainScene");
+        EXPECT_EQ(game.pages(), std::vector<std::string>{"level"});
+        EXPECT_EQ(game.scene(), "CLevelScene");
+        // The level settings close back to the mode selection.
+        game.host.tap(kClose);
+        game.host.stepFrames(1);
     }
 }
 
@@ -179,8 +122,8 @@ TEST(SceneFlow, TheOptionsDialogSwitchesMusicAndSoundAndClosesWithTheBackKey) {
     EXPECT_TRUE(game.pages().empty());
 
     // The music mark: the dialog is centred, its picture's (242, 150) is the mark.
-    const Point music = game.dialogPoint(242, 150);
-    const Point sound = game.dialogPoint(242, 105);
+    const Point music = game.dialogPoint("optiondialog.png", 242, 150);
+    const Point sound = game.dialogPoint("optiondialog.png", 242, 105);
     game.host.tap(music);
     EXPECT_FALSE(CGOptions::Instance()->GetMusic());
     EXPECT_EQ(game.count("music stop"), 1);
