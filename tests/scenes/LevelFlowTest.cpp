@@ -401,7 +401,7 @@ TEST(LevelScene, AfterTenMinutesOfPlayTheReviewPromptComesOnceARun) {
     ASSERT_TRUE(DialogOpen());
     game.wait(0.6);
     game.host.tap(kStart);
-    EXPECT_EQ(game.scene(), "CLevelScene") << "the prompt takes the touches";
+    ASSERT_EQ(game.scene(), "CLevelScene") << "the prompt takes the touches";
     game.host.tap(ReviewButton(game, 2));
     game.wait(0.6);
     EXPECT_FALSE(DialogOpen());
@@ -419,6 +419,7 @@ TEST(LevelScene, AfterTenMinutesOfPlayTheReviewPromptComesOnceARun) {
 TEST(LevelScene, ReviewOpensTheStorePageAndIsNeverAskedAgain) {
     Game game(StorageWith([](CGStorageData& s) { s.statistics.playTime = 600; }));
     game.openLevels(1);
+    ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_TRUE(DialogOpen());
     game.sent();
     game.host.tap(ReviewButton(game, 1));
@@ -431,6 +432,7 @@ TEST(LevelScene, ReviewOpensTheStorePageAndIsNeverAskedAgain) {
 TEST(LevelScene, PlayOnTheVirtualClockCountsTowardsThePrompt) {
     Game game(StorageWith([](CGStorageData& s) { s.statistics.playTime = 595; }));
     game.openLevels(1);
+    ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_FALSE(DialogOpen());
     game.wait(6);
     game.host.tap(kClose);
@@ -438,6 +440,7 @@ TEST(LevelScene, PlayOnTheVirtualClockCountsTowardsThePrompt) {
     game.host.tap(kModeButtons[1]);
     game.host.stepFrames(1);
     EXPECT_GE(CGStorageData::Instance()->statistics.playTime, 600);
+    ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_TRUE(DialogOpen());
 }
 
@@ -468,7 +471,7 @@ TEST_P(ReviewPrompt, ComesAfterTenMinutesMoreForEachDecline) {
     // The back key answers the prompt, not the scene.
     EXPECT_TRUE(game.host.key(plat::kKeyBack));
     game.wait(0.6);
-    EXPECT_EQ(game.scene(), "CLevelScene");
+    ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_FALSE(DialogOpen());
     EXPECT_EQ(StoredFile().ReviewCount(), p.declined + 1);
 }
