@@ -209,11 +209,11 @@ TEST(LevelScene, OnlyTouchesInTheCarouselBandPage) {
     }
 }
 
-// Closes the level settings and opens them again for mode 1 of package.
-void ReopenWith(Game& game, const PackageInfo& package) {
+// Closes the level settings and opens them again for mode 1, of package when one is given.
+void Reopen(Game& game, const PackageInfo* package = nullptr) {
     game.host.tap(kClose);
     game.host.stepFrames(1);
-    CGData::Instance()->SetPackage(package);
+    if (package) CGData::Instance()->SetPackage(*package);
     game.host.tap(kModeButtons[1]);
     game.host.stepFrames(1);
 }
@@ -236,7 +236,7 @@ TEST(LevelScene, SetLevelKeepsThePictureWithinThePackage) {
     large.name = "large";
     large.location = "";
     large.count = 200;
-    ReopenWith(game, large);
+    Reopen(game, &large);
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_EQ(CGData::Instance()->maxLevel, 200);
     Levels()->SetLevel(150);
@@ -249,7 +249,7 @@ TEST(LevelScene, SetLevelKeepsThePictureWithinThePackage) {
     PackageInfo empty = large;
     empty.name = "empty";
     empty.count = 0;
-    ReopenWith(game, empty);
+    Reopen(game, &empty);
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_EQ(Levels()->GetLevel(), 0);
     EXPECT_EQ(CGData::Instance()->level, 1);
@@ -408,15 +408,12 @@ TEST(LevelScene, AfterTenMinutesOfPlayTheReviewPromptComesOnceARun) {
     EXPECT_EQ(StoredFile().ReviewCount(), 1) << "\"Cancel\" counts";
 
     // 25 minutes are more than the 20 after one "Cancel", but the run has had its prompt.
-    game.host.tap(kClose);
-    game.host.stepFrames(1);
-    game.host.tap(kModeButtons[1]);
-    game.host.stepFrames(1);
+    Reopen(game);
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_FALSE(DialogOpen());
 }
 
-TEST(LevelScene, ReviewOpensTheStorePageAndIsNeverAskedAgain) {
+TEST(LevelScene, ReviewOpensTheStorePageAndStoresTheAnswer) {
     Game game(StorageWith([](CGStorageData& s) { s.statistics.playTime = 600; }));
     game.openLevels(1);
     ASSERT_EQ(game.scene(), "CLevelScene");
@@ -435,10 +432,7 @@ TEST(LevelScene, PlayOnTheVirtualClockCountsTowardsThePrompt) {
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_FALSE(DialogOpen());
     game.wait(6);
-    game.host.tap(kClose);
-    game.host.stepFrames(1);
-    game.host.tap(kModeButtons[1]);
-    game.host.stepFrames(1);
+    Reopen(game);
     EXPECT_GE(CGStorageData::Instance()->statistics.playTime, 600);
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_TRUE(DialogOpen());
