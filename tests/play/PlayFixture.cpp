@@ -5,8 +5,6 @@
 #include "TempDir.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/LittleEndian.h"
-#include "plat/graph/FrameCache.h"
-#include "plat/graph/Sprite.h"
 #include "plat/input/TouchDispatcher.h"
 #include "shell/Enviroment.h"
 #include "state/GData.h"
@@ -79,18 +77,6 @@ int PlayTest::Effects(const std::string& file) const {
         count += event.rfind("effect play", 0) == 0 && event.find(file) != std::string::npos;
     }
     return count;
-}
-
-bool ShowsFrame(const plat::Node* node, const std::string& name) {
-    const plat::SpriteFrame* frame = plat::FrameCache::instance().getSpriteFrame(name + ".png");
-    if (!frame) return false;
-    if (const auto* sprite = dynamic_cast<const plat::Sprite*>(node)) {
-        if (sprite->isFrameDisplayed(frame)) return true;
-    }
-    for (const plat::Node* child : node->getChildren()) {
-        if (ShowsFrame(child, name)) return true;
-    }
-    return false;
 }
 
 }  // namespace playtest

@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "SceneProbe.h"
 #include "UiFixture.h"
 #include "plat/core/Geometry.h"
 #include "plat/graph/Director.h"
 #include "play/SaveData.h"
-
-namespace plat {
-class Node;
-}
 
 namespace playtest {
 
@@ -45,8 +42,5 @@ protected:
     // Effects whose event names file.
     int Effects(const std::string& file) const;
 };
-
-// Whether node or any node below it is a sprite showing the atlas frame name (".png" added).
-bool ShowsFrame(const plat::Node* node, const std::string& name);
 
 }  // namespace playtest
