@@ -59,7 +59,8 @@ bool autoplay(HeadlessHost& host, std::string& error) {
         return solveTileSwap(host, *tileSwap, error);
     }
     const std::string scene = host.runningSceneName();
-    error = "autoplay: no solver for the running scene '" + (scene.empty() ? "none" : scene) + "'";
+    error =
+        "autoplay: no solver for the running scene '" + (scene.empty() ? "none" : scene) + "' yet";
     return false;
 }
 
