@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "GameChoice.h"
 #include "RatioReporter.h"
 #include "TempDir.h"
 #include "plat/graph/AtlasLabel.h"
@@ -125,14 +126,7 @@ struct Game {
         view.setFrameSize(kWidth, kHeight);
         view.setDesignResolutionSize(kWidth, kHeight);
         plat::Director::instance().setView(&view);
-        PackageInfo builtin;
-        builtin.name = "builtin";
-        builtin.CalcCount();
-        CGData* data = CGData::Instance();
-        data->SetPackage(builtin);
-        data->SetMode(1);
-        data->SetPieceCount(6);
-        data->SetLevel(1);
+        playtest::ChooseGame(1, 6, 1);
         auto* scene = new Mode1::CPlayScene(&scenes);
         if (scene->GetPieceMgr().GetCount() != 36) std::abort();
         plat::Director::instance().runWithScene(scene);

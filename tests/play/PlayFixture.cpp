@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "GameChoice.h"
 #include "TempDir.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/LittleEndian.h"
@@ -31,15 +32,7 @@ void PlayTest::SetUp() {
 }
 
 void PlayTest::Choose(int mode, int pieces, int picture, int extra) {
-    PackageInfo builtin;
-    builtin.name = "builtin";
-    builtin.CalcCount();
-    CGData* data = CGData::Instance();
-    data->SetPackage(builtin);
-    data->SetMode(mode);
-    data->SetPieceCount(pieces);
-    data->SetLevel(picture);
-    data->SetParamEx(extra);
+    ChooseGame(mode, pieces, picture, extra);
 }
 
 void PlayTest::Drag(const plat::Point& from, const plat::Point& to, int steps, int id) {

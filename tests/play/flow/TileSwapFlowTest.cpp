@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FileBytes.h"
+#include "GameChoice.h"
 #include "HeadlessHost.h"
 #include "SceneProbe.h"
 #include "foundation/ContainerKey.h"
@@ -59,16 +60,10 @@ struct Game {
     // What the mode selection and "Start" in the level settings leave behind; withRecords is
     // the level settings' loading of the package's records.
     void Start(int pieces, int picture, bool withRecords = true) {
-        PackageInfo builtin;
-        builtin.name = "builtin";
-        builtin.CalcCount();
-        CGData* data = CGData::Instance();
-        data->SetPackage(builtin);
-        data->SetMode(1);
-        data->SetPieceCount(pieces);
-        data->SetLevel(picture);
+        playtest::ChooseGame(1, pieces, picture);
         if (withRecords) {
-            CGPuzzlesDataMgr::Instance()->GetPuzzleData(builtin.GetRecordFile().c_str());
+            const std::string records = CGData::Instance()->package.GetRecordFile();
+            CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
         }
         CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
         host.stepFrames(1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FileBytes.h"
+#include "GameChoice.h"
 #include "HeadlessHost.h"
 #include "pictures/Image.h"
 #include "plat/graph/Director.h"
@@ -59,14 +60,9 @@ TEST_P(TileSwapShot, TilesShowTheirPartsWhereTheyStandAndTheFinishIsDrawnOverThe
     ASSERT_TRUE(host.start(error)) << error;
     host.stepFrames(2);
 
-    PackageInfo builtin;
-    builtin.name = "builtin";
-    builtin.CalcCount();
-    CGData::Instance()->SetPackage(builtin);
-    CGData::Instance()->SetMode(1);
-    CGData::Instance()->SetPieceCount(4);
-    CGData::Instance()->SetLevel(5);
-    CGPuzzlesDataMgr::Instance()->GetPuzzleData(builtin.GetRecordFile().c_str());
+    playtest::ChooseGame(1, 4, 5);
+    const std::string records = CGData::Instance()->package.GetRecordFile();
+    CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
     CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
     host.stepFrames(1);
     auto* scene = dynamic_cast<Mode1::CPlayScene*>(plat::Director::instance().getRunningScene());
