@@ -85,7 +85,10 @@ void CPlaySceneBase::OnClose() {
 
 void CPlaySceneBase::OnMainMenu(plat::Ref*) { OnClose(); }
 
-void CPlaySceneBase::OnNext(plat::Ref*) { ShowScene(3, 0); }
+void CPlaySceneBase::OnNext(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    ShowScene(3, 0);
+}
 
 void CPlaySceneBase::onTime(int) {
     ++header.seconds;

@@ -167,8 +167,10 @@ TEST(TileSwapFlow, AutoplayWinsAFirstGameRecordsItAndSavesThePicture) {
     EXPECT_EQ(message->getString(), "Save to " + image + " ok!");
     EXPECT_EQ(message->getPosition(), Point(160, 400));
 
-    // "Next" goes to the level settings (code 3).
+    // "Next" clicks and goes to the level settings (code 3).
+    const int clicks = game.Audio("effect play click.wav");
     game.host.tap(Point(245, 67));
+    EXPECT_EQ(game.Audio("effect play click.wav"), clicks + 1);
     game.host.stepFrames(1);
     EXPECT_EQ(game.host.runningSceneName(), "LevelsStandIn");
     EXPECT_TRUE(game.Sent("@analytics_page@", "level"));
