@@ -135,8 +135,9 @@ private:
     bool sdlStarted_ = false;
 };
 
-// Solves the running game through real touches. The play scenes provide it; until one
-// does this fails with a message saying so.
+// Solves the running game through real touches: the board is read only to choose the drags,
+// which reach the game through the touch dispatcher. Fails, saying why, for a scene it cannot
+// solve (the tile swap is the one it knows) or a drag that did not do what it should.
 [[nodiscard]] bool autoplay(HeadlessHost& host, std::string& error);
 
 }  // namespace headless

@@ -13,6 +13,7 @@
 #include "plat/graph/Scene.h"
 #include "plat/system/AtomicFile.h"
 #include "plat/system/FileUtils.h"
+#include "play/mode1/PlayScene.h"
 #include "scenes/CompanyScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainScene.h"
@@ -33,18 +34,18 @@ plat::Scene* Make(CSceneCallBack* callBack) {
 // A kind without a factory has no scene class yet: its end code shows the main menu
 // again, so the game is never left on an ended scene.
 CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
-    &Make<CCompanyScene>,  // kCompany
-    &Make<CMainScene>,     // kMainMenu
-    nullptr,               // kPlayJigsaw
-    nullptr,               // kPlayMode1
-    nullptr,               // kPlayMode2
-    nullptr,               // kPlayMode3
-    &Make<CLevelScene>,    // kLevels
-    nullptr,               // kMore
-    &Make<CModeScene>,     // kMode
-    nullptr,               // kPackage
-    nullptr,               // kShop
-    nullptr,               // kPreview
+    &Make<CCompanyScene>,      // kCompany
+    &Make<CMainScene>,         // kMainMenu
+    nullptr,                   // kPlayJigsaw
+    &Make<Mode1::CPlayScene>,  // kPlayMode1
+    nullptr,                   // kPlayMode2
+    nullptr,                   // kPlayMode3
+    &Make<CLevelScene>,        // kLevels
+    nullptr,                   // kMore
+    &Make<CModeScene>,         // kMode
+    nullptr,                   // kPackage
+    nullptr,                   // kShop
+    nullptr,                   // kPreview
 };
 
 std::int32_t nowSeconds() { return static_cast<std::int32_t>(plat::Clock::seconds()); }

@@ -1,0 +1,250 @@
+#include "play/PlaySceneBase.h"
+
+#include <cstdio>
+
+#include "pictures/Image.h"
+#include "plat/graph/Actions.h"
+#include "plat/graph/Sprite.h"
+#include "plat/graph/TextLabel.h"
+#include "plat/system/FileUtils.h"
+#include "plat/system/Host.h"
+#include "shell/Audio.h"
+#include "shell/Enviroment.h"
+#include "shell/HostChannel.h"
+#include "state/GPuzzlesData.h"
+#include "ui/Label.h"
+
+namespace {
+
+constexpr int kClockTimer = 1;
+constexpr int kPanSlack = 50;
+
+plat::Point At(int x, int y) {
+    return plat::Point(static_cast<float>(ScaleByEnv(x)), static_cast<float>(ScaleByEnv(y)));
+}
+
+plat::Point HalfOf(const plat::Size& size) { return plat::Point(size.width / 2, size.height / 2); }
+
+// v kept within centre +- reach.
+float Clamp(float v, float centre, float reach) {
+    if (v < centre - reach) return centre - reach;
+    if (v > centre + reach) return centre + reach;
+    return v;
+}
+
+}  // namespace
+
+CPlaySceneBase::CPlaySceneBase(CSceneCallBack* sceneCallBack, bool fixed)
+    : CBaseScene(sceneCallBack, false, true), fixedBoard(fixed) {
+    const CGData* data = CGData::Instance();
+    header.mode = data->mode;
+    header.pieces = data->pieceCount;
+    header.picture = data->level;
+    header.extra = data->paramEx;
+
+    background = AddSprite("play_background.jpg", At(boardX, boardY), nullptr, 0);
+    if (background) backgroundRect.size = background->getContentSize();
+    CreateStatisticisLabel();
+    if (background) {
+        frameSprite = AddSprite("co_frame", HalfOf(background->getContentSize()), background, 0);
+        if (frameSprite) frameRect.size = frameSprite->getContentSize();
+    }
+    CTimerMgr::Instance()->addTimer(this, kClockTimer, 1.0f);
+    AddMenuItem("home", this, &CPlaySceneBase::OnMainMenu, At(buttonMargin, statisticsY), 3);
+    CGData::Instance()->Join(this);
+}
+
+CPlaySceneBase::~CPlaySceneBase() {
+    CGData::Instance()->Leave(this);
+    CTimerMgr::Instance()->delTimer(this);
+}
+
+void CPlaySceneBase::CreateStatisticisLabel() {
+    AddSprite("bar", At(160, statisticsY + 2), nullptr, 0);
+    AddSprite("moves", At(120, statisticsY), nullptr, 0);
+    movesLabel = AddLabel(0, plat::Point(170, float(statisticsY)));
+    AddSprite("time", At(220, statisticsY), nullptr, 0);
+    timeLabel = AddLabel(0, plat::Point(275, float(statisticsY)));
+    UpdateDisplayTime();
+}
+
+CLabel* CPlaySceneBase::AddLabel(int value, const plat::Point& position) {
+    CLabel* label =
+        CLabel::labelWithValue(value, "digit1.png", ScaleByEnv(10), ScaleByEnv(20), '.');
+    if (!label) return nullptr;
+    addChild(label, 0);
+    label->setPosition(At(int(position.x), int(position.y)));
+    return label;
+}
+
+void CPlaySceneBase::OnClose() {
+    CAudio::Instance()->ButtonClick();
+    Save();
+    ShowScene(3, 0);
+}
+
+void CPlaySceneBase::OnMainMenu(plat::Ref*) { OnClose(); }
+
+void CPlaySceneBase::OnNext(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    ShowScene(3, 0);
+}
+
+void CPlaySceneBase::onTime(int) {
+    ++header.seconds;
+    UpdateDisplayTime();
+}
+
+void CPlaySceneBase::OnEnterBackGroundChanged(bool entered) {
+    if (entered) Save();
+}
+
+void CPlaySceneBase::Save() {}
+
+bool CPlaySceneBase::Load() { return false; }
+
+std::string CPlaySceneBase::GetPicName() const {
+    return CGData::Instance()->package.GetFileName(header.picture);
+}
+
+std::string CPlaySceneBase::GetSaveFileName() const {
+    return CGData::Instance()->package.GetSaveDirName() + "/" + header.ToPostfixName();
+}
+
+void CPlaySceneBase::Move() {
+    if (movesLabel) movesLabel->SetVal(movesLabel->GetVal() + 1);
+}
+
+int CPlaySceneBase::GetMoves() const { return movesLabel ? movesLabel->GetVal() : 0; }
+
+void CPlaySceneBase::UpdateDisplayTime() {
+    if (timeLabel) timeLabel->setString(do_sprintf2(header.seconds));
+}
+
+const char* CPlaySceneBase::do_sprintf2(int seconds) {
+    // Room for any int, negative ones included.
+    static char text[40];
+    std::snprintf(text, sizeof text, "%2d.%02d.%02d", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+plat::Point CPlaySceneBase::ToBoardPoint(const plat::Point& p) {
+    if (!background) return p;
+    backgroundRect.origin = background->getPosition() - HalfOf(backgroundRect.size);
+    return p - backgroundRect.origin;
+}
+
+plat::Point CPlaySceneBase::GetClickFramePos(const plat::Point& p) const {
+    if (!frameSprite) return p;
+    return p + (HalfOf(frameRect.size) - frameSprite->getPosition());
+}
+
+plat::Point CPlaySceneBase::ToFramePoint(const plat::Point& p) {
+    return GetClickFramePos(ToBoardPoint(p));
+}
+
+bool CPlaySceneBase::touchBegan(plat::Touch* touch) {
+    if (fixedBoard || !background || !touchRecord.Beg(0, touch)) return false;
+    backgroundRect.origin = background->getPosition() - HalfOf(backgroundRect.size);
+    return backgroundRect.containsPoint(touchRecord.beganPoint);
+}
+
+void CPlaySceneBase::touchMoved(plat::Touch* touch) {
+    if (!touchRecord.Record(touch) || !background) return;
+    background->setPosition(backgroundRect.origin + HalfOf(backgroundRect.size) +
+                            (touchRecord.currentPoint - touchRecord.beganPoint));
+}
+
+void CPlaySceneBase::touchEnded(plat::Touch* touch) {
+    touchRecord.End(touch);
+    ValidateBoard();
+}
+
+void CPlaySceneBase::touchCancelled(plat::Touch* touch) {
+    touchRecord.End(touch);
+    ValidateBoard();
+}
+
+void CPlaySceneBase::ValidateBoard() {
+    if (!background) return;
+    const plat::Size size = background->getContentSize();
+    const float slack = float(ScaleByEnv(kPanSlack));
+    const float excessX = (size.width - float(ScaleByEnv(320))) / 2;
+    const float excessY = (size.height - float(ScaleByEnv(480))) / 2;
+    const plat::Point at = background->getPosition();
+    background->setPosition(Clamp(at.x, float(ScaleByEnv(boardX)), excessX + slack),
+                            Clamp(at.y, float(ScaleByEnv(boardY)), excessY + slack));
+}
+
+void CPlaySceneBase::ShowWin() {
+    std::remove(GetSaveFileName().c_str());
+    CTimerMgr::Instance()->delTimer(this);
+    UnRegTouch();
+    if (background) background->setPosition(At(boardX, boardY));
+
+    // Records are loaded by the level settings; a game started without them has none to beat.
+    CGPuzzlesData* records = CGPuzzlesDataMgr::Instance()->GetPuzzleData();
+    CPuzzleData* modeRecords = records ? records->GetData(header.mode) : nullptr;
+    if (modeRecords) {
+        if (modeRecords->RecordWin(header.picture, header.pieces, header.seconds, GetMoves())) {
+            if (plat::Sprite* badge = AddSprite("NewRecord", At(260, 425), nullptr, 0)) {
+                badge->setRotation(-20);
+                badge->setScale(0.1f);
+                badge->runAction(plat::ScaleTo::create(0.2f, 1.0f));
+            }
+        }
+        (void)records->Save();
+    }
+
+    AddSprite("GreatJob", At(160, 430), nullptr, 0);
+    CAudio::Instance()->Victory();
+    AddMenuItem("Save", this, &CPlaySceneBase::OnSave, At(75, 67), 3);
+    AddMenuItem("Next", this, &CPlaySceneBase::OnNext, At(245, 67), 3);
+    Analytics::Event("play" + Help::ToStr(header.mode),
+                     CGData::Instance()->package.name + "_" + Help::ToStr(header.picture) + "_" +
+                         Help::ToStr(header.pieces),
+                     timeLabel ? timeLabel->getString() : std::string());
+}
+
+void CPlaySceneBase::OnSave(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    const std::string destination = CEnviroment::Instance()->GetSelfStorageDir() + "Images/" +
+                                    Help::ToStr(header.picture) + ".jpg";
+    // A built-in picture is a resource name; the copy takes a path, as the loader finds it.
+    const std::string source = plat::FileUtils::fullPathForFilename(GetPicName());
+    const bool copied = CImage::CopyImage(source.c_str(), destination.c_str());
+    const std::string message = "Save to " + destination + (copied ? " ok!" : " fail!");
+    if (saveMessage) {
+        saveMessage->setString(message);
+        return;
+    }
+    saveMessage = plat::TextLabel::create(message, "Arial", float(ScaleByEnv(12)));
+    if (!saveMessage) return;
+    addChild(saveMessage, 0);
+    saveMessage->setPosition(At(160, 400));
+}
+
+void CPlaySceneBase::WriteSave(Crypt::ByteView body) {
+    const std::string path = GetSaveFileName();
+    // A failed write is logged by the writer and otherwise not noticed, as the player cannot
+    // act on it.
+    (void)SaveFile::Write(path, SaveFile::Compose(header, body),
+                          CEnviroment::Instance()->GetUserID());
+}
+
+bool CPlaySceneBase::ReadSave(std::size_t plainLength, std::vector<unsigned char>& body,
+                              int& savedSeconds) {
+    const std::string path = GetSaveFileName();
+    std::vector<unsigned char> bytes;
+    if (!SaveFile::Read(path, SaveFile::FileLength(plainLength), bytes)) return false;
+    const char* problem =
+        SaveFile::Open(bytes, CEnviroment::Instance()->GetUserID(), header, plainLength);
+    if (problem) {
+        plat::Host::log("saves", "%s not used: %s", path.c_str(), problem);
+        return false;
+    }
+    savedSeconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
+    body.assign(bytes.begin() + SaveDataHead::kBytes, bytes.end());
+    return true;
+}

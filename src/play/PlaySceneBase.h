@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "foundation/TimerMgr.h"
+#include "foundation/TouchHelper.h"
+#include "play/SaveData.h"
+#include "state/GData.h"
+#include "ui/BaseScene.h"
+
+class CLabel;
+namespace plat {
+class Sprite;
+class TextLabel;
+}  // namespace plat
+
+namespace Help {
+// Decimal text of a number.
+template <class T>
+std::string ToStr(T value) {
+    return std::to_string(value);
+}
+}  // namespace Help
+
+// What the four play scenes share: the board (a background carrying the frame the pieces are
+// added to, optionally panned by dragging), the statistics row with moves and clock, the home
+// button and back key that save and go back to the level settings, the finish sequence with
+// the records, and the save-file container (each mode supplies the body). Positions given in
+// design units are multiplied by the environment's scale before use.
+class CPlaySceneBase : public CBaseScene, public TimeCallback, public CGDataCallBack {
+public:
+    // callBack is not owned and must outlive the scene; fixedBoard turns panning off.
+    CPlaySceneBase(CSceneCallBack* callBack, bool fixedBoard);
+    ~CPlaySceneBase() override;
+
+    // Click, Save, then back to the level settings (code 3).
+    void OnClose() override;
+    // The "home" button.
+    virtual void OnMainMenu(plat::Ref* sender);
+    // The finish sequence's "Save": copies the picture into "Images/" and says how it went.
+    virtual void OnSave(plat::Ref* sender);
+    // The finish sequence's "Next": back to the level settings without saving.
+    virtual void OnNext(plat::Ref* sender);
+    // One second of play, whatever the timer.
+    void onTime(int id) override;
+    // Entering the background saves the game.
+    void OnEnterBackGroundChanged(bool entered) override;
+    // Board panning; the modes pass on the touches that are not piece drags.
+    bool touchBegan(plat::Touch* touch) override;
+    void touchMoved(plat::Touch* touch) override;
+    void touchEnded(plat::Touch* touch) override;
+    void touchCancelled(plat::Touch* touch) override;
+    // The mode writes its save file; the base has nothing to save.
+    virtual void Save();
+    // The mode reads its save file and returns whether the file passed the container checks.
+    virtual bool Load();
+
+    // Pieces per side.
+    int GetRows() const { return header.pieces; }
+    // The current picture: the package's picture directory + "/" + number + ".jpg".
+    std::string GetPicName() const;
+    // The package's save folder + "/" + the header's postfix name.
+    std::string GetSaveFileName() const;
+    // One more move on the counter.
+    void Move();
+    int GetMoves() const;
+    int GetSeconds() const { return header.seconds; }
+    // The time label shows the header's seconds.
+    void UpdateDisplayTime();
+    // "%2d.%02d.%02d" of hours, minutes and seconds, in one buffer the next call overwrites.
+    static const char* do_sprintf2(int seconds);
+
+    // Scene point to background point; refreshes the background rectangle's origin.
+    plat::Point ToBoardPoint(const plat::Point& p);
+    // Background point to frame point.
+    plat::Point GetClickFramePos(const plat::Point& p) const;
+    // Scene point to frame point.
+    plat::Point ToFramePoint(const plat::Point& p);
+    // Pulls a panned board back to at most 50 units beyond its own excess.
+    void ValidateBoard();
+    // The finish sequence, once the mode's win test passes.
+    void ShowWin();
+    void CreateStatisticisLabel();
+    // A digit label at position (design units), added to the scene; null when the digit
+    // atlas is missing.
+    CLabel* AddLabel(int value, const plat::Point& position);
+
+    // The frame the pieces stand on, the background under it; children of the scene's graph,
+    // null when their pictures are missing.
+    plat::Sprite* GetFrame() const { return frameSprite; }
+    plat::Sprite* GetBackground() const { return background; }
+
+protected:
+    // The save file's plain content: the header with the current seconds, then body.
+    void WriteSave(Crypt::ByteView body);
+    // This game's save file when it passes the container checks with plainLength plain bytes:
+    // body gets what follows the header, savedSeconds the header's seconds.
+    bool ReadSave(std::size_t plainLength, std::vector<unsigned char>& body, int& savedSeconds);
+
+    // Design units.
+    int boardX = 160;
+    int boardY = 240;
+    int boardWidth = 300;
+    int boardHeight = 300;
+    int statisticsY = 465;
+    int buttonStep = 30;
+    int buttonMargin = 15;
+    // Children of the scene (not owned here).
+    CLabel* timeLabel = nullptr;
+    CLabel* movesLabel = nullptr;
+    // A child of the background; its local coordinates are the frame coordinates.
+    plat::Sprite* frameSprite = nullptr;
+    // tag 0: a board pan; the modes use 1 for piece drags.
+    TouchRecord touchRecord;
+    // Free for the modes: the finger's offset from the dragged piece.
+    plat::Point dragOffset;
+    // A child of the scene.
+    plat::Sprite* background = nullptr;
+    plat::Rect backgroundRect;
+    plat::Rect frameRect;
+    // A child of the scene once the first picture save has been tried.
+    plat::TextLabel* saveMessage = nullptr;
+    bool fixedBoard;
+    SaveDataHead header;
+};

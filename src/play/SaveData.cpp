@@ -1,0 +1,109 @@
+#include "play/SaveData.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "foundation/ContainerKey.h"
+#include "foundation/Crypt.h"
+#include "foundation/LittleEndian.h"
+#include "plat/system/AtomicFile.h"
+#include "plat/system/Host.h"
+#include "state/StateFile.h"
+
+std::string SaveDataHead::ToPostfixName() const {
+    return std::to_string(mode) + "_" + std::to_string(extra) + "_" + std::to_string(pieces) + "_" +
+           std::to_string(picture) + ".sav";
+}
+
+bool SaveDataHead::SameGame(const SaveDataHead& other) const {
+    return magic == other.magic && mode == other.mode && pieces == other.pieces &&
+           picture == other.picture && extra == other.extra;
+}
+
+void SaveDataHead::StoreTo(unsigned char* p) const {
+    const std::int32_t fields[6] = {magic, mode, pieces, picture, extra, seconds};
+    for (std::int32_t field : fields) {
+        fund::StoreLe32(p, static_cast<std::uint32_t>(field));
+        p += 4;
+    }
+}
+
+SaveDataHead SaveDataHead::LoadFrom(const unsigned char* p) {
+    auto at = [p](int i) { return static_cast<std::int32_t>(fund::LoadLe32(p + 4 * i)); };
+    SaveDataHead head;
+    head.magic = at(0);
+    head.mode = at(1);
+    head.pieces = at(2);
+    head.picture = at(3);
+    head.extra = at(4);
+    head.seconds = at(5);
+    return head;
+}
+
+namespace SaveFile {
+
+std::size_t FileLength(std::size_t plainLength) {
+    // The checksum and the length trailer, then whole cipher blocks.
+    return (plainLength + 3 + 7) / 8 * 8;
+}
+
+std::vector<unsigned char> Compose(const SaveDataHead& head, Crypt::ByteView body) {
+    std::vector<unsigned char> plain(SaveDataHead::kBytes + body.size());
+    head.StoreTo(plain.data());
+    if (body.size() > 0) std::memcpy(plain.data() + SaveDataHead::kBytes, body.data(), body.size());
+    return plain;
+}
+
+bool Write(const std::string& path, Crypt::ByteView plain, const std::string& userId) {
+    const std::vector<unsigned char> sealed = Crypt::SealContainer(plain, Crypt::UserKey(userId));
+    if (sealed.empty()) {
+        plat::Host::log("saves", "cannot save %s: %zu bytes do not fit a container", path.c_str(),
+                        plain.size());
+        return false;
+    }
+    // The writer logs why the file could not be replaced; the old one stays whole.
+    return plat::writeFileAtomically(path, sealed.data(), sealed.size());
+}
+
+bool Read(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    std::ifstream in;
+    if (!OpenStateFile(in, path, "saves")) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        plat::Host::log("saves", "cannot read %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (size == 0) return false;
+    if (static_cast<std::uintmax_t>(size) > maxBytes) {
+        plat::Host::log("saves", "%s not used: %lld bytes, more than the %zu of a save",
+                        path.c_str(), static_cast<long long>(size), maxBytes);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0, std::ios::beg);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        plat::Host::log("saves", "cannot read %s: cut short while reading", path.c_str());
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+const char* Open(std::vector<unsigned char>& bytes, const std::string& userId,
+                 const SaveDataHead& own, std::size_t plainLength) {
+    if (!Crypt::OpenContainer(bytes, Crypt::UserKey(userId))) {
+        return "it does not decipher under this player's key";
+    }
+    if (bytes.empty()) return "it is empty";
+    if (bytes.size() != plainLength || bytes.size() < SaveDataHead::kBytes) {
+        return "its length does not fit this game";
+    }
+    if (!SaveDataHead::LoadFrom(bytes.data()).SameGame(own)) return "it is of another game";
+    return nullptr;
+}
+
+}  // namespace SaveFile

@@ -1,0 +1,253 @@
+// Tile-swap games played through the headless host: started the way the level settings
+// start them, driven by the host's touches and `autoplay`, left, resumed and finished.
+// One game per test: each test runs in a process of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "GameChoice.h"
+#include "HeadlessHost.h"
+#include "SceneProbe.h"
+#include "foundation/ContainerKey.h"
+#include "foundation/LittleEndian.h"
+#include "pictures/Image.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/Sprite.h"
+#include "plat/system/FileUtils.h"
+#include "play/mode1/PlayScene.h"
+#include "shell/Enviroment.h"
+#include "shell/SceneMgr.h"
+#include "state/GPuzzlesData.h"
+#include "ui/BaseScene.h"
+
+namespace {
+
+using headless::HeadlessHost;
+using plat::Point;
+
+// Stands in for the level settings, which are built elsewhere: code 3 leads here.
+class LevelsStandIn : public CBaseScene {
+public:
+    explicit LevelsStandIn(CSceneCallBack* owner) : CBaseScene(owner, true, false) {}
+    void OnClose() override {}
+};
+
+plat::Scene* MakeLevels(CSceneCallBack* owner) { return new LevelsStandIn(owner); }
+
+struct Game {
+    TempDir storage;
+    HeadlessHost host;
+
+    explicit Game(int width = 320, int height = 480) : host(Options(width, height)) {
+        std::string error;
+        EXPECT_TRUE(host.start(error)) << error;
+        CSceneMgr::SetSceneFactory(CSceneMgr::kLevels, &MakeLevels);
+        host.stepFrames(2);
+    }
+    headless::Options Options(int width, int height) {
+        headless::Options o;
+        o.storage = storage.path();
+        o.downloads = false;
+        o.width = width;
+        o.height = height;
+        return o;
+    }
+    // What the mode selection and "Start" in the level settings leave behind; withRecords is
+    // the level settings' loading of the package's records.
+    void Start(int pieces, int picture, bool withRecords = true) {
+        playtest::ChooseGame(1, pieces, picture);
+        if (withRecords) {
+            const std::string records = CGData::Instance()->package.GetRecordFile();
+            CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
+        }
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+        host.stepFrames(1);
+    }
+    Mode1::CPlayScene* Scene() const {
+        return dynamic_cast<Mode1::CPlayScene*>(plat::Director::instance().getRunningScene());
+    }
+    std::vector<int> Ids() const {
+        std::vector<int> ids;
+        const Mode1::CPieceMgr& tiles = Scene()->GetPieceMgr();
+        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
+        return ids;
+    }
+    // Cell k's tile centre in design units.
+    Point Cell(int k) const {
+        const plat::Sprite* sprite = Scene()->GetPieceMgr().GetCell(k)->sprite;
+        const float scale = float(CEnviroment::Instance()->GetScale());
+        return sprite->getParent()->convertToWorldSpace(sprite->getPosition()) * (1 / scale);
+    }
+    std::string SelfDir() const { return CEnviroment::Instance()->GetSelfStorageDir(); }
+    std::string SaveFile(int pieces, int picture) const {
+        return SelfDir() + "builtin/1_0_" + std::to_string(pieces) + "_" + std::to_string(picture) +
+               ".sav";
+    }
+    // The ids stored in a save file and its seconds; false when it does not open.
+    bool ReadSave(const std::string& path, std::vector<int>& ids, int& seconds) const {
+        std::vector<unsigned char> bytes = ReadBytes(path);
+        if (!Crypt::OpenContainer(bytes, Crypt::UserKey(host.options().user))) return false;
+        if (bytes.size() < 24) return false;
+        seconds = int(fund::LoadLe32(&bytes[20]));
+        ids.clear();
+        for (std::size_t at = 24; at + 4 <= bytes.size(); at += 4) {
+            ids.push_back(int(fund::LoadLe32(&bytes[at])));
+        }
+        return true;
+    }
+    bool Sent(const std::string& title, const std::string& text) const {
+        for (const headless::HostMessage& m : host.messages()) {
+            if (m.title == title && m.text == text) return true;
+        }
+        return false;
+    }
+    int Audio(const std::string& what) const {
+        int n = 0;
+        for (const std::string& e : host.audioEvents()) n += e.find(what) != std::string::npos;
+        return n;
+    }
+    void Autoplay() {
+        std::string error;
+        ASSERT_TRUE(host.runScript("autoplay\n", error)) << error;
+    }
+};
+
+// The bytes of the record file that empty records would write.
+std::string EmptyRecordFile() {
+    auto empty = std::make_unique<CGPuzzlesData>("");
+    std::ostringstream out(std::ios::binary);
+    empty->WriteTo(out);
+    return out.str();
+}
+
+TEST(TileSwapFlow, AutoplayWinsAFirstGameRecordsItAndSavesThePicture) {
+    Game game;
+    game.Start(4, 3);
+    ASSERT_NE(game.Scene(), nullptr);
+    game.host.background();
+    game.host.foreground();
+    ASSERT_TRUE(std::filesystem::exists(game.SaveFile(4, 3))) << "saved at the background";
+
+    game.Autoplay();
+    Mode1::CPlayScene* scene = game.Scene();
+    ASSERT_TRUE(scene->GetPieceMgr().Win());
+    EXPECT_FALSE(std::filesystem::exists(game.SaveFile(4, 3)));
+    EXPECT_TRUE(playtest::ShowsFrame(scene, "GreatJob"));
+    EXPECT_TRUE(playtest::ShowsFrame(scene, "NewRecord"));
+    EXPECT_EQ(game.Audio("effect play victory.mp3"), 1);
+    EXPECT_TRUE(game.Sent(
+        "@analytics_event@",
+        "play1,builtin_3_4," + std::string(CPlaySceneBase::do_sprintf2(scene->GetSeconds()))));
+
+    // Only the played entry (mode 1, picture 3, size index 1) and the next picture changed.
+    std::string expected = EmptyRecordFile();
+    auto* block = reinterpret_cast<unsigned char*>(&expected[12 + CPuzzleData::kBytes]);
+    fund::StoreLe32(block, 4);
+    fund::StoreLe32(block + 4 + (2 * 16 + 1) * 8, std::uint32_t(scene->GetMoves()));
+    fund::StoreLe32(block + 8 + (2 * 16 + 1) * 8, std::uint32_t(scene->GetSeconds()));
+    const std::vector<unsigned char> records = ReadBytes(game.SelfDir() + "builtin/save.dat");
+    ASSERT_EQ(records.size(), 131100u);
+    EXPECT_TRUE(std::string(records.begin(), records.end()) == expected);
+    EXPECT_GT(scene->GetMoves(), 0);
+
+    // "Save" writes the plain picture and says where.
+    game.host.tap(Point(75, 67));
+    const std::string image = game.SelfDir() + "Images/3.jpg";
+    std::vector<unsigned char> picture =
+        plat::FileUtils::getFileData(plat::FileUtils::fullPathForFilename("builtin/3.jpg.cpt"));
+    ASSERT_TRUE(Crypt::OpenContainer(picture, Crypt::ContainerKey()));
+    EXPECT_EQ(ReadBytes(image), picture);
+    const plat::TextLabel* message = playtest::TextLabelOf(scene);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "Save to " + image + " ok!");
+    EXPECT_EQ(message->getPosition(), Point(160, 400));
+
+    // "Next" clicks and goes to the level settings (code 3).
+    const int clicks = game.Audio("effect play click.wav");
+    game.host.tap(Point(245, 67));
+    EXPECT_EQ(game.Audio("effect play click.wav"), clicks + 1);
+    game.host.stepFrames(1);
+    EXPECT_EQ(game.host.runningSceneName(), "LevelsStandIn");
+    EXPECT_TRUE(game.Sent("@analytics_page@", "level"));
+}
+
+TEST(TileSwapFlow, AWinWithoutRecordsLoadedSkipsThemAndStillFinishes) {
+    Game game;
+    game.Start(3, 2, false);
+    ASSERT_EQ(CGPuzzlesDataMgr::Instance()->GetPuzzleData(), nullptr);
+    game.Autoplay();
+    Mode1::CPlayScene* scene = game.Scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->GetPieceMgr().Win());
+    EXPECT_TRUE(playtest::ShowsFrame(scene, "GreatJob"));
+    EXPECT_FALSE(playtest::ShowsFrame(scene, "NewRecord"));
+    EXPECT_FALSE(std::filesystem::exists(game.SelfDir() + "builtin/save.dat"));
+    game.host.tap(Point(245, 67));
+    game.host.stepFrames(1);
+    EXPECT_EQ(game.host.runningSceneName(), "LevelsStandIn");
+}
+
+TEST(TileSwapFlow, LeavingAndStartingAgainResumesTheArrangementAndSecondsWithNoMoves) {
+    Game game;
+    game.Start(4, 5);
+    game.host.drag(game.Cell(0), game.Cell(5), 5);
+    game.host.drag(game.Cell(2), game.Cell(7), 5);
+    ASSERT_EQ(game.Scene()->GetMoves(), 2);
+    game.host.stepFrames(170);
+    const std::vector<int> left = game.Ids();
+    ASSERT_EQ(game.Scene()->GetSeconds(), 3);
+    game.host.tap(Point(15, 465));
+    game.host.stepFrames(1);
+    ASSERT_EQ(game.host.runningSceneName(), "LevelsStandIn");
+    ASSERT_TRUE(std::filesystem::exists(game.SaveFile(4, 5)));
+
+    game.Start(4, 5);
+    ASSERT_NE(game.Scene(), nullptr);
+    EXPECT_EQ(game.Ids(), left);
+    EXPECT_EQ(game.Scene()->GetSeconds(), 3);
+    EXPECT_EQ(game.Scene()->GetMoves(), 0);
+
+    // Another size of the same picture is another game.
+    game.host.tap(Point(15, 465));
+    game.host.stepFrames(1);
+    game.Start(5, 5);
+    EXPECT_EQ(game.Scene()->GetSeconds(), 0);
+    EXPECT_EQ(game.Scene()->GetPieceMgr().GetCount(), 25);
+}
+
+TEST(TileSwapFlow, GoingToTheBackgroundSavesTheGameAndItGoesOnAfterwards) {
+    Game game;
+    game.Start(5, 1);
+    game.host.drag(game.Cell(3), game.Cell(20), 5);
+    game.host.stepFrames(130);
+    game.host.background();
+    std::vector<int> ids;
+    int seconds = -1;
+    ASSERT_TRUE(game.ReadSave(game.SaveFile(5, 1), ids, seconds));
+    EXPECT_EQ(ids, game.Ids());
+    EXPECT_EQ(seconds, 2);
+    game.host.foreground();
+    game.host.stepFrames(61);
+    EXPECT_EQ(game.Scene()->GetSeconds(), 3);
+    EXPECT_EQ(game.host.runningSceneQualifiedName(), "Mode1::CPlayScene");
+}
+
+TEST(TileSwapFlow, OnlyModeOneHasAPlaySceneTheOthersShowTheMainMenu) {
+    Game game;
+    for (int mode : {0, 2, 3, 7, -1}) {
+        CGData::Instance()->SetMode(mode);
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+        game.host.stepFrames(1);
+        EXPECT_EQ(game.host.runningSceneName(), "CMainScene") << mode;
+    }
+    game.Start(3, 1);
+    EXPECT_EQ(game.host.runningSceneQualifiedName(), "Mode1::CPlayScene");
+    EXPECT_TRUE(game.Sent("@analytics_page@", "play1"));
+}
+
+}  // namespace
