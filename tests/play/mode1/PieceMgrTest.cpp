@@ -211,8 +211,12 @@ TEST(PieceMgr, LoadOfADamagedBodyKeepsAPermutation) {
         EXPECT_EQ(tiles->Load(items.data(), c.count), c.loaded);
         EXPECT_TRUE(IsPermutation(IdsOf(*tiles)));
         ExpectTilesInPlace(*tiles, 3, 100, 8);
-        if (c.count != 9) EXPECT_EQ(IdsOf(*tiles), before) << "nothing moved";
-        if (c.loaded && IsPermutation(c.ids)) EXPECT_EQ(IdsOf(*tiles), c.ids);
+        if (c.count != 9) {
+            EXPECT_EQ(IdsOf(*tiles), before) << "nothing moved";
+        }
+        if (c.loaded && IsPermutation(c.ids)) {
+            EXPECT_EQ(IdsOf(*tiles), c.ids);
+        }
     }
 }
 
