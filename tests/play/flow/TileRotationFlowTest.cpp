@@ -1,6 +1,6 @@
 // Tile-rotation games played through the headless host: started the way the level settings
 // start them, driven by the host's taps and `autoplay`, left, resumed and finished, and drawn
-// at both scales (the shots land in shots/ for a look by eye). One game per test: each test
+// at both scales (the shots land in shots/ for a look by eye). One host per test: each test
 // runs in a process of its own.
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ struct Game {
     }
 };
 
-TEST(TileRotationFlow, AutoplayWinsAtEverySizeFromThreeToEight) {
+TEST(TileRotationFlow, AutoplayWinsTheSmallestAndTheLargestBoard) {
     Game game;
     for (int pieces : {3, 8}) {
         SCOPED_TRACE(std::to_string(pieces) + " x " + std::to_string(pieces));
