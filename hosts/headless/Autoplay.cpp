@@ -53,11 +53,15 @@ bool solveTileSwap(HeadlessHost& host, const Mode1::CPlayScene& scene, std::stri
 
 }  // namespace
 
+// In AutoplayMode3.cpp: true when the running game is a tile rotation, solved telling how it went.
+bool autoplayTileRotation(HeadlessHost& host, std::string& error, bool& solved);
+
 bool autoplay(HeadlessHost& host, std::string& error) {
     plat::Scene* running = plat::Director::instance().getRunningScene();
     if (const auto* tileSwap = dynamic_cast<const Mode1::CPlayScene*>(running)) {
         return solveTileSwap(host, *tileSwap, error);
     }
+    if (bool solved = false; autoplayTileRotation(host, error, solved)) return solved;
     const std::string scene = host.runningSceneName();
     error =
         "autoplay: no solver for the running scene '" + (scene.empty() ? "none" : scene) + "' yet";

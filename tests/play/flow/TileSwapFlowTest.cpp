@@ -237,9 +237,9 @@ TEST(TileSwapFlow, GoingToTheBackgroundSavesTheGameAndItGoesOnAfterwards) {
     EXPECT_EQ(game.host.runningSceneQualifiedName(), "Mode1::CPlayScene");
 }
 
-TEST(TileSwapFlow, OnlyModeOneHasAPlaySceneTheOthersShowTheMainMenu) {
+TEST(TileSwapFlow, ModesWithoutAPlaySceneShowTheMainMenu) {
     Game game;
-    for (int mode : {0, 2, 3, 7, -1}) {
+    for (int mode : {0, 2, 7, -1}) {
         CGData::Instance()->SetMode(mode);
         CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
         game.host.stepFrames(1);

@@ -1,0 +1,109 @@
+#include "play/mode3/PieceMgr.h"
+
+#include <cstdlib>
+
+#include "plat/graph/Sprite.h"
+
+namespace Mode3 {
+
+namespace {
+
+plat::Rect RectOf(const plat::Sprite* sprite) {
+    const plat::Size size = sprite->getContentSize();
+    const plat::Point at = sprite->getPosition();
+    return plat::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
+}
+
+bool IsQuarterTurn(std::int32_t degrees) {
+    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
+}
+
+}  // namespace
+
+void Piece::Turn() {
+    rotation = (rotation + 90) % 360;
+    sprite->setRotation(float(rotation));
+}
+
+CPieceMgr::CPieceMgr(plat::Sprite* frame, int zOrder, const std::string& name, int width,
+                     int height, int rows, int columns) {
+    // No tiles at all keeps a zero grid from dividing the picture by zero.
+    if (!frame || rows < 1 || columns < 1 || !picture.Load(name.c_str())) return;
+    if (!picture.GetTexture()) return;
+    const int w = width / columns, h = height / rows;
+    const plat::Size frameSize = frame->getContentSize();
+    const float left = (frameSize.width - float(width)) / 2;
+    const float bottom = (frameSize.height - float(height)) / 2;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const plat::Rect part(float(c * w), float((rows - 1 - r) * h), float(w), float(h));
+            // The texture exists, so every tile gets its sprite.
+            plat::Sprite* sprite = picture.CreateSprite(part);
+            Piece piece;
+            piece.sprite = sprite;
+            pieces.push_back(piece);
+            sprite->setPosition((float(c) + 0.5f) * float(w) + left,
+                                (float(r) + 0.5f) * float(h) + bottom);
+            frame->addChild(sprite, zOrder);
+        }
+    }
+    Random();
+}
+
+CPieceMgr::~CPieceMgr() {
+    for (Piece& piece : pieces) piece.sprite->removeFromParent();
+}
+
+Piece* CPieceMgr::GetPiece(const plat::Point& framePoint) {
+    for (Piece& piece : pieces) {
+        if (RectOf(piece.sprite).containsPoint(framePoint)) return &piece;
+    }
+    return nullptr;
+}
+
+Piece* CPieceMgr::GetCell(int index) {
+    return index >= 0 && index < GetCount() ? &pieces[std::size_t(index)] : nullptr;
+}
+
+const Piece* CPieceMgr::GetCell(int index) const {
+    return const_cast<CPieceMgr*>(this)->GetCell(index);
+}
+
+void CPieceMgr::Random() {
+    // An empty board is always solved: turning it again would never end.
+    if (pieces.empty()) return;
+    do {
+        for (Piece& piece : pieces) {
+            const long turns = 1 + lrand48() % 3;
+            for (long k = 0; k < turns; ++k) piece.Turn();
+        }
+    } while (Win());
+}
+
+bool CPieceMgr::Win() const {
+    for (const Piece& piece : pieces) {
+        if (piece.rotation != 0) return false;
+    }
+    return true;
+}
+
+bool CPieceMgr::Save(SaveItemData* items, int count) const {
+    if (count != GetCount()) return false;
+    for (int k = 0; k < count; ++k) items[k].rotation = pieces[std::size_t(k)].rotation;
+    return true;
+}
+
+bool CPieceMgr::Load(const SaveItemData* items, int count) {
+    if (count != GetCount()) return false;
+    // Any other value could never be reached by quarter turns; such a file is damaged.
+    for (int k = 0; k < count; ++k) {
+        if (!IsQuarterTurn(items[k].rotation)) return false;
+    }
+    for (int k = 0; k < count; ++k) {
+        Piece& piece = pieces[std::size_t(k)];
+        while (piece.rotation != items[k].rotation) piece.Turn();
+    }
+    return true;
+}
+
+}  // namespace Mode3

@@ -1,0 +1,224 @@
+// Tile-rotation games played through the headless host: started the way the level settings
+// start them, driven by the host's taps and `autoplay`, left, resumed and finished, and drawn
+// at both scales (the shots land in shots/ for a look by eye). One host per test: each test
+// runs in a process of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "GameChoice.h"
+#include "HeadlessHost.h"
+#include "SceneProbe.h"
+#include "pictures/Image.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/Sprite.h"
+#include "plat/media/Image.h"
+#include "play/mode3/PlayScene.h"
+#include "shell/Enviroment.h"
+#include "shell/SceneMgr.h"
+#include "state/GPuzzlesData.h"
+#include "ui/BaseScene.h"
+
+namespace {
+
+using headless::HeadlessHost;
+using plat::Point;
+
+// Stands in for the level settings, which are built elsewhere: code 3 leads here.
+class LevelsStandIn : public CBaseScene {
+public:
+    explicit LevelsStandIn(CSceneCallBack* owner) : CBaseScene(owner, true, false) {}
+    void OnClose() override {}
+};
+
+plat::Scene* MakeLevels(CSceneCallBack* owner) { return new LevelsStandIn(owner); }
+
+struct Game {
+    TempDir storage;
+    HeadlessHost host;
+
+    explicit Game(int width = 320, int height = 480) : host(Options(width, height)) {
+        std::string error;
+        EXPECT_TRUE(host.start(error)) << error;
+        CSceneMgr::SetSceneFactory(CSceneMgr::kLevels, &MakeLevels);
+        host.stepFrames(2);
+    }
+    headless::Options Options(int width, int height) {
+        headless::Options o;
+        o.storage = storage.path();
+        o.downloads = false;
+        o.width = width;
+        o.height = height;
+        return o;
+    }
+    // What the mode selection and "Start" in the level settings leave behind.
+    void Start(int pieces, int picture) {
+        playtest::ChooseGame(3, pieces, picture);
+        const std::string records = CGData::Instance()->package.GetRecordFile();
+        CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+        host.stepFrames(1);
+    }
+    Mode3::CPlayScene* Scene() const {
+        return dynamic_cast<Mode3::CPlayScene*>(plat::Director::instance().getRunningScene());
+    }
+    std::vector<int> Turns() const {
+        std::vector<int> turns;
+        const Mode3::CPieceMgr& tiles = Scene()->GetPieceMgr();
+        for (int k = 0; k < tiles.GetCount(); ++k) turns.push_back(tiles.GetCell(k)->rotation);
+        return turns;
+    }
+    // Cell k's tile centre in design units.
+    Point Cell(int k) const {
+        const plat::Sprite* sprite = Scene()->GetPieceMgr().GetCell(k)->sprite;
+        const float scale = float(CEnviroment::Instance()->GetScale());
+        return sprite->getParent()->convertToWorldSpace(sprite->getPosition()) * (1 / scale);
+    }
+    std::string SaveFile(int pieces, int picture) const {
+        return CEnviroment::Instance()->GetSelfStorageDir() + "builtin/3_0_" +
+               std::to_string(pieces) + "_" + std::to_string(picture) + ".sav";
+    }
+    void Autoplay() {
+        std::string error;
+        ASSERT_TRUE(host.runScript("autoplay\n", error)) << error;
+    }
+};
+
+TEST(TileRotationFlow, AutoplayWinsTheSmallestAndTheLargestBoard) {
+    Game game;
+    for (int pieces : {3, 8}) {
+        SCOPED_TRACE(std::to_string(pieces) + " x " + std::to_string(pieces));
+        game.Start(pieces, 2);
+        ASSERT_EQ(game.host.runningSceneQualifiedName(), "Mode3::CPlayScene");
+        ASSERT_EQ(game.Scene()->GetPieceMgr().GetCount(), pieces * pieces);
+        int taps = 0;
+        for (int turn : game.Turns()) taps += (360 - turn) / 90;
+        game.host.background();
+        ASSERT_TRUE(std::filesystem::exists(game.SaveFile(pieces, 2)));
+        game.host.foreground();
+
+        game.Autoplay();
+        Mode3::CPlayScene* scene = game.Scene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(scene->GetPieceMgr().Win());
+        EXPECT_EQ(scene->GetMoves(), taps) << "one tap a quarter turn, none wasted";
+        EXPECT_TRUE(playtest::ShowsFrame(scene, "GreatJob"));
+        EXPECT_FALSE(std::filesystem::exists(game.SaveFile(pieces, 2)));
+        game.host.tap(Point(245, 67));  // "Next"
+        game.host.stepFrames(1);
+        EXPECT_EQ(game.host.runningSceneName(), "LevelsStandIn");
+    }
+}
+
+TEST(TileRotationFlow, LeavingAndStartingAgainResumesTheTurnsAndSecondsWithNoMoves) {
+    Game game;
+    game.Start(5, 4);
+    game.host.tap(game.Cell(0));
+    game.host.tap(game.Cell(24));
+    game.host.tap(game.Cell(24));
+    ASSERT_EQ(game.Scene()->GetMoves(), 3);
+    game.host.stepFrames(130);
+    const std::vector<int> left = game.Turns();
+    ASSERT_EQ(game.Scene()->GetSeconds(), 2);
+    game.host.tap(Point(15, 465));
+    game.host.stepFrames(1);
+    ASSERT_EQ(game.host.runningSceneName(), "LevelsStandIn");
+
+    game.Start(5, 4);
+    ASSERT_NE(game.Scene(), nullptr);
+    EXPECT_EQ(game.Turns(), left);
+    EXPECT_EQ(game.Scene()->GetSeconds(), 2);
+    EXPECT_EQ(game.Scene()->GetMoves(), 0);
+}
+
+struct Size {
+    int width, height;
+};
+
+class TileRotationShot : public ::testing::TestWithParam<Size> {};
+
+void PrintTo(const Size& size, std::ostream* out) { *out << size.width << " x " << size.height; }
+
+std::string Name(const Size& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const plat::Image& image, const Point& at) {
+    const int bpp = image.bytesPerPixel();
+    const std::size_t offset = std::size_t(int(at.y)) * image.getWidth() + std::size_t(int(at.x));
+    const unsigned char* p = image.getData() + offset * bpp;
+    return {p[0], p[1], p[2]};
+}
+
+int Distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// Every tile shows its own part of the picture turned clockwise by its rotation: a point up
+// and left of the tile's centre on screen shows the picture point the turn brought there.
+void ExpectTilesShowTheirTurnedParts(const Game& game, const plat::Image& shot) {
+    CImage picture;
+    ASSERT_TRUE(picture.Load(CGData::Instance()->package.GetFileName(5).c_str()));
+    const float scale = float(CEnviroment::Instance()->GetScale());
+    const Mode3::CPieceMgr& tiles = game.Scene()->GetPieceMgr();
+    for (int k = 0; k < tiles.GetCount(); ++k) {
+        const float radians = float(tiles.GetCell(k)->rotation) * float(M_PI) / 180.0f;
+        const float cs = std::round(std::cos(radians)), sn = std::round(std::sin(radians));
+        const Point screen(-20, -12);  // y down
+        const Point part(screen.x * cs + screen.y * sn, -screen.x * sn + screen.y * cs);
+        const Point centre = game.Cell(k);
+        const Point view = game.host.designToView(Point(centre.x + screen.x, centre.y - screen.y));
+        const Point source((75 * float(k % 4) + 37.5f + part.x) * scale,
+                           (75 * float(3 - k / 4) + 37.5f + part.y) * scale);
+        EXPECT_LE(Distance(At(shot, view), At(picture, source)), 12)
+            << "cell " << k << " at " << tiles.GetCell(k)->rotation;
+    }
+}
+
+TEST_P(TileRotationShot, TurnedTilesAreDrawnTurnedAndTheFinishOverTheBoard) {
+    const Size size = GetParam();
+    Game game(size.width, size.height);
+    game.Start(4, 5);
+    ASSERT_NE(game.Scene(), nullptr);
+    const float side = 75.0f * float(CEnviroment::Instance()->GetScale());
+    EXPECT_EQ(game.Scene()->GetPieceMgr().GetCell(0)->sprite->getContentSize(),
+              plat::Size(side, side));
+    game.host.tap(game.Cell(6));
+    std::string error;
+    plat::Image playing;
+    ASSERT_TRUE(game.host.capture(playing));
+    ASSERT_TRUE(game.host.shot("shots/tilerotation-" + Name(size) + "-playing.png", error))
+        << error;
+    ExpectTilesShowTheirTurnedParts(game, playing);
+
+    game.Autoplay();
+    ASSERT_TRUE(game.Scene()->GetPieceMgr().Win());
+    game.host.stepFrames(15);
+    plat::Image finished;
+    ASSERT_TRUE(game.host.capture(finished));
+    ASSERT_TRUE(game.host.shot("shots/tilerotation-" + Name(size) + "-finished.png", error))
+        << error;
+    ExpectTilesShowTheirTurnedParts(game, finished);
+    // "GreatJob" and the two buttons now cover what was background before.
+    for (const Point at : {Point(160, 430), Point(75, 67), Point(245, 67)}) {
+        const Point view = game.host.designToView(at);
+        EXPECT_GT(Distance(At(finished, view), At(playing, view)), 30) << at.x << "," << at.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScales, TileRotationShot,
+                         ::testing::Values(Size{320, 480}, Size{640, 960}),
+                         [](const ::testing::TestParamInfo<Size>& param) {
+                             return Name(param.param);
+                         });
+
+}  // namespace
