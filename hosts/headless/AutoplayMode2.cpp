@@ -36,12 +36,12 @@ public:
     bool Solve() {
         for (int r = 0; r + 2 < n; ++r) {
             for (int c = 0; c + 2 < n; ++c) {
-                if (!Place(Cell(r, c), Cell(r, c))) return false;
+                if (!Bring({Cell(r, c)})) return false;
             }
-            if (!PlacePair(Cell(r, n - 2), Cell(r, n - 1), Cell(r + 1, n - 2))) return false;
+            if (!Bring({Cell(r, n - 2), Cell(r, n - 1)})) return false;
         }
         for (int c = 0; c + 2 < n; ++c) {
-            if (!PlacePair(Cell(n - 2, c), Cell(n - 1, c), Cell(n - 2, c + 1))) return false;
+            if (!Bring({Cell(n - 2, c), Cell(n - 1, c)})) return false;
         }
         return FinishCorner();
     }
@@ -69,67 +69,66 @@ private:
         return play(cell, into);
     }
 
-    // The cells after from on a shortest way to to through free cells other than avoid.
-    std::vector<int> Path(int from, int to, int avoid) const {
-        std::vector<int> previous(board.size(), -2);
-        std::deque<int> queue{from};
-        previous[std::size_t(from)] = -1;
-        while (!queue.empty()) {
-            const int at = queue.front();
+    // Brings the tracked tiles (one or two) to their cells with the fewest slides through free
+    // cells: a search over where the gap and the tracked tiles stand, which also finds the way
+    // out where a tile or the gap is cornered by the cells already done.
+    bool Bring(const std::vector<int>& ids) {
+        const int count = n * n;
+        const int tracked = static_cast<int>(ids.size());
+        auto encode = [&](int gapCell, const int* at) {
+            int code = gapCell;
+            for (int t = 0; t < tracked; ++t) code = code * count + at[t];
+            return code;
+        };
+        int states = count;
+        for (int t = 0; t < tracked; ++t) states *= count;
+        std::vector<int> previous(std::size_t(states), -1);
+        int start[2] = {0, 0}, goal[2] = {0, 0};
+        for (int t = 0; t < tracked; ++t)
+            start[t] = Find(ids[std::size_t(t)]), goal[t] = ids[std::size_t(t)];
+        const int first = encode(gap, start);
+        previous[std::size_t(first)] = first;
+        std::deque<int> queue{first};
+        int reached = -1;
+        while (!queue.empty() && reached < 0) {
+            const int code = queue.front();
             queue.pop_front();
-            if (at == to) break;
-            const int r = at / n, c = at % n;
+            int at[2] = {0, 0}, rest = code;
+            for (int t = tracked - 1; t >= 0; --t) at[t] = rest % count, rest /= count;
+            const int gapCell = rest;
+            bool done = true;
+            for (int t = 0; t < tracked; ++t) done = done && at[t] == goal[t];
+            if (done) {
+                reached = code;
+                break;
+            }
+            const int r = gapCell / n, c = gapCell % n;
             const int next[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
             for (const auto& rc : next) {
                 if (rc[0] < 0 || rc[0] >= n || rc[1] < 0 || rc[1] >= n) continue;
                 const int k = Cell(rc[0], rc[1]);
-                if (k == avoid || locked[std::size_t(k)] || previous[std::size_t(k)] != -2)
-                    continue;
-                previous[std::size_t(k)] = at;
-                queue.push_back(k);
+                if (locked[std::size_t(k)]) continue;
+                int moved[2] = {at[0], at[1]};
+                for (int t = 0; t < tracked; ++t) {
+                    if (moved[t] == k) moved[t] = gapCell;
+                }
+                const int after = encode(k, moved);
+                if (previous[std::size_t(after)] >= 0) continue;
+                previous[std::size_t(after)] = code;
+                queue.push_back(after);
             }
         }
-        std::vector<int> path;
-        if (previous[std::size_t(to)] == -2) return path;
-        for (int k = to; k != from; k = previous[std::size_t(k)]) path.insert(path.begin(), k);
-        return path;
-    }
-
-    bool MoveGap(int to, int avoid) {
-        if (gap == to) return true;
-        const std::vector<int> path = Path(gap, to, avoid);
-        if (path.empty()) return false;
-        for (int cell : path) {
-            if (!Slide(cell)) return false;
+        if (reached < 0) return false;
+        std::vector<int> gapCells;
+        for (int code = reached; code != first; code = previous[std::size_t(code)]) {
+            int rest = code;
+            for (int t = 0; t < tracked; ++t) rest /= count;
+            gapCells.push_back(rest);
         }
-        return true;
-    }
-
-    // Walks tile id step by step to cell, the gap going ahead of it each step.
-    bool MoveTile(int id, int cell) {
-        for (int at = Find(id); at != cell; at = Find(id)) {
-            const std::vector<int> path = Path(at, cell, -1);
-            if (path.empty() || !MoveGap(path.front(), at) || !Slide(at)) return false;
+        for (auto it = gapCells.rbegin(); it != gapCells.rend(); ++it) {
+            if (!Slide(*it)) return false;
         }
-        return true;
-    }
-
-    bool Place(int id, int cell) {
-        if (!MoveTile(id, cell)) return false;
-        locked[std::size_t(cell)] = true;
-        return true;
-    }
-
-    // The last two tiles of a row (or column): first and second belong in the cells of those
-    // ids; second is parked in first's cell and first beside it, then both turn in together.
-    bool PlacePair(int first, int second, int beside) {
-        if (board[std::size_t(first)] != first || board[std::size_t(second)] != second) {
-            if (!Place(second, first) || !Place(first, beside)) return false;
-            if (!MoveGap(second, -1)) return false;
-            locked[std::size_t(first)] = locked[std::size_t(beside)] = false;
-            if (!Slide(first) || !Slide(beside)) return false;
-        }
-        locked[std::size_t(first)] = locked[std::size_t(second)] = true;
+        for (int id : ids) locked[std::size_t(id)] = true;
         return true;
     }
 
