@@ -1,7 +1,9 @@
+#include "AutoplayMode2.h"
 #include "HeadlessHost.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
 #include "play/mode1/PlayScene.h"
+#include "play/mode2/PlayScene.h"
 #include "shell/Enviroment.h"
 
 namespace headless {
@@ -61,6 +63,8 @@ bool autoplay(HeadlessHost& host, std::string& error) {
     if (const auto* tileSwap = dynamic_cast<const Mode1::CPlayScene*>(running)) {
         return solveTileSwap(host, *tileSwap, error);
     }
+    if (auto* sliding = dynamic_cast<const Mode2::CPlayScene*>(running))
+        return solveSlidingTiles(host, *sliding, error);
     if (bool solved = false; autoplayTileRotation(host, error, solved)) return solved;
     const std::string scene = host.runningSceneName();
     error =

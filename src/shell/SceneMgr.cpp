@@ -14,6 +14,7 @@
 #include "plat/system/AtomicFile.h"
 #include "plat/system/FileUtils.h"
 #include "play/mode1/PlayScene.h"
+#include "play/mode2/PlayScene.h"
 #include "play/mode3/PlayScene.h"
 #include "scenes/CompanyScene.h"
 #include "scenes/LevelScene.h"
@@ -39,7 +40,7 @@ CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
     &Make<CMainScene>,         // kMainMenu
     nullptr,                   // kPlayJigsaw
     &Make<Mode1::CPlayScene>,  // kPlayMode1
-    nullptr,                   // kPlayMode2
+    &Make<Mode2::CPlayScene>,  // kPlayMode2
     &Make<Mode3::CPlayScene>,  // kPlayMode3
     &Make<CLevelScene>,        // kLevels
     nullptr,                   // kMore

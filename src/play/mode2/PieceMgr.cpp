@@ -1,0 +1,179 @@
+#include "play/mode2/PieceMgr.h"
+
+#include <cstdlib>
+
+#include "plat/graph/Sprite.h"
+#include "shell/Enviroment.h"
+#include "ui/Label.h"
+
+namespace Mode2 {
+
+namespace {
+
+plat::Rect RectOf(const plat::Sprite* sprite) {
+    const plat::Size size = sprite->getContentSize();
+    const plat::Point at = sprite->getPosition();
+    return plat::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
+}
+
+}  // namespace
+
+Piece::Piece(plat::Sprite* tileSprite, int tileId) : id(tileId), sprite(tileSprite) {
+    label = CLabel::labelWithValue(tileId + 1, "digit1.png", ScaleByEnv(10), ScaleByEnv(20), '.');
+    if (!label) return;
+    const plat::Size size = sprite->getContentSize();
+    label->setPosition(size.width / 2, size.height / 2);
+    label->setVisible(false);
+    sprite->addChild(label, 0);
+}
+
+void Piece::Swap(Piece& other) {
+    if (&other == this) return;
+    const plat::Point mine = sprite->getPosition();
+    sprite->setPosition(other.sprite->getPosition());
+    other.sprite->setPosition(mine);
+    std::swap(id, other.id);
+    std::swap(sprite, other.sprite);
+}
+
+CPieceMgr::CPieceMgr(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width,
+                     int height, int rowCount, int columnCount)
+    : frame(frameSprite), rows(rowCount), columns(columnCount) {
+    // No cells at all keeps a zero grid from dividing the picture by zero.
+    if (!frame || rows < 1 || columns < 1 || !picture.Load(name.c_str())) return;
+    if (!picture.GetTexture()) return;
+    const int w = width / columns, h = height / rows;
+    const plat::Size frameSize = frame->getContentSize();
+    const float left = (frameSize.width - float(width)) / 2;
+    const float bottom = (frameSize.height - float(height)) / 2;
+    slots.reserve(std::size_t(rows) * std::size_t(columns));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const plat::Rect part(float(c * w), float(r * h), float(w), float(h));
+            // The texture exists, so every tile gets its sprite.
+            plat::Sprite* sprite = picture.CreateSprite(part);
+            slots.emplace_back(sprite, r * columns + c);
+            sprite->setPosition((float(c) + 0.5f) * float(w) + left,
+                                (float(rows - r) - 0.5f) * float(h) + bottom);
+            frame->addChild(sprite, zOrder);
+        }
+    }
+    slots.back().sprite->setVisible(false);
+    Random();
+}
+
+CPieceMgr::~CPieceMgr() {
+    for (Piece& cell : slots) cell.sprite->removeFromParent();
+}
+
+Piece* CPieceMgr::GetPiece(const plat::Point& framePoint) {
+    for (Piece& cell : slots) {
+        if (RectOf(cell.sprite).containsPoint(framePoint)) return &cell;
+    }
+    return nullptr;
+}
+
+Piece* CPieceMgr::GetPiece(int id) {
+    for (Piece& cell : slots) {
+        if (cell.id == id) return &cell;
+    }
+    return nullptr;
+}
+
+Piece* CPieceMgr::GetCell(int index) {
+    return index >= 0 && index < GetCount() ? &slots[std::size_t(index)] : nullptr;
+}
+
+const Piece* CPieceMgr::GetCell(int index) const {
+    return const_cast<CPieceMgr*>(this)->GetCell(index);
+}
+
+Piece* CPieceMgr::GetSlidePiece(const plat::Point& start, const plat::Point& end) {
+    const Piece* under = GetPiece(start);
+    if (!under) return nullptr;
+    const int i = IndexOf(under);
+    const int dx = static_cast<int>(end.x - start.x);
+    const int dy = static_cast<int>(end.y - start.y);
+    // Frame points grow upwards while rows are counted from the top.
+    if (std::abs(dx) < std::abs(dy)) return GetCell(dy <= 0 ? i + columns : i - columns);
+    if (dx <= 0) return i % columns == 0 ? nullptr : GetCell(i - 1);
+    return i % columns == columns - 1 ? nullptr : GetCell(i + 1);
+}
+
+bool CPieceMgr::IsNeighbor(const Piece* a, const Piece* b) const {
+    const int i = IndexOf(a), j = IndexOf(b);
+    const int higher = i > j ? i : j;
+    return std::abs(i - j) == columns || (std::abs(i - j) == 1 && higher % columns != 0);
+}
+
+void CPieceMgr::Right(int start, int count) {
+    for (int k = start; k < start + count; ++k)
+        slots[std::size_t(k)].Swap(slots[std::size_t(k + 1)]);
+}
+
+void CPieceMgr::Random(int k) {
+    if (k < 2) return;
+    long m = k - 1;
+    long transpositions = 0;
+    for (int i = 0; i <= k - 2; ++i) {
+        const long x = lrand48();
+        // The last single swap is only needed to make the count of swaps even.
+        if (i == k - 2 && transpositions % 2 == 0) break;
+        const long shift = x % m + 1;
+        Right(i, static_cast<int>(shift));
+        transpositions += shift;
+        --m;
+    }
+}
+
+void CPieceMgr::Random() {
+    const int n = GetCount();
+    // Fewer than two tiles besides the gap have no unsolved even arrangement: it would never end.
+    if (n < 3) return;
+    do {
+        for (int round = 0; round < 4; ++round) Random(n - 1);
+    } while (Win());
+}
+
+void CPieceMgr::Reset() {
+    // The shuffle keeps the gap where it is, so it must start from the gap at home.
+    for (int i = 0; i + 1 < GetCount(); ++i) {
+        Piece& cell = slots[std::size_t(i)];
+        if (cell.id != i) cell.Swap(*GetPiece(i));
+    }
+    Random();
+}
+
+bool CPieceMgr::Win() const {
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k].id != static_cast<int>(k)) return false;
+    }
+    return true;
+}
+
+void CPieceMgr::ShowSeqNo(bool flag) {
+    if (slots.size() < 2) return;
+    for (std::size_t k = 0; k + 1 < slots.size(); ++k) {
+        if (slots[k].label) slots[k].label->setVisible(flag);
+    }
+}
+
+bool CPieceMgr::Save(SaveItemData* items, int count) const {
+    if (count != GetCount()) return false;
+    for (int k = 0; k < count; ++k) items[k].id = slots[std::size_t(k)].id;
+    return true;
+}
+
+bool CPieceMgr::Load(const SaveItemData* items, int count) {
+    if (count != GetCount()) return false;
+    for (int k = 0; k < count; ++k) {
+        Piece& cell = slots[std::size_t(k)];
+        if (cell.id == items[k].id) continue;
+        Piece* holder = GetPiece(static_cast<int>(items[k].id));
+        if (!holder) return false;
+        cell.Swap(*holder);
+    }
+    return true;
+}
+
+}  // namespace Mode2

@@ -1,0 +1,149 @@
+#include "play/mode2/PlayScene.h"
+
+#include "foundation/LittleEndian.h"
+#include "plat/graph/Sprite.h"
+#include "shell/Audio.h"
+#include "shell/Enviroment.h"
+
+namespace Mode2 {
+
+namespace {
+
+constexpr int kDragTag = 1;
+constexpr int kDraggedZOrder = 1;
+
+}  // namespace
+
+CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : CPlaySceneBase(sceneCallBack, true) {
+    rearrange = AddMenuItem(
+        "rearrange", this, &CPlayScene::OnRearrange,
+        plat::Point(float(ScaleByEnv(buttonMargin + buttonStep)), float(ScaleByEnv(statisticsY))),
+        3);
+    const int n = GetRows();
+    pieceMgr = std::make_unique<CPieceMgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
+                                           ScaleByEnv(boardHeight), n, n);
+    pieceMgr->ShowSeqNo(header.extra != 0);
+    (void)Load();
+}
+
+CPlayScene::~CPlayScene() = default;
+
+bool CPlayScene::IsDragging() const {
+    return dragged && touchRecord.IsInRecord() && touchRecord.tag == kDragTag;
+}
+
+void CPlayScene::PutBack() {
+    dragged->sprite->setPosition(dragged->savedPosition);
+    dragged->sprite->setZOrder(dragged->savedZOrder);
+}
+
+bool CPlayScene::touchBegan(plat::Touch* touch) {
+    // A second finger would take over the record and leave the first tile where it was let go.
+    if (IsDragging()) return false;
+    dragged = nullptr;
+    if (touchRecord.Beg(kDragTag, touch)) {
+        const plat::Point at = ToFramePoint(touchRecord.beganPoint);
+        dragOffset = at;
+        Piece* cell = pieceMgr->GetPiece(at);
+        if (cell && cell->sprite->isVisible()) {
+            dragged = cell;
+            plat::Sprite* sprite = cell->sprite;
+            cell->savedPosition = sprite->getPosition();
+            cell->savedZOrder = sprite->getZOrder();
+            dragOffset = at - sprite->getPosition();
+            sprite->setZOrder(kDraggedZOrder);
+            return true;
+        }
+    }
+    return CPlaySceneBase::touchBegan(touch);
+}
+
+void CPlayScene::touchMoved(plat::Touch* touch) {
+    if (touchRecord.tag != kDragTag) {
+        CPlaySceneBase::touchMoved(touch);
+        return;
+    }
+    touchRecord.Record(touch);
+    if (dragged) dragged->sprite->setPosition(ToFramePoint(touchRecord.currentPoint) - dragOffset);
+}
+
+void CPlayScene::touchEnded(plat::Touch* touch) {
+    if (touchRecord.tag != kDragTag) {
+        CPlaySceneBase::touchEnded(touch);
+        return;
+    }
+    touchRecord.End(touch);
+    if (!dragged) return;
+    Piece* cell = dragged;
+    dragged = nullptr;
+    CAudio::Instance()->Slide();
+    const plat::Point end = cell->sprite->getPosition();
+    cell->sprite->setPosition(cell->savedPosition);
+    cell->sprite->setZOrder(cell->savedZOrder);
+    // From where the finger first touched the tile to where the tile's centre was let go.
+    const plat::Point start = dragOffset + cell->savedPosition;
+    Piece* target = pieceMgr->GetSlidePiece(start, end);
+    if (!target || target->sprite->isVisible() || !pieceMgr->IsNeighbor(cell, target)) return;
+    cell->Swap(*target);
+    Move();
+    if (pieceMgr->Win()) {
+        ShowWin();
+        // A reshuffle now could not be played, and leaving would save it as a game.
+        if (rearrange) rearrange->setEnabled(false);
+    }
+}
+
+void CPlayScene::touchCancelled(plat::Touch* touch) {
+    if (touchRecord.tag != kDragTag) {
+        CPlaySceneBase::touchCancelled(touch);
+        return;
+    }
+    touchRecord.End(touch);
+    if (dragged) PutBack();
+    dragged = nullptr;
+}
+
+void CPlayScene::OnRearrange(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    pieceMgr->Reset();
+    header.seconds = 0;
+    UpdateDisplayTime();
+}
+
+std::size_t CPlayScene::SaveLength() const {
+    const std::size_t n = static_cast<std::size_t>(GetRows());
+    return (n * n + 6) * 4;
+}
+
+void CPlayScene::Save() {
+    const int count = GetRows() * GetRows();
+    if (pieceMgr->Win() || pieceMgr->GetCount() != count) return;
+    std::vector<SaveItemData> items(static_cast<std::size_t>(count));
+    if (!pieceMgr->Save(items.data(), count)) return;
+    std::vector<unsigned char> body(items.size() * 4);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        fund::StoreLe32(&body[k * 4], static_cast<std::uint32_t>(items[k].id));
+    }
+    WriteSave(body);
+}
+
+bool CPlayScene::Load() {
+    std::vector<unsigned char> body;
+    int seconds = 0;
+    if (!ReadSave(SaveLength(), body, seconds)) return false;
+    std::vector<SaveItemData> items(body.size() / 4);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        items[k].id = static_cast<std::int32_t>(fund::LoadLe32(&body[k * 4]));
+    }
+    if (pieceMgr->Load(items.data(), static_cast<int>(items.size()))) {
+        if (pieceMgr->Win()) {
+            pieceMgr->Reset();
+        } else {
+            header.seconds = seconds;
+            UpdateDisplayTime();
+        }
+    }
+    return true;
+}
+
+}  // namespace Mode2

@@ -1,0 +1,218 @@
+// Sliding-tile games played through the headless host: started the way the level settings
+// start them, solved by `autoplay` through real drags, left and resumed, and drawn at both
+// scales for a look by eye (the shots land in shots/). One game per test process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "GameChoice.h"
+#include "HeadlessHost.h"
+#include "SceneProbe.h"
+#include "pictures/Image.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/Sprite.h"
+#include "plat/media/Image.h"
+#include "play/mode2/PlayScene.h"
+#include "shell/Enviroment.h"
+#include "shell/SceneMgr.h"
+#include "state/GPuzzlesData.h"
+#include "ui/BaseScene.h"
+#include "ui/Label.h"
+
+namespace {
+
+using headless::HeadlessHost;
+using plat::Point;
+
+// Stands in for the level settings, which are built elsewhere: code 3 leads here.
+class LevelsStandIn : public CBaseScene {
+public:
+    explicit LevelsStandIn(CSceneCallBack* owner) : CBaseScene(owner, true, false) {}
+    void OnClose() override {}
+};
+
+plat::Scene* MakeLevels(CSceneCallBack* owner) { return new LevelsStandIn(owner); }
+
+struct SlidingGame {
+    TempDir storage;
+    HeadlessHost host;
+
+    SlidingGame(int width = 320, int height = 480) : host(Options(width, height)) {
+        std::string error;
+        EXPECT_TRUE(host.start(error)) << error;
+        CSceneMgr::SetSceneFactory(CSceneMgr::kLevels, &MakeLevels);
+        host.stepFrames(2);
+    }
+    headless::Options Options(int width, int height) {
+        headless::Options o;
+        o.storage = storage.path();
+        o.downloads = false;
+        o.width = width;
+        o.height = height;
+        return o;
+    }
+    // The mode selection and "Start" of the level settings, records loaded.
+    void Start(int pieces, int picture, int extra = 0) {
+        playtest::ChooseGame(2, pieces, picture, extra);
+        const std::string records = CGData::Instance()->package.GetRecordFile();
+        CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+        host.stepFrames(1);
+    }
+    Mode2::CPlayScene* Scene() const {
+        return dynamic_cast<Mode2::CPlayScene*>(plat::Director::instance().getRunningScene());
+    }
+    std::vector<int> Ids() const {
+        std::vector<int> ids;
+        const Mode2::CPieceMgr& tiles = Scene()->GetPieceMgr();
+        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
+        return ids;
+    }
+    int Gap() const {
+        const std::vector<int> ids = Ids();
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            if (ids[k] == int(ids.size()) - 1) return int(k);
+        }
+        return -1;
+    }
+    // Cell k's tile centre in design units.
+    Point Cell(int k) const {
+        const plat::Sprite* sprite = Scene()->GetPieceMgr().GetCell(k)->sprite;
+        const float scale = float(CEnviroment::Instance()->GetScale());
+        return sprite->getParent()->convertToWorldSpace(sprite->getPosition()) * (1 / scale);
+    }
+    std::string SaveFile(int pieces, int picture, int extra = 0) const {
+        return CEnviroment::Instance()->GetSelfStorageDir() + "builtin/2_" + std::to_string(extra) +
+               "_" + std::to_string(pieces) + "_" + std::to_string(picture) + ".sav";
+    }
+    bool Sent(const std::string& title, const std::string& text) const {
+        for (const headless::HostMessage& m : host.messages()) {
+            if (m.title == title && m.text == text) return true;
+        }
+        return false;
+    }
+};
+
+class SlidingAutoplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(SlidingAutoplay, WinsThroughRealDragsInMovesAPlayerWouldAccept) {
+    const int n = GetParam();
+    SlidingGame game;
+    game.Start(n, 2);
+    ASSERT_EQ(game.host.runningSceneQualifiedName(), "Mode2::CPlayScene");
+    EXPECT_TRUE(game.Sent("@analytics_page@", "play2"));
+    game.host.background();
+    game.host.foreground();
+    ASSERT_TRUE(std::filesystem::exists(game.SaveFile(n, 2)));
+
+    std::string error;
+    ASSERT_TRUE(game.host.runScript("autoplay\n", error)) << error;
+    Mode2::CPlayScene* scene = game.Scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->GetPieceMgr().Win());
+    EXPECT_TRUE(playtest::ShowsFrame(scene, "GreatJob"));
+    EXPECT_FALSE(std::filesystem::exists(game.SaveFile(n, 2)));
+    EXPECT_FALSE(scene->GetPieceMgr().GetCell(n * n - 1)->sprite->isVisible());
+    // Every drag slid one tile: the counter holds exactly the slides autoplay made.
+    EXPECT_GT(scene->GetMoves(), 0);
+    EXPECT_LT(scene->GetMoves(), 60 * n * n) << "a constructive solve, not a wander";
+    RecordProperty("moves", scene->GetMoves());
+    EXPECT_TRUE(game.Sent("@analytics_event@",
+                          "play2,builtin_2_" + std::to_string(n) + "," +
+                              std::string(CPlaySceneBase::do_sprintf2(scene->GetSeconds()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallestAndLargest, SlidingAutoplay, ::testing::Values(3, 4, 5, 6));
+
+TEST(SlidingFlow, LeavingAndStartingAgainResumesTheBoardAndSecondsWithNoMoves) {
+    SlidingGame game;
+    game.Start(4, 5, 1);
+    game.host.drag(game.Cell(14), game.Cell(15), 4);
+    game.host.drag(game.Cell(10), game.Cell(14), 4);
+    ASSERT_EQ(game.Scene()->GetMoves(), 2);
+    ASSERT_EQ(game.Gap(), 10);
+    game.host.stepFrames(130);
+    const std::vector<int> left = game.Ids();
+    const int seconds = game.Scene()->GetSeconds();
+    ASSERT_GE(seconds, 2);
+    game.host.tap(Point(15, 465));
+    game.host.stepFrames(1);
+    ASSERT_EQ(game.host.runningSceneName(), "LevelsStandIn");
+    ASSERT_TRUE(std::filesystem::exists(game.SaveFile(4, 5, 1)));
+
+    game.Start(4, 5, 1);
+    ASSERT_NE(game.Scene(), nullptr);
+    EXPECT_EQ(game.Ids(), left);
+    EXPECT_EQ(game.Scene()->GetSeconds(), seconds);
+    EXPECT_EQ(game.Scene()->GetMoves(), 0);
+    EXPECT_TRUE(game.Scene()->GetPieceMgr().GetCell(0)->label->isVisible());
+
+    // Without the numbers it is another game, shuffled afresh.
+    game.host.tap(Point(15, 465));
+    game.host.stepFrames(1);
+    game.Start(4, 5, 0);
+    EXPECT_EQ(game.Scene()->GetSeconds(), 0);
+    EXPECT_EQ(game.Gap(), 15);
+    EXPECT_FALSE(game.Scene()->GetPieceMgr().GetCell(0)->label->isVisible());
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const plat::Image& image, Point view) {
+    const int bpp = image.bytesPerPixel();
+    const unsigned char* p =
+        image.getData() + (std::size_t(view.y) * image.getWidth() + std::size_t(view.x)) * bpp;
+    return {p[0], p[1], p[2]};
+}
+
+int Distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class SlidingShot : public ::testing::TestWithParam<int> {};
+
+TEST_P(SlidingShot, TheGapShowsTheFrameWhilePlayingAndWhenFinished) {
+    const int scale = GetParam();
+    SlidingGame game(320 * scale, 480 * scale);
+    const std::string name = std::to_string(320 * scale) + "x" + std::to_string(480 * scale);
+    game.Start(4, 5, 1);
+    game.host.drag(game.Cell(14), game.Cell(15), 3);
+    // Tile of cell 10 lifted halfway towards the gap below it.
+    game.host.touchBegan(1, game.Cell(10));
+    game.host.touchMoved(1, game.Cell(10) + Point(0, -30));
+    game.host.stepFrames(1);
+    plat::Image playing;
+    ASSERT_TRUE(game.host.capture(playing));
+    std::string error;
+    ASSERT_TRUE(game.host.shot("shots/sliding-" + name + "-playing.png", error)) << error;
+    // The empty cell shows the frame, not the bottom-right part of the picture that the gap's
+    // tile holds: a point near the gap's lower left corner, in the view and in the picture.
+    CImage picture;
+    ASSERT_TRUE(picture.Load(CGData::Instance()->package.GetFileName(5).c_str()));
+    const Point hidden(float((225 + 7) * scale), float((225 + 67) * scale));
+    const Rgb gapPart = At(picture, hidden);
+    const Rgb gapPlaying = At(playing, game.host.designToView(game.Cell(14) + Point(-30, -30)));
+    EXPECT_GT(Distance(gapPlaying, gapPart), 60);
+    game.host.touchCancelled(1, game.Cell(10) + Point(0, -30));
+    game.host.stepFrames(1);
+
+    ASSERT_TRUE(game.host.runScript("autoplay\n", error)) << error;
+    game.host.stepFrames(15);
+    plat::Image finished;
+    ASSERT_TRUE(game.host.capture(finished));
+    ASSERT_TRUE(game.host.shot("shots/sliding-" + name + "-finished.png", error)) << error;
+    EXPECT_TRUE(game.Scene()->GetPieceMgr().Win());
+    const Rgb gapFinished = At(finished, game.host.designToView(game.Cell(15) + Point(-30, -30)));
+    EXPECT_GT(Distance(gapFinished, gapPart), 60) << "the gap stays empty at the finish";
+    EXPECT_LE(Distance(gapFinished, gapPlaying), 40) << "both show the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScales, SlidingShot, ::testing::Values(1, 2));
+
+}  // namespace
