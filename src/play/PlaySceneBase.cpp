@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/LittleEndian.h"
 #include "pictures/Image.h"
 #include "plat/graph/Actions.h"
 #include "plat/graph/Sprite.h"
@@ -246,5 +247,28 @@ bool CPlaySceneBase::ReadSave(std::size_t plainLength, std::vector<unsigned char
     }
     savedSeconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
     body.assign(bytes.begin() + SaveDataHead::kBytes, bytes.end());
+    return true;
+}
+
+std::size_t CPlaySceneBase::SaveLength() const {
+    const std::size_t n = static_cast<std::size_t>(GetRows());
+    return (n * n + 6) * 4;
+}
+
+void CPlaySceneBase::WriteCellValues(const std::vector<std::int32_t>& values) {
+    std::vector<unsigned char> body(values.size() * 4);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        fund::StoreLe32(&body[k * 4], static_cast<std::uint32_t>(values[k]));
+    }
+    WriteSave(body);
+}
+
+bool CPlaySceneBase::ReadCellValues(std::vector<std::int32_t>& values, int& savedSeconds) {
+    std::vector<unsigned char> body;
+    if (!ReadSave(SaveLength(), body, savedSeconds)) return false;
+    values.resize(body.size() / 4);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        values[k] = static_cast<std::int32_t>(fund::LoadLe32(&body[k * 4]));
+    }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,20 @@ protected:
     // body gets what follows the header, savedSeconds the header's seconds.
     bool ReadSave(std::size_t plainLength, std::vector<unsigned char>& body, int& savedSeconds);
 
+    // Plain save length of a tile mode: the header and one 32-bit value per cell.
+    std::size_t SaveLength() const;
+    // Writes field of every cell of mgr's board; nothing for a solved board or one that is not
+    // complete.
+    template <class Mgr, class Item>
+    void SaveCells(const Mgr& mgr, std::int32_t Item::*field);
+    // The file's value of every cell into items' field, when the file passes the container
+    // checks at SaveLength(); savedSeconds gets the header's seconds.
+    template <class Item>
+    bool ReadCells(std::vector<Item>& items, std::int32_t Item::*field, int& savedSeconds);
+    // After mgr took a saved board: a solved one is reshuffled, any other resumes the saved time.
+    template <class Mgr>
+    void Resume(Mgr& mgr, int savedSeconds);
+
     // Design units.
     int boardX = 160;
     int boardY = 240;
@@ -124,4 +139,40 @@ protected:
     plat::TextLabel* saveMessage = nullptr;
     bool fixedBoard;
     SaveDataHead header;
+
+private:
+    void WriteCellValues(const std::vector<std::int32_t>& values);
+    bool ReadCellValues(std::vector<std::int32_t>& values, int& savedSeconds);
 };
+
+template <class Mgr, class Item>
+void CPlaySceneBase::SaveCells(const Mgr& mgr, std::int32_t Item::*field) {
+    const int count = GetRows() * GetRows();
+    if (mgr.Win() || mgr.GetCount() != count) return;
+    std::vector<Item> items(static_cast<std::size_t>(count));
+    if (!mgr.Save(items.data(), count)) return;
+    std::vector<std::int32_t> values;
+    values.reserve(items.size());
+    for (const Item& item : items) values.push_back(item.*field);
+    WriteCellValues(values);
+}
+
+template <class Item>
+bool CPlaySceneBase::ReadCells(std::vector<Item>& items, std::int32_t Item::*field,
+                               int& savedSeconds) {
+    std::vector<std::int32_t> values;
+    if (!ReadCellValues(values, savedSeconds)) return false;
+    items.assign(values.size(), Item());
+    for (std::size_t k = 0; k < values.size(); ++k) items[k].*field = values[k];
+    return true;
+}
+
+template <class Mgr>
+void CPlaySceneBase::Resume(Mgr& mgr, int savedSeconds) {
+    if (mgr.Win()) {
+        mgr.Reset();
+    } else {
+        header.seconds = savedSeconds;
+        UpdateDisplayTime();
+    }
+}

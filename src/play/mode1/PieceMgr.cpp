@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "plat/graph/Sprite.h"
+#include "play/TileGrid.h"
 
 namespace Mode1 {
 
@@ -27,26 +28,13 @@ void Piece::Swap(Piece& other) {
 
 CPieceMgr::CPieceMgr(plat::Sprite* frame, int zOrder, const std::string& name, int width,
                      int height, int rows, int columns) {
-    // No cells at all keeps a zero grid from dividing the picture by zero.
-    if (!frame || rows < 1 || columns < 1 || !picture.Load(name.c_str())) return;
-    if (!picture.GetTexture()) return;
-    const int w = width / columns, h = height / rows;
-    const plat::Size frameSize = frame->getContentSize();
-    const float left = (frameSize.width - float(width)) / 2;
-    const float bottom = (frameSize.height - float(height)) / 2;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const plat::Rect part(float(c * w), float((rows - 1 - r) * h), float(w), float(h));
-            // The texture exists, so every tile gets its sprite.
-            plat::Sprite* sprite = picture.CreateSprite(part);
-            Piece cell;
-            cell.id = r * columns + c;
-            cell.sprite = sprite;
-            cells.push_back(cell);
-            sprite->setPosition((float(c) + 0.5f) * float(w) + left,
-                                (float(r) + 0.5f) * float(h) + bottom);
-            frame->addChild(sprite, zOrder);
-        }
+    const std::vector<plat::Sprite*> tiles = CutTileGrid(
+        picture, name, frame, zOrder, width, height, rows, columns, GridRows::FromBottom);
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+        Piece cell;
+        cell.id = static_cast<int>(k);
+        cell.sprite = tiles[k];
+        cells.push_back(cell);
     }
     Random();
 }

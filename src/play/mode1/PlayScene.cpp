@@ -1,6 +1,5 @@
 #include "play/mode1/PlayScene.h"
 
-#include "foundation/LittleEndian.h"
 #include "plat/graph/Sprite.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
@@ -101,39 +100,13 @@ void CPlayScene::OnRearrange(plat::Ref*) {
     UpdateDisplayTime();
 }
 
-std::size_t CPlayScene::SaveLength() const {
-    const std::size_t n = static_cast<std::size_t>(GetRows());
-    return (n * n + 6) * 4;
-}
-
-void CPlayScene::Save() {
-    const int count = GetRows() * GetRows();
-    if (pieceMgr->Win() || pieceMgr->GetCount() != count) return;
-    std::vector<SaveItemData> items(static_cast<std::size_t>(count));
-    if (!pieceMgr->Save(items.data(), count)) return;
-    std::vector<unsigned char> body(items.size() * 4);
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        fund::StoreLe32(&body[k * 4], static_cast<std::uint32_t>(items[k].id));
-    }
-    WriteSave(body);
-}
+void CPlayScene::Save() { SaveCells(*pieceMgr, &SaveItemData::id); }
 
 bool CPlayScene::Load() {
-    std::vector<unsigned char> body;
+    std::vector<SaveItemData> items;
     int seconds = 0;
-    if (!ReadSave(SaveLength(), body, seconds)) return false;
-    std::vector<SaveItemData> items(body.size() / 4);
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        items[k].id = static_cast<std::int32_t>(fund::LoadLe32(&body[k * 4]));
-    }
-    if (pieceMgr->Load(items.data(), static_cast<int>(items.size()))) {
-        if (pieceMgr->Win()) {
-            pieceMgr->Reset();
-        } else {
-            header.seconds = seconds;
-            UpdateDisplayTime();
-        }
-    }
+    if (!ReadCells(items, &SaveItemData::id, seconds)) return false;
+    if (pieceMgr->Load(items.data(), static_cast<int>(items.size()))) Resume(*pieceMgr, seconds);
     return true;
 }
 

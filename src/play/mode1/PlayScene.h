@@ -31,8 +31,6 @@ public:
     const CPieceMgr& GetPieceMgr() const { return *pieceMgr; }
 
 private:
-    // Plain save length: the header and one id per cell.
-    std::size_t SaveLength() const;
     // A tile is following a finger: further fingers are not taken until it is dropped.
     bool IsDragging() const;
     // The dragged tile's sprite back where and how it stood when the drag began.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "plat/graph/Sprite.h"
+#include "play/TileGrid.h"
 #include "shell/Enviroment.h"
 #include "ui/Label.h"
 
@@ -39,25 +40,12 @@ void Piece::Swap(Piece& other) {
 CPieceMgr::CPieceMgr(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width,
                      int height, int rowCount, int columnCount)
     : frame(frameSprite), rows(rowCount), columns(columnCount) {
-    // No cells at all keeps a zero grid from dividing the picture by zero.
-    if (!frame || rows < 1 || columns < 1 || !picture.Load(name.c_str())) return;
-    if (!picture.GetTexture()) return;
-    const int w = width / columns, h = height / rows;
-    const plat::Size frameSize = frame->getContentSize();
-    const float left = (frameSize.width - float(width)) / 2;
-    const float bottom = (frameSize.height - float(height)) / 2;
-    slots.reserve(std::size_t(rows) * std::size_t(columns));
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const plat::Rect part(float(c * w), float(r * h), float(w), float(h));
-            // The texture exists, so every tile gets its sprite.
-            plat::Sprite* sprite = picture.CreateSprite(part);
-            slots.emplace_back(sprite, r * columns + c);
-            sprite->setPosition((float(c) + 0.5f) * float(w) + left,
-                                (float(rows - r) - 0.5f) * float(h) + bottom);
-            frame->addChild(sprite, zOrder);
-        }
-    }
+    const std::vector<plat::Sprite*> tiles =
+        CutTileGrid(picture, name, frame, zOrder, width, height, rows, columns, GridRows::FromTop);
+    if (tiles.empty()) return;
+    slots.reserve(tiles.size());
+    for (std::size_t k = 0; k < tiles.size(); ++k)
+        slots.emplace_back(tiles[k], static_cast<int>(k));
     slots.back().sprite->setVisible(false);
     Random();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "plat/graph/Sprite.h"
+#include "play/TileGrid.h"
 
 namespace Mode3 {
 
@@ -27,25 +28,11 @@ void Piece::Turn() {
 
 CPieceMgr::CPieceMgr(plat::Sprite* frame, int zOrder, const std::string& name, int width,
                      int height, int rows, int columns) {
-    // No tiles at all keeps a zero grid from dividing the picture by zero.
-    if (!frame || rows < 1 || columns < 1 || !picture.Load(name.c_str())) return;
-    if (!picture.GetTexture()) return;
-    const int w = width / columns, h = height / rows;
-    const plat::Size frameSize = frame->getContentSize();
-    const float left = (frameSize.width - float(width)) / 2;
-    const float bottom = (frameSize.height - float(height)) / 2;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const plat::Rect part(float(c * w), float((rows - 1 - r) * h), float(w), float(h));
-            // The texture exists, so every tile gets its sprite.
-            plat::Sprite* sprite = picture.CreateSprite(part);
-            Piece piece;
-            piece.sprite = sprite;
-            pieces.push_back(piece);
-            sprite->setPosition((float(c) + 0.5f) * float(w) + left,
-                                (float(r) + 0.5f) * float(h) + bottom);
-            frame->addChild(sprite, zOrder);
-        }
+    for (plat::Sprite* sprite : CutTileGrid(picture, name, frame, zOrder, width, height, rows,
+                                            columns, GridRows::FromBottom)) {
+        Piece piece;
+        piece.sprite = sprite;
+        pieces.push_back(piece);
     }
     Random();
 }

@@ -33,9 +33,6 @@ public:
     const CPieceMgr& GetPieceMgr() const { return *pieceMgr; }
 
 private:
-    // Plain save length: the header and one rotation per cell.
-    std::size_t SaveLength() const;
-
     // A tile of pieceMgr, or null.
     Piece* touched = nullptr;
     std::unique_ptr<CPieceMgr> pieceMgr;
