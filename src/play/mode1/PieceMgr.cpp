@@ -3,28 +3,12 @@
 #include <cstdlib>
 
 #include "plat/graph/Sprite.h"
+#include "play/TileCells.h"
 #include "play/TileGrid.h"
 
 namespace Mode1 {
 
-namespace {
-
-plat::Rect RectOf(const plat::Sprite* sprite) {
-    const plat::Size size = sprite->getContentSize();
-    const plat::Point at = sprite->getPosition();
-    return plat::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
-}
-
-}  // namespace
-
-void Piece::Swap(Piece& other) {
-    if (&other == this) return;
-    const plat::Point mine = sprite->getPosition();
-    sprite->setPosition(other.sprite->getPosition());
-    other.sprite->setPosition(mine);
-    std::swap(id, other.id);
-    std::swap(sprite, other.sprite);
-}
+void Piece::Swap(Piece& other) { TileCells::SwapTiles(*this, other); }
 
 CPieceMgr::CPieceMgr(plat::Sprite* frame, int zOrder, const std::string& name, int width,
                      int height, int rows, int columns) {
@@ -44,22 +28,12 @@ CPieceMgr::~CPieceMgr() {
 }
 
 Piece* CPieceMgr::GetPiece(const plat::Point& framePoint) {
-    for (Piece& cell : cells) {
-        if (RectOf(cell.sprite).containsPoint(framePoint)) return &cell;
-    }
-    return nullptr;
+    return TileCells::Covering(cells, framePoint);
 }
 
-Piece* CPieceMgr::GetPiece(int id) {
-    for (Piece& cell : cells) {
-        if (cell.id == id) return &cell;
-    }
-    return nullptr;
-}
+Piece* CPieceMgr::GetPiece(int id) { return TileCells::Holding(cells, id); }
 
-Piece* CPieceMgr::GetCell(int index) {
-    return index >= 0 && index < GetCount() ? &cells[std::size_t(index)] : nullptr;
-}
+Piece* CPieceMgr::GetCell(int index) { return TileCells::At(cells, index); }
 
 const Piece* CPieceMgr::GetCell(int index) const {
     return const_cast<CPieceMgr*>(this)->GetCell(index);
@@ -78,29 +52,14 @@ void CPieceMgr::Random() {
     } while (Win());
 }
 
-bool CPieceMgr::Win() const {
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (cells[k].id != static_cast<int>(k)) return false;
-    }
-    return true;
-}
+bool CPieceMgr::Win() const { return TileCells::InPlace(cells); }
 
 bool CPieceMgr::Save(SaveItemData* items, int count) const {
-    if (count != GetCount()) return false;
-    for (int k = 0; k < count; ++k) items[k].id = cells[std::size_t(k)].id;
-    return true;
+    return TileCells::StoreIds(cells, items, count);
 }
 
 bool CPieceMgr::Load(const SaveItemData* items, int count) {
-    if (count != GetCount()) return false;
-    for (int k = 0; k < count; ++k) {
-        Piece& cell = cells[std::size_t(k)];
-        if (cell.id == items[k].id) continue;
-        Piece* holder = GetPiece(static_cast<int>(items[k].id));
-        if (!holder) return false;
-        cell.Swap(*holder);
-    }
-    return true;
+    return TileCells::RestoreIds(cells, items, count);
 }
 
 }  // namespace Mode1

@@ -3,21 +3,12 @@
 #include <cstdlib>
 
 #include "plat/graph/Sprite.h"
+#include "play/TileCells.h"
 #include "play/TileGrid.h"
 #include "shell/Enviroment.h"
 #include "ui/Label.h"
 
 namespace Mode2 {
-
-namespace {
-
-plat::Rect RectOf(const plat::Sprite* sprite) {
-    const plat::Size size = sprite->getContentSize();
-    const plat::Point at = sprite->getPosition();
-    return plat::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
-}
-
-}  // namespace
 
 Piece::Piece(plat::Sprite* tileSprite, int tileId) : id(tileId), sprite(tileSprite) {
     label = CLabel::labelWithValue(tileId + 1, "digit1.png", ScaleByEnv(10), ScaleByEnv(20), '.');
@@ -28,14 +19,7 @@ Piece::Piece(plat::Sprite* tileSprite, int tileId) : id(tileId), sprite(tileSpri
     sprite->addChild(label, 0);
 }
 
-void Piece::Swap(Piece& other) {
-    if (&other == this) return;
-    const plat::Point mine = sprite->getPosition();
-    sprite->setPosition(other.sprite->getPosition());
-    other.sprite->setPosition(mine);
-    std::swap(id, other.id);
-    std::swap(sprite, other.sprite);
-}
+void Piece::Swap(Piece& other) { TileCells::SwapTiles(*this, other); }
 
 CPieceMgr::CPieceMgr(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width,
                      int height, int rowCount, int columnCount)
@@ -55,22 +39,12 @@ CPieceMgr::~CPieceMgr() {
 }
 
 Piece* CPieceMgr::GetPiece(const plat::Point& framePoint) {
-    for (Piece& cell : slots) {
-        if (RectOf(cell.sprite).containsPoint(framePoint)) return &cell;
-    }
-    return nullptr;
+    return TileCells::Covering(slots, framePoint);
 }
 
-Piece* CPieceMgr::GetPiece(int id) {
-    for (Piece& cell : slots) {
-        if (cell.id == id) return &cell;
-    }
-    return nullptr;
-}
+Piece* CPieceMgr::GetPiece(int id) { return TileCells::Holding(slots, id); }
 
-Piece* CPieceMgr::GetCell(int index) {
-    return index >= 0 && index < GetCount() ? &slots[std::size_t(index)] : nullptr;
-}
+Piece* CPieceMgr::GetCell(int index) { return TileCells::At(slots, index); }
 
 const Piece* CPieceMgr::GetCell(int index) const {
     return const_cast<CPieceMgr*>(this)->GetCell(index);
@@ -132,12 +106,7 @@ void CPieceMgr::Reset() {
     Random();
 }
 
-bool CPieceMgr::Win() const {
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        if (slots[k].id != static_cast<int>(k)) return false;
-    }
-    return true;
-}
+bool CPieceMgr::Win() const { return TileCells::InPlace(slots); }
 
 void CPieceMgr::ShowSeqNo(bool flag) {
     if (slots.size() < 2) return;
@@ -147,21 +116,11 @@ void CPieceMgr::ShowSeqNo(bool flag) {
 }
 
 bool CPieceMgr::Save(SaveItemData* items, int count) const {
-    if (count != GetCount()) return false;
-    for (int k = 0; k < count; ++k) items[k].id = slots[std::size_t(k)].id;
-    return true;
+    return TileCells::StoreIds(slots, items, count);
 }
 
 bool CPieceMgr::Load(const SaveItemData* items, int count) {
-    if (count != GetCount()) return false;
-    for (int k = 0; k < count; ++k) {
-        Piece& cell = slots[std::size_t(k)];
-        if (cell.id == items[k].id) continue;
-        Piece* holder = GetPiece(static_cast<int>(items[k].id));
-        if (!holder) return false;
-        cell.Swap(*holder);
-    }
-    return true;
+    return TileCells::RestoreIds(slots, items, count);
 }
 
 }  // namespace Mode2

@@ -3,17 +3,12 @@
 #include <cstdlib>
 
 #include "plat/graph/Sprite.h"
+#include "play/TileCells.h"
 #include "play/TileGrid.h"
 
 namespace Mode3 {
 
 namespace {
-
-plat::Rect RectOf(const plat::Sprite* sprite) {
-    const plat::Size size = sprite->getContentSize();
-    const plat::Point at = sprite->getPosition();
-    return plat::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
-}
 
 bool IsQuarterTurn(std::int32_t degrees) {
     return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
@@ -42,15 +37,10 @@ CPieceMgr::~CPieceMgr() {
 }
 
 Piece* CPieceMgr::GetPiece(const plat::Point& framePoint) {
-    for (Piece& piece : pieces) {
-        if (RectOf(piece.sprite).containsPoint(framePoint)) return &piece;
-    }
-    return nullptr;
+    return TileCells::Covering(pieces, framePoint);
 }
 
-Piece* CPieceMgr::GetCell(int index) {
-    return index >= 0 && index < GetCount() ? &pieces[std::size_t(index)] : nullptr;
-}
+Piece* CPieceMgr::GetCell(int index) { return TileCells::At(pieces, index); }
 
 const Piece* CPieceMgr::GetCell(int index) const {
     return const_cast<CPieceMgr*>(this)->GetCell(index);
