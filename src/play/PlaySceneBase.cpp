@@ -250,6 +250,15 @@ bool CPlaySceneBase::ReadSave(std::size_t plainLength, std::vector<unsigned char
     return true;
 }
 
+plat::Point CPlaySceneBase::RearrangePosition() const {
+    return At(buttonMargin + buttonStep, statisticsY);
+}
+
+void CPlaySceneBase::RestartClock() {
+    header.seconds = 0;
+    UpdateDisplayTime();
+}
+
 std::size_t CPlaySceneBase::SaveLength() const {
     const std::size_t n = static_cast<std::size_t>(GetRows());
     return (n * n + 6) * 4;

@@ -100,6 +100,14 @@ protected:
     // body gets what follows the header, savedSeconds the header's seconds.
     bool ReadSave(std::size_t plainLength, std::vector<unsigned char>& body, int& savedSeconds);
 
+    // A tile mode's "rearrange" button, beside "home", calling handler on scene.
+    template <class T>
+    CMenuItemFrame* AddRearrangeButton(T* scene, void (T::*handler)(plat::Ref*)) {
+        return AddMenuItem("rearrange", scene, handler, RearrangePosition(), 3);
+    }
+    // The clock back to 0 for a rearranged board.
+    void RestartClock();
+
     // Plain save length of a tile mode: the header and one 32-bit value per cell.
     std::size_t SaveLength() const;
     // Writes field of every cell of mgr's board; nothing for a solved board or one that is not
@@ -141,6 +149,7 @@ protected:
     SaveDataHead header;
 
 private:
+    plat::Point RearrangePosition() const;
     void WriteCellValues(const std::vector<std::int32_t>& values);
     bool ReadCellValues(std::vector<std::int32_t>& values, int& savedSeconds);
 };

@@ -1,6 +1,7 @@
 #include "play/mode1/PlayScene.h"
 
 #include "plat/graph/Sprite.h"
+#include "play/TileDrag.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
 
@@ -14,10 +15,7 @@ constexpr int kDraggedZOrder = 1;
 }  // namespace
 
 CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : CPlaySceneBase(sceneCallBack, true) {
-    rearrange = AddMenuItem(
-        "rearrange", this, &CPlayScene::OnRearrange,
-        plat::Point(float(ScaleByEnv(buttonMargin + buttonStep)), float(ScaleByEnv(statisticsY))),
-        3);
+    rearrange = AddRearrangeButton(this, &CPlayScene::OnRearrange);
     const int n = GetRows();
     pieceMgr = std::make_unique<CPieceMgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
                                            ScaleByEnv(boardHeight), n, n);
@@ -30,10 +28,7 @@ bool CPlayScene::IsDragging() const {
     return dragged && touchRecord.IsInRecord() && touchRecord.tag == kDragTag;
 }
 
-void CPlayScene::PutBack() {
-    dragged->sprite->setPosition(dragged->savedPosition);
-    dragged->sprite->setZOrder(dragged->savedZOrder);
-}
+void CPlayScene::PutBack() { TileDrag::PutBack(*dragged); }
 
 bool CPlayScene::touchBegan(plat::Touch* touch) {
     // A second finger would take over the record and leave the first tile where it was let go.
@@ -43,11 +38,8 @@ bool CPlayScene::touchBegan(plat::Touch* touch) {
         const plat::Point at = ToFramePoint(touchRecord.beganPoint);
         dragged = pieceMgr->GetPiece(at);
         if (dragged) {
-            plat::Sprite* sprite = dragged->sprite;
-            dragged->savedPosition = sprite->getPosition();
-            dragged->savedZOrder = sprite->getZOrder();
-            dragOffset = at - sprite->getPosition();
-            sprite->setZOrder(kDraggedZOrder);
+            dragOffset = at - dragged->sprite->getPosition();
+            TileDrag::Lift(*dragged, kDraggedZOrder);
             return true;
         }
     }
@@ -96,8 +88,7 @@ void CPlayScene::touchCancelled(plat::Touch* touch) {
 void CPlayScene::OnRearrange(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
     pieceMgr->Reset();
-    header.seconds = 0;
-    UpdateDisplayTime();
+    RestartClock();
 }
 
 void CPlayScene::Save() { SaveCells(*pieceMgr, &SaveItemData::id); }

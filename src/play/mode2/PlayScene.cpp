@@ -1,6 +1,7 @@
 #include "play/mode2/PlayScene.h"
 
 #include "plat/graph/Sprite.h"
+#include "play/TileDrag.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
 
@@ -14,10 +15,7 @@ constexpr int kDraggedZOrder = 1;
 }  // namespace
 
 CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : CPlaySceneBase(sceneCallBack, true) {
-    rearrange = AddMenuItem(
-        "rearrange", this, &CPlayScene::OnRearrange,
-        plat::Point(float(ScaleByEnv(buttonMargin + buttonStep)), float(ScaleByEnv(statisticsY))),
-        3);
+    rearrange = AddRearrangeButton(this, &CPlayScene::OnRearrange);
     const int n = GetRows();
     pieceMgr = std::make_unique<CPieceMgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
                                            ScaleByEnv(boardHeight), n, n);
@@ -31,10 +29,7 @@ bool CPlayScene::IsDragging() const {
     return dragged && touchRecord.IsInRecord() && touchRecord.tag == kDragTag;
 }
 
-void CPlayScene::PutBack() {
-    dragged->sprite->setPosition(dragged->savedPosition);
-    dragged->sprite->setZOrder(dragged->savedZOrder);
-}
+void CPlayScene::PutBack() { TileDrag::PutBack(*dragged); }
 
 bool CPlayScene::touchBegan(plat::Touch* touch) {
     // A second finger would take over the record and leave the first tile where it was let go.
@@ -46,11 +41,8 @@ bool CPlayScene::touchBegan(plat::Touch* touch) {
         Piece* cell = pieceMgr->GetPiece(at);
         if (cell && cell->sprite->isVisible()) {
             dragged = cell;
-            plat::Sprite* sprite = cell->sprite;
-            cell->savedPosition = sprite->getPosition();
-            cell->savedZOrder = sprite->getZOrder();
-            dragOffset = at - sprite->getPosition();
-            sprite->setZOrder(kDraggedZOrder);
+            dragOffset = at - cell->sprite->getPosition();
+            TileDrag::Lift(*cell, kDraggedZOrder);
             return true;
         }
     }
@@ -77,8 +69,7 @@ void CPlayScene::touchEnded(plat::Touch* touch) {
     dragged = nullptr;
     CAudio::Instance()->Slide();
     const plat::Point end = cell->sprite->getPosition();
-    cell->sprite->setPosition(cell->savedPosition);
-    cell->sprite->setZOrder(cell->savedZOrder);
+    TileDrag::PutBack(*cell);
     // From where the finger first touched the tile to where the tile's centre was let go.
     const plat::Point start = dragOffset + cell->savedPosition;
     Piece* target = pieceMgr->GetSlidePiece(start, end);
@@ -105,8 +96,7 @@ void CPlayScene::touchCancelled(plat::Touch* touch) {
 void CPlayScene::OnRearrange(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
     pieceMgr->Reset();
-    header.seconds = 0;
-    UpdateDisplayTime();
+    RestartClock();
 }
 
 void CPlayScene::Save() { SaveCells(*pieceMgr, &SaveItemData::id); }

@@ -14,10 +14,7 @@ constexpr int kTapTag = 1;
 }  // namespace
 
 CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : CPlaySceneBase(sceneCallBack, true) {
-    rearrange = AddMenuItem(
-        "rearrange", this, &CPlayScene::OnRearrange,
-        plat::Point(float(ScaleByEnv(buttonMargin + buttonStep)), float(ScaleByEnv(statisticsY))),
-        3);
+    rearrange = AddRearrangeButton(this, &CPlayScene::OnRearrange);
     const int n = GetRows();
     pieceMgr = std::make_unique<CPieceMgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
                                            ScaleByEnv(boardHeight), n, n);
@@ -72,8 +69,7 @@ void CPlayScene::touchCancelled(plat::Touch* touch) {
 void CPlayScene::OnRearrange(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
     pieceMgr->Reset();
-    header.seconds = 0;
-    UpdateDisplayTime();
+    RestartClock();
 }
 
 void CPlayScene::Save() { SaveCells(*pieceMgr, &SaveItemData::rotation); }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "plat/graph/Sprite.h"
+
+// Dragging a tile of a board whose cells remember where their sprite stood (savedPosition,
+// savedZOrder), for the modes that move tiles by dragging.
+namespace TileDrag {
+
+// Remembers where and how the cell's sprite stands, then raises it to zOrder over the others.
+template <class Cell>
+void Lift(Cell& cell, int zOrder) {
+    cell.savedPosition = cell.sprite->getPosition();
+    cell.savedZOrder = cell.sprite->getZOrder();
+    cell.sprite->setZOrder(zOrder);
+}
+
+// The cell's sprite back where and how it stood when it was lifted.
+template <class Cell>
+void PutBack(Cell& cell) {
+    cell.sprite->setPosition(cell.savedPosition);
+    cell.sprite->setZOrder(cell.savedZOrder);
+}
+
+}  // namespace TileDrag
