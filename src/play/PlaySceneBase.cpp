@@ -254,6 +254,11 @@ plat::Point CPlaySceneBase::RearrangePosition() const {
     return At(buttonMargin + buttonStep, statisticsY);
 }
 
+void CPlaySceneBase::DragWith(plat::Touch* touch, plat::Sprite* dragged) {
+    touchRecord.Record(touch);
+    if (dragged) dragged->setPosition(ToFramePoint(touchRecord.currentPoint) - dragOffset);
+}
+
 void CPlaySceneBase::RestartClock() {
     header.seconds = 0;
     UpdateDisplayTime();

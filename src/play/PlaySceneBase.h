@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/TimerMgr.h"
 #include "foundation/TouchHelper.h"
 #include "play/SaveData.h"
+#include "shell/Enviroment.h"
 #include "state/GData.h"
 #include "ui/BaseScene.h"
 
@@ -105,6 +107,16 @@ protected:
     CMenuItemFrame* AddRearrangeButton(T* scene, void (T::*handler)(plat::Ref*)) {
         return AddMenuItem("rearrange", scene, handler, RearrangePosition(), 3);
     }
+    // A tile mode's pieces: the current picture cut into n x n tiles filling the board, on the
+    // frame.
+    template <class Mgr>
+    std::unique_ptr<Mgr> CutBoard() const {
+        const int n = GetRows();
+        return std::make_unique<Mgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
+                                     ScaleByEnv(boardHeight), n, n);
+    }
+    // Records the moved touch; the dragged sprite (null for none) keeps dragOffset from it.
+    void DragWith(plat::Touch* touch, plat::Sprite* dragged);
     // The clock back to 0 for a rearranged board.
     void RestartClock();
 

@@ -3,7 +3,6 @@
 #include "plat/graph/Sprite.h"
 #include "play/TileDrag.h"
 #include "shell/Audio.h"
-#include "shell/Enviroment.h"
 
 namespace Mode2 {
 
@@ -16,9 +15,7 @@ constexpr int kDraggedZOrder = 1;
 
 CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : CPlaySceneBase(sceneCallBack, true) {
     rearrange = AddRearrangeButton(this, &CPlayScene::OnRearrange);
-    const int n = GetRows();
-    pieceMgr = std::make_unique<CPieceMgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
-                                           ScaleByEnv(boardHeight), n, n);
+    pieceMgr = CutBoard<CPieceMgr>();
     pieceMgr->ShowSeqNo(header.extra != 0);
     (void)Load();
 }
@@ -54,8 +51,7 @@ void CPlayScene::touchMoved(plat::Touch* touch) {
         CPlaySceneBase::touchMoved(touch);
         return;
     }
-    touchRecord.Record(touch);
-    if (dragged) dragged->sprite->setPosition(ToFramePoint(touchRecord.currentPoint) - dragOffset);
+    DragWith(touch, dragged ? dragged->sprite : nullptr);
 }
 
 void CPlayScene::touchEnded(plat::Touch* touch) {

@@ -3,7 +3,6 @@
 #include "plat/graph/Sprite.h"
 #include "plat/system/Host.h"
 #include "shell/Audio.h"
-#include "shell/Enviroment.h"
 
 namespace Mode3 {
 
@@ -15,9 +14,7 @@ constexpr int kTapTag = 1;
 
 CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : CPlaySceneBase(sceneCallBack, true) {
     rearrange = AddRearrangeButton(this, &CPlayScene::OnRearrange);
-    const int n = GetRows();
-    pieceMgr = std::make_unique<CPieceMgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
-                                           ScaleByEnv(boardHeight), n, n);
+    pieceMgr = CutBoard<CPieceMgr>();
     (void)Load();
 }
 
