@@ -23,17 +23,8 @@ namespace {
 using Mode1::CPlayScene;
 using plat::Point;
 
-class TileSwapTest : public playtest::PlayTest {
+class TileSwapTest : public playtest::SceneTest<CPlayScene, 1> {
 protected:
-    CPlayScene* Make(long seed = 7) {
-        srand48(seed);
-        return Start(new CPlayScene(&log));
-    }
-    // Where cell k's tile stands, in scene points.
-    static Point CentreOf(const CPlayScene& scene, int cell) {
-        const plat::Sprite* sprite = scene.GetPieceMgr().GetCell(cell)->sprite;
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-    }
     static std::vector<int> Ids(const CPlayScene& scene) {
         std::vector<int> ids;
         const Mode1::CPieceMgr& tiles = scene.GetPieceMgr();

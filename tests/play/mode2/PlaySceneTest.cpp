@@ -20,21 +20,8 @@ namespace {
 using Mode2::CPlayScene;
 using plat::Point;
 
-class SlidingTest : public playtest::PlayTest {
+class SlidingTest : public playtest::SceneTest<CPlayScene, 2> {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        Choose(2, 4, 3);
-    }
-    CPlayScene* Make(long seed = 7) {
-        srand48(seed);
-        return Start(new CPlayScene(&log));
-    }
-    // Where cell k's tile stands, in scene points.
-    static Point CentreOf(const CPlayScene& scene, int cell) {
-        const plat::Sprite* sprite = scene.GetPieceMgr().GetCell(cell)->sprite;
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-    }
     static std::vector<int> Ids(const CPlayScene& scene) {
         std::vector<int> ids;
         const Mode2::CPieceMgr& tiles = scene.GetPieceMgr();

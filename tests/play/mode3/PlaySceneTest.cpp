@@ -20,21 +20,8 @@ namespace {
 using Mode3::CPlayScene;
 using plat::Point;
 
-class TileRotationTest : public playtest::PlayTest {
+class TileRotationTest : public playtest::SceneTest<CPlayScene, 3> {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        Choose(3, 4, 3);
-    }
-    CPlayScene* Make(long seed = 7) {
-        srand48(seed);
-        return Start(new CPlayScene(&log));
-    }
-    // Where cell k's tile stands, in scene points.
-    static Point CentreOf(const CPlayScene& scene, int cell) {
-        const plat::Sprite* sprite = scene.GetPieceMgr().GetCell(cell)->sprite;
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-    }
     static std::vector<int> Turns(const CPlayScene& scene) {
         std::vector<int> turns;
         const Mode3::CPieceMgr& tiles = scene.GetPieceMgr();
