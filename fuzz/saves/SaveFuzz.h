@@ -75,6 +75,13 @@ struct World {
     }
 };
 
+// The board of game, made on the first input and kept for the rest.
+template <class Mgr>
+World<Mgr>& TheWorld(const Game& game) {
+    static World<Mgr> world(game);
+    return world;
+}
+
 // The plain file for head and one value a cell, as a seed.
 inline std::string SavePlain(const SaveDataHead& head, const std::vector<std::int32_t>& values) {
     std::vector<unsigned char> body;
@@ -187,6 +194,17 @@ void CheckIdRestore(Mgr& tiles, const std::vector<unsigned char>& plain, InPlace
     std::vector<Item> back(count);
     FUZZ_CHECK(tiles.Save(back.data(), cells));
     for (int k = 0; k < cells; ++k) FUZZ_CHECK(back[std::size_t(k)].id == after[std::size_t(k)]);
+}
+
+// One input of a mode that stores ids: read and opened, then restored onto the game's board.
+template <class Item, class Mgr, class InPlace>
+void CheckIdInput(const Game& game, const std::uint8_t* data, std::size_t size,
+                  InPlace checkInPlace) {
+    if (size > kMaxInput) return;
+    World<Mgr>& world = TheWorld<Mgr>(game);
+    std::vector<unsigned char> plain;
+    if (!OpenInput(game, world.file, data, size, plain)) return;
+    CheckIdRestore<Item>(*world.tiles, plain, checkInPlace);
 }
 
 }  // namespace savefuzz

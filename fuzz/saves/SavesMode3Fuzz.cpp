@@ -21,12 +21,6 @@ using savefuzz::SavePlain;
 constexpr savefuzz::Game kGame{3, 3, 2, 90, 96};
 constexpr int kCells = 3 * 3;
 
-// A board of a small picture on a frame, made once; each input starts it from fresh turns.
-savefuzz::World<Mode3::CPieceMgr>& TheWorld() {
-    static savefuzz::World<Mode3::CPieceMgr> world(kGame);
-    return world;
-}
-
 std::vector<int> Turns(const Mode3::CPieceMgr& tiles) {
     std::vector<int> turns;
     for (int k = 0; k < tiles.GetCount(); ++k) {
@@ -59,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > savefuzz::kMaxInput) return 0;
-    auto& world = TheWorld();
+    auto& world = savefuzz::TheWorld<Mode3::CPieceMgr>(kGame);
     std::vector<unsigned char> plain;
     if (!savefuzz::OpenInput(kGame, world.file, data, size, plain)) return 0;
 

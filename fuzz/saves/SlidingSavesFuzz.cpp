@@ -18,11 +18,6 @@ namespace {
 constexpr savefuzz::Game kGame{2, 4, 3, 120, 128};
 constexpr int kSide = 4, kCells = kSide * kSide;
 
-savefuzz::World<Mode2::CPieceMgr>& TheWorld() {
-    static savefuzz::World<Mode2::CPieceMgr> world(kGame);
-    return world;
-}
-
 void CheckTilesInPlace(const Mode2::CPieceMgr& tiles) {
     // 120 / 4 = 30-pixel tiles, (128 - 120) / 2 = 4 from the frame's edges, rows from the top.
     for (int k = 0; k < tiles.GetCount(); ++k) {
@@ -44,10 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > savefuzz::kMaxInput) return 0;
-    auto& world = TheWorld();
-    std::vector<unsigned char> plain;
-    if (!savefuzz::OpenInput(kGame, world.file, data, size, plain)) return 0;
-    savefuzz::CheckIdRestore<Mode2::SaveItemData>(*world.tiles, plain, &CheckTilesInPlace);
+    savefuzz::CheckIdInput<Mode2::SaveItemData, Mode2::CPieceMgr>(kGame, data, size,
+                                                                  &CheckTilesInPlace);
     return 0;
 }
