@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CellValues.h"
 #include "ImageFixtures.h"
 #include "SceneProbe.h"
 #include "TempDir.h"

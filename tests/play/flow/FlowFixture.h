@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CellValues.h"
 #include "GameChoice.h"
 #include "HeadlessHost.h"
 #include "TempDir.h"

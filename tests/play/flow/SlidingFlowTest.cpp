@@ -29,10 +29,7 @@ using plat::Point;
 struct SlidingGame : playtest::FlowGame<Mode2::CPlayScene, 2> {
     using FlowGame::FlowGame;
     std::vector<int> Ids() const {
-        std::vector<int> ids;
-        const Mode2::CPieceMgr& tiles = Scene()->GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-        return ids;
+        return playtest::CellValues(Scene()->GetPieceMgr(), &Mode2::Piece::id);
     }
     int Gap() const {
         const std::vector<int> ids = Ids();

@@ -30,10 +30,7 @@ using plat::Point;
 struct Game : playtest::FlowGame<Mode3::CPlayScene, 3> {
     using FlowGame::FlowGame;
     std::vector<int> Turns() const {
-        std::vector<int> turns;
-        const Mode3::CPieceMgr& tiles = Scene()->GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) turns.push_back(tiles.GetCell(k)->rotation);
-        return turns;
+        return playtest::CellValues(Scene()->GetPieceMgr(), &Mode3::Piece::rotation);
     }
 };
 

@@ -31,10 +31,7 @@ using plat::Point;
 struct Game : playtest::FlowGame<Mode1::CPlayScene, 1> {
     using FlowGame::FlowGame;
     std::vector<int> Ids() const {
-        std::vector<int> ids;
-        const Mode1::CPieceMgr& tiles = Scene()->GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-        return ids;
+        return playtest::CellValues(Scene()->GetPieceMgr(), &Mode1::Piece::id);
     }
     // The ids stored in a save file and its seconds; false when it does not open.
     bool ReadSave(const std::string& path, std::vector<int>& ids, int& seconds) const {

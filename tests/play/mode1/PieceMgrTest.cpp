@@ -25,9 +25,7 @@ using plat::Rect;
 using Board = playtest::Board<CPieceMgr>;
 
 std::vector<int> IdsOf(const CPieceMgr& tiles) {
-    std::vector<int> ids;
-    for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-    return ids;
+    return playtest::CellValues(tiles, &Mode1::Piece::id);
 }
 
 bool IsPermutation(const std::vector<int>& ids) {

@@ -26,10 +26,7 @@ using plat::Point;
 class TileSwapTest : public playtest::SceneTest<CPlayScene, 1> {
 protected:
     static std::vector<int> Ids(const CPlayScene& scene) {
-        std::vector<int> ids;
-        const Mode1::CPieceMgr& tiles = scene.GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-        return ids;
+        return playtest::CellValues(scene.GetPieceMgr(), &Mode1::Piece::id);
     }
     // The cell that holds tile id.
     static int CellOf(const CPlayScene& scene, int id) {

@@ -29,9 +29,7 @@ using Board = playtest::Board<CPieceMgr>;
 class SlidingPieceMgr : public uitest::UiTest {};
 
 std::vector<int> IdsOf(const CPieceMgr& tiles) {
-    std::vector<int> ids;
-    for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-    return ids;
+    return playtest::CellValues(tiles, &Mode2::Piece::id);
 }
 
 // Brings the board to the given ids through the save-body restore.

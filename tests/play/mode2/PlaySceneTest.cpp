@@ -23,10 +23,7 @@ using plat::Point;
 class SlidingTest : public playtest::SceneTest<CPlayScene, 2> {
 protected:
     static std::vector<int> Ids(const CPlayScene& scene) {
-        std::vector<int> ids;
-        const Mode2::CPieceMgr& tiles = scene.GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-        return ids;
+        return playtest::CellValues(scene.GetPieceMgr(), &Mode2::Piece::id);
     }
     static int GapCell(const CPlayScene& scene) {
         const std::vector<int> ids = Ids(scene);

@@ -21,9 +21,7 @@ using plat::Rect;
 using Board = playtest::Board<CPieceMgr>;
 
 std::vector<int> Rotations(const CPieceMgr& tiles) {
-    std::vector<int> turns;
-    for (int k = 0; k < tiles.GetCount(); ++k) turns.push_back(tiles.GetCell(k)->rotation);
-    return turns;
+    return playtest::CellValues(tiles, &Mode3::Piece::rotation);
 }
 
 // Every sprite is turned as its tile says.

@@ -23,10 +23,7 @@ using plat::Point;
 class TileRotationTest : public playtest::SceneTest<CPlayScene, 3> {
 protected:
     static std::vector<int> Turns(const CPlayScene& scene) {
-        std::vector<int> turns;
-        const Mode3::CPieceMgr& tiles = scene.GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) turns.push_back(tiles.GetCell(k)->rotation);
-        return turns;
+        return playtest::CellValues(scene.GetPieceMgr(), &Mode3::Piece::rotation);
     }
     void TapCell(const CPlayScene& scene, int cell) { tap(CentreOf(scene, cell)); }
     // Taps every tile upright but the last, which is left at 270 degrees: one tap from the win.
