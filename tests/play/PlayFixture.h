@@ -49,6 +49,9 @@ protected:
     static std::vector<unsigned char> SealedSave(const SaveDataHead& header,
                                                  const std::vector<std::int32_t>& ids,
                                                  const std::string& userId = kUser);
+    // The values and seconds stored in the save file at path for a 4 x 4 game of this player;
+    // false when it does not open or has another size.
+    static bool ReadSaveAt(const std::string& path, std::vector<int>& values, int& seconds);
     // Effects whose event names file.
     int Effects(const std::string& file) const;
 };

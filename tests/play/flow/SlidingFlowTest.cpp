@@ -16,10 +16,6 @@
 #include "plat/graph/Sprite.h"
 #include "plat/media/Image.h"
 #include "play/mode2/PlayScene.h"
-#include "shell/Enviroment.h"
-#include "shell/SceneMgr.h"
-#include "state/GPuzzlesData.h"
-#include "ui/BaseScene.h"
 #include "ui/Label.h"
 
 namespace {

@@ -19,9 +19,6 @@
 #include "plat/media/Image.h"
 #include "play/mode3/PlayScene.h"
 #include "shell/Enviroment.h"
-#include "shell/SceneMgr.h"
-#include "state/GPuzzlesData.h"
-#include "ui/BaseScene.h"
 
 namespace {
 

@@ -19,10 +19,8 @@
 #include "plat/graph/Sprite.h"
 #include "plat/system/FileUtils.h"
 #include "play/mode1/PlayScene.h"
-#include "shell/Enviroment.h"
 #include "shell/SceneMgr.h"
 #include "state/GPuzzlesData.h"
-#include "ui/BaseScene.h"
 
 namespace {
 

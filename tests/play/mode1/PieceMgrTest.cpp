@@ -11,7 +11,6 @@
 #include "LogCapture.h"
 #include "PlayFixture.h"
 #include "plat/graph/Sprite.h"
-#include "plat/render/Texture.h"
 #include "play/mode1/PieceMgr.h"
 
 namespace {

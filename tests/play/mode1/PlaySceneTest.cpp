@@ -10,8 +10,6 @@
 #include "FileBytes.h"
 #include "LogCapture.h"
 #include "PlayFixture.h"
-#include "foundation/ContainerKey.h"
-#include "foundation/LittleEndian.h"
 #include "plat/graph/Sprite.h"
 #include "plat/input/TouchDispatcher.h"
 #include "plat/system/AtomicFile.h"
@@ -60,14 +58,7 @@ protected:
     std::string SaveFilePath() const { return SaveDir() + "1_0_4_3.sav"; }
     // The ids and seconds stored in this game's save file.
     bool ReadSave(std::vector<int>& ids, int& seconds) const {
-        std::vector<unsigned char> bytes = ReadBytes(SaveFilePath());
-        if (!Crypt::OpenContainer(bytes, Crypt::UserKey(kUser)) || bytes.size() != 88) return false;
-        seconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
-        ids.clear();
-        for (std::size_t at = 24; at < bytes.size(); at += 4) {
-            ids.push_back(int(fund::LoadLe32(&bytes[at])));
-        }
-        return true;
+        return ReadSaveAt(SaveFilePath(), ids, seconds);
     }
 };
 

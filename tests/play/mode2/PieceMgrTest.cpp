@@ -11,7 +11,6 @@
 #include "PlayFixture.h"
 #include "UiFixture.h"
 #include "plat/graph/Sprite.h"
-#include "plat/render/Texture.h"
 #include "play/mode2/PieceMgr.h"
 #include "ui/Label.h"
 

@@ -8,8 +8,6 @@
 
 #include "FileBytes.h"
 #include "PlayFixture.h"
-#include "foundation/ContainerKey.h"
-#include "foundation/LittleEndian.h"
 #include "plat/graph/Sprite.h"
 #include "plat/input/TouchDispatcher.h"
 #include "play/mode2/PlayScene.h"
@@ -39,14 +37,7 @@ protected:
         return SaveDir() + "2_" + std::to_string(extra) + "_4_3.sav";
     }
     bool ReadSave(std::vector<int>& ids, int& seconds) const {
-        std::vector<unsigned char> bytes = ReadBytes(SaveFilePath());
-        if (!Crypt::OpenContainer(bytes, Crypt::UserKey(kUser)) || bytes.size() != 88) return false;
-        seconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
-        ids.clear();
-        for (std::size_t at = 24; at < bytes.size(); at += 4) {
-            ids.push_back(int(fund::LoadLe32(&bytes[at])));
-        }
-        return true;
+        return ReadSaveAt(SaveFilePath(), ids, seconds);
     }
     // A stored game one slide from solved: tile 14 in the bottom-right cell, the gap beside it.
     void StoreOneSlideFromSolved(int seconds) {

@@ -8,7 +8,6 @@
 #include "FileBytes.h"
 #include "PlayFixture.h"
 #include "plat/graph/Sprite.h"
-#include "plat/render/Texture.h"
 #include "play/mode3/PieceMgr.h"
 
 namespace {

@@ -8,8 +8,6 @@
 #include "FileBytes.h"
 #include "LogCapture.h"
 #include "PlayFixture.h"
-#include "foundation/ContainerKey.h"
-#include "foundation/LittleEndian.h"
 #include "plat/graph/Sprite.h"
 #include "plat/input/TouchDispatcher.h"
 #include "play/mode3/PlayScene.h"
@@ -37,14 +35,7 @@ protected:
     std::string SaveFilePath() const { return SaveDir() + "3_0_4_3.sav"; }
     // The turns and seconds stored in this game's save file.
     bool ReadSave(std::vector<int>& turns, int& seconds) const {
-        std::vector<unsigned char> bytes = ReadBytes(SaveFilePath());
-        if (!Crypt::OpenContainer(bytes, Crypt::UserKey(kUser)) || bytes.size() != 88) return false;
-        seconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
-        turns.clear();
-        for (std::size_t at = 24; at < bytes.size(); at += 4) {
-            turns.push_back(int(fund::LoadLe32(&bytes[at])));
-        }
-        return true;
+        return ReadSaveAt(SaveFilePath(), turns, seconds);
     }
     static SaveDataHead HeaderWithSeconds(int seconds) {
         SaveDataHead head = ChosenHeader();
