@@ -11,6 +11,7 @@
 #include "FileBytes.h"
 #include "FlowFixture.h"
 #include "SceneProbe.h"
+#include "ShotFixture.h"
 #include "pictures/Image.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
@@ -21,6 +22,9 @@
 namespace {
 
 using plat::Point;
+using playtest::At;
+using playtest::Distance;
+using playtest::Rgb;
 
 struct SlidingGame : playtest::FlowGame<Mode2::CPlayScene, 2> {
     using FlowGame::FlowGame;
@@ -97,21 +101,6 @@ TEST(SlidingFlow, LeavingAndStartingAgainResumesTheBoardAndSecondsWithNoMoves) {
     EXPECT_EQ(game.Scene()->GetSeconds(), 0);
     EXPECT_EQ(game.Gap(), 15);
     EXPECT_FALSE(game.Scene()->GetPieceMgr().GetCell(0)->label->isVisible());
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const plat::Image& image, Point view) {
-    const int bpp = image.bytesPerPixel();
-    const unsigned char* p =
-        image.getData() + (std::size_t(view.y) * image.getWidth() + std::size_t(view.x)) * bpp;
-    return {p[0], p[1], p[2]};
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 class SlidingShot : public ::testing::TestWithParam<int> {};

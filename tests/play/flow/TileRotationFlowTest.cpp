@@ -13,6 +13,7 @@
 #include "FileBytes.h"
 #include "FlowFixture.h"
 #include "SceneProbe.h"
+#include "ShotFixture.h"
 #include "pictures/Image.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
@@ -23,6 +24,11 @@
 namespace {
 
 using plat::Point;
+using playtest::At;
+using playtest::Distance;
+using playtest::Name;
+using playtest::Rgb;
+using playtest::Size;
 
 struct Game : playtest::FlowGame<Mode3::CPlayScene, 3> {
     using FlowGame::FlowGame;
@@ -78,32 +84,7 @@ TEST(TileRotationFlow, LeavingAndStartingAgainResumesTheTurnsAndSecondsWithNoMov
     EXPECT_EQ(game.Scene()->GetMoves(), 0);
 }
 
-struct Size {
-    int width, height;
-};
-
 class TileRotationShot : public ::testing::TestWithParam<Size> {};
-
-void PrintTo(const Size& size, std::ostream* out) { *out << size.width << " x " << size.height; }
-
-std::string Name(const Size& size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const plat::Image& image, const Point& at) {
-    const int bpp = image.bytesPerPixel();
-    const std::size_t offset = std::size_t(int(at.y)) * image.getWidth() + std::size_t(int(at.x));
-    const unsigned char* p = image.getData() + offset * bpp;
-    return {p[0], p[1], p[2]};
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
 
 // Every tile shows its own part of the picture turned clockwise by its rotation: a point up
 // and left of the tile's centre on screen shows the picture point the turn brought there.
