@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "FileBytes.h"
 #include "GameChoice.h"
 #include "TempDir.h"
 #include "foundation/ContainerKey.h"
@@ -62,6 +63,17 @@ std::vector<unsigned char> PlayTest::SealedSave(const SaveDataHead& header,
     std::vector<unsigned char> body;
     for (std::int32_t id : ids) fund::AppendLe32(body, static_cast<std::uint32_t>(id));
     return Crypt::SealContainer(SaveFile::Compose(header, body), Crypt::UserKey(userId));
+}
+
+bool PlayTest::ReadSaveAt(const std::string& path, std::vector<int>& values, int& seconds) {
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    if (!Crypt::OpenContainer(bytes, Crypt::UserKey(kUser)) || bytes.size() != 88) return false;
+    seconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
+    values.clear();
+    for (std::size_t at = 24; at < bytes.size(); at += 4) {
+        values.push_back(int(fund::LoadLe32(&bytes[at])));
+    }
+    return true;
 }
 
 int PlayTest::Effects(const std::string& file) const {

@@ -9,68 +9,27 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "GameChoice.h"
-#include "HeadlessHost.h"
+#include "FlowFixture.h"
 #include "SceneProbe.h"
+#include "ShotFixture.h"
 #include "pictures/Image.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
 #include "plat/media/Image.h"
 #include "play/mode2/PlayScene.h"
-#include "shell/Enviroment.h"
-#include "shell/SceneMgr.h"
-#include "state/GPuzzlesData.h"
-#include "ui/BaseScene.h"
 #include "ui/Label.h"
 
 namespace {
 
-using headless::HeadlessHost;
 using plat::Point;
+using playtest::At;
+using playtest::Distance;
+using playtest::Rgb;
 
-// Stands in for the level settings, which are built elsewhere: code 3 leads here.
-class LevelsStandIn : public CBaseScene {
-public:
-    explicit LevelsStandIn(CSceneCallBack* owner) : CBaseScene(owner, true, false) {}
-    void OnClose() override {}
-};
-
-plat::Scene* MakeLevels(CSceneCallBack* owner) { return new LevelsStandIn(owner); }
-
-struct SlidingGame {
-    TempDir storage;
-    HeadlessHost host;
-
-    SlidingGame(int width = 320, int height = 480) : host(Options(width, height)) {
-        std::string error;
-        EXPECT_TRUE(host.start(error)) << error;
-        CSceneMgr::SetSceneFactory(CSceneMgr::kLevels, &MakeLevels);
-        host.stepFrames(2);
-    }
-    headless::Options Options(int width, int height) {
-        headless::Options o;
-        o.storage = storage.path();
-        o.downloads = false;
-        o.width = width;
-        o.height = height;
-        return o;
-    }
-    // The mode selection and "Start" of the level settings, records loaded.
-    void Start(int pieces, int picture, int extra = 0) {
-        playtest::ChooseGame(2, pieces, picture, extra);
-        const std::string records = CGData::Instance()->package.GetRecordFile();
-        CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
-        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
-        host.stepFrames(1);
-    }
-    Mode2::CPlayScene* Scene() const {
-        return dynamic_cast<Mode2::CPlayScene*>(plat::Director::instance().getRunningScene());
-    }
+struct SlidingGame : playtest::FlowGame<Mode2::CPlayScene, 2> {
+    using FlowGame::FlowGame;
     std::vector<int> Ids() const {
-        std::vector<int> ids;
-        const Mode2::CPieceMgr& tiles = Scene()->GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-        return ids;
+        return playtest::CellValues(Scene()->GetPieceMgr(), &Mode2::Piece::id);
     }
     int Gap() const {
         const std::vector<int> ids = Ids();
@@ -78,22 +37,6 @@ struct SlidingGame {
             if (ids[k] == int(ids.size()) - 1) return int(k);
         }
         return -1;
-    }
-    // Cell k's tile centre in design units.
-    Point Cell(int k) const {
-        const plat::Sprite* sprite = Scene()->GetPieceMgr().GetCell(k)->sprite;
-        const float scale = float(CEnviroment::Instance()->GetScale());
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition()) * (1 / scale);
-    }
-    std::string SaveFile(int pieces, int picture, int extra = 0) const {
-        return CEnviroment::Instance()->GetSelfStorageDir() + "builtin/2_" + std::to_string(extra) +
-               "_" + std::to_string(pieces) + "_" + std::to_string(picture) + ".sav";
-    }
-    bool Sent(const std::string& title, const std::string& text) const {
-        for (const headless::HostMessage& m : host.messages()) {
-            if (m.title == title && m.text == text) return true;
-        }
-        return false;
     }
 };
 
@@ -158,21 +101,6 @@ TEST(SlidingFlow, LeavingAndStartingAgainResumesTheBoardAndSecondsWithNoMoves) {
     EXPECT_EQ(game.Scene()->GetSeconds(), 0);
     EXPECT_EQ(game.Gap(), 15);
     EXPECT_FALSE(game.Scene()->GetPieceMgr().GetCell(0)->label->isVisible());
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const plat::Image& image, Point view) {
-    const int bpp = image.bytesPerPixel();
-    const unsigned char* p =
-        image.getData() + (std::size_t(view.y) * image.getWidth() + std::size_t(view.x)) * bpp;
-    return {p[0], p[1], p[2]};
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 class SlidingShot : public ::testing::TestWithParam<int> {};

@@ -11,81 +11,29 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "GameChoice.h"
-#include "HeadlessHost.h"
+#include "FlowFixture.h"
 #include "SceneProbe.h"
+#include "ShotFixture.h"
 #include "pictures/Image.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
 #include "plat/media/Image.h"
 #include "play/mode3/PlayScene.h"
 #include "shell/Enviroment.h"
-#include "shell/SceneMgr.h"
-#include "state/GPuzzlesData.h"
-#include "ui/BaseScene.h"
 
 namespace {
 
-using headless::HeadlessHost;
 using plat::Point;
+using playtest::At;
+using playtest::Distance;
+using playtest::Name;
+using playtest::Rgb;
+using playtest::Size;
 
-// Stands in for the level settings, which are built elsewhere: code 3 leads here.
-class LevelsStandIn : public CBaseScene {
-public:
-    explicit LevelsStandIn(CSceneCallBack* owner) : CBaseScene(owner, true, false) {}
-    void OnClose() override {}
-};
-
-plat::Scene* MakeLevels(CSceneCallBack* owner) { return new LevelsStandIn(owner); }
-
-struct Game {
-    TempDir storage;
-    HeadlessHost host;
-
-    explicit Game(int width = 320, int height = 480) : host(Options(width, height)) {
-        std::string error;
-        EXPECT_TRUE(host.start(error)) << error;
-        CSceneMgr::SetSceneFactory(CSceneMgr::kLevels, &MakeLevels);
-        host.stepFrames(2);
-    }
-    headless::Options Options(int width, int height) {
-        headless::Options o;
-        o.storage = storage.path();
-        o.downloads = false;
-        o.width = width;
-        o.height = height;
-        return o;
-    }
-    // What the mode selection and "Start" in the level settings leave behind.
-    void Start(int pieces, int picture) {
-        playtest::ChooseGame(3, pieces, picture);
-        const std::string records = CGData::Instance()->package.GetRecordFile();
-        CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
-        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
-        host.stepFrames(1);
-    }
-    Mode3::CPlayScene* Scene() const {
-        return dynamic_cast<Mode3::CPlayScene*>(plat::Director::instance().getRunningScene());
-    }
+struct Game : playtest::FlowGame<Mode3::CPlayScene, 3> {
+    using FlowGame::FlowGame;
     std::vector<int> Turns() const {
-        std::vector<int> turns;
-        const Mode3::CPieceMgr& tiles = Scene()->GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) turns.push_back(tiles.GetCell(k)->rotation);
-        return turns;
-    }
-    // Cell k's tile centre in design units.
-    Point Cell(int k) const {
-        const plat::Sprite* sprite = Scene()->GetPieceMgr().GetCell(k)->sprite;
-        const float scale = float(CEnviroment::Instance()->GetScale());
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition()) * (1 / scale);
-    }
-    std::string SaveFile(int pieces, int picture) const {
-        return CEnviroment::Instance()->GetSelfStorageDir() + "builtin/3_0_" +
-               std::to_string(pieces) + "_" + std::to_string(picture) + ".sav";
-    }
-    void Autoplay() {
-        std::string error;
-        ASSERT_TRUE(host.runScript("autoplay\n", error)) << error;
+        return playtest::CellValues(Scene()->GetPieceMgr(), &Mode3::Piece::rotation);
     }
 };
 
@@ -136,32 +84,7 @@ TEST(TileRotationFlow, LeavingAndStartingAgainResumesTheTurnsAndSecondsWithNoMov
     EXPECT_EQ(game.Scene()->GetMoves(), 0);
 }
 
-struct Size {
-    int width, height;
-};
-
 class TileRotationShot : public ::testing::TestWithParam<Size> {};
-
-void PrintTo(const Size& size, std::ostream* out) { *out << size.width << " x " << size.height; }
-
-std::string Name(const Size& size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const plat::Image& image, const Point& at) {
-    const int bpp = image.bytesPerPixel();
-    const std::size_t offset = std::size_t(int(at.y)) * image.getWidth() + std::size_t(int(at.x));
-    const unsigned char* p = image.getData() + offset * bpp;
-    return {p[0], p[1], p[2]};
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
 
 // Every tile shows its own part of the picture turned clockwise by its rotation: a point up
 // and left of the tile's centre on screen shows the picture point the turn brought there.

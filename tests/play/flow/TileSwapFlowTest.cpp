@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "GameChoice.h"
-#include "HeadlessHost.h"
+#include "FlowFixture.h"
 #include "SceneProbe.h"
 #include "foundation/ContainerKey.h"
 #include "foundation/LittleEndian.h"
@@ -20,73 +19,17 @@
 #include "plat/graph/Sprite.h"
 #include "plat/system/FileUtils.h"
 #include "play/mode1/PlayScene.h"
-#include "shell/Enviroment.h"
 #include "shell/SceneMgr.h"
 #include "state/GPuzzlesData.h"
-#include "ui/BaseScene.h"
 
 namespace {
 
-using headless::HeadlessHost;
 using plat::Point;
 
-// Stands in for the level settings, which are built elsewhere: code 3 leads here.
-class LevelsStandIn : public CBaseScene {
-public:
-    explicit LevelsStandIn(CSceneCallBack* owner) : CBaseScene(owner, true, false) {}
-    void OnClose() override {}
-};
-
-plat::Scene* MakeLevels(CSceneCallBack* owner) { return new LevelsStandIn(owner); }
-
-struct Game {
-    TempDir storage;
-    HeadlessHost host;
-
-    explicit Game(int width = 320, int height = 480) : host(Options(width, height)) {
-        std::string error;
-        EXPECT_TRUE(host.start(error)) << error;
-        CSceneMgr::SetSceneFactory(CSceneMgr::kLevels, &MakeLevels);
-        host.stepFrames(2);
-    }
-    headless::Options Options(int width, int height) {
-        headless::Options o;
-        o.storage = storage.path();
-        o.downloads = false;
-        o.width = width;
-        o.height = height;
-        return o;
-    }
-    // What the mode selection and "Start" in the level settings leave behind; withRecords is
-    // the level settings' loading of the package's records.
-    void Start(int pieces, int picture, bool withRecords = true) {
-        playtest::ChooseGame(1, pieces, picture);
-        if (withRecords) {
-            const std::string records = CGData::Instance()->package.GetRecordFile();
-            CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
-        }
-        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
-        host.stepFrames(1);
-    }
-    Mode1::CPlayScene* Scene() const {
-        return dynamic_cast<Mode1::CPlayScene*>(plat::Director::instance().getRunningScene());
-    }
+struct Game : playtest::FlowGame<Mode1::CPlayScene, 1> {
+    using FlowGame::FlowGame;
     std::vector<int> Ids() const {
-        std::vector<int> ids;
-        const Mode1::CPieceMgr& tiles = Scene()->GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-        return ids;
-    }
-    // Cell k's tile centre in design units.
-    Point Cell(int k) const {
-        const plat::Sprite* sprite = Scene()->GetPieceMgr().GetCell(k)->sprite;
-        const float scale = float(CEnviroment::Instance()->GetScale());
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition()) * (1 / scale);
-    }
-    std::string SelfDir() const { return CEnviroment::Instance()->GetSelfStorageDir(); }
-    std::string SaveFile(int pieces, int picture) const {
-        return SelfDir() + "builtin/1_0_" + std::to_string(pieces) + "_" + std::to_string(picture) +
-               ".sav";
+        return playtest::CellValues(Scene()->GetPieceMgr(), &Mode1::Piece::id);
     }
     // The ids stored in a save file and its seconds; false when it does not open.
     bool ReadSave(const std::string& path, std::vector<int>& ids, int& seconds) const {
@@ -100,20 +43,10 @@ struct Game {
         }
         return true;
     }
-    bool Sent(const std::string& title, const std::string& text) const {
-        for (const headless::HostMessage& m : host.messages()) {
-            if (m.title == title && m.text == text) return true;
-        }
-        return false;
-    }
     int Audio(const std::string& what) const {
         int n = 0;
         for (const std::string& e : host.audioEvents()) n += e.find(what) != std::string::npos;
         return n;
-    }
-    void Autoplay() {
-        std::string error;
-        ASSERT_TRUE(host.runScript("autoplay\n", error)) << error;
     }
 };
 
@@ -178,7 +111,7 @@ TEST(TileSwapFlow, AutoplayWinsAFirstGameRecordsItAndSavesThePicture) {
 
 TEST(TileSwapFlow, AWinWithoutRecordsLoadedSkipsThemAndStillFinishes) {
     Game game;
-    game.Start(3, 2, false);
+    game.StartWithoutRecords(3, 2);
     ASSERT_EQ(CGPuzzlesDataMgr::Instance()->GetPuzzleData(), nullptr);
     game.Autoplay();
     Mode1::CPlayScene* scene = game.Scene();

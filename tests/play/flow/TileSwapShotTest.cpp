@@ -8,6 +8,7 @@
 #include "FileBytes.h"
 #include "GameChoice.h"
 #include "HeadlessHost.h"
+#include "ShotFixture.h"
 #include "pictures/Image.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
@@ -20,32 +21,13 @@
 namespace {
 
 using plat::Point;
-
-struct Size {
-    int width, height;
-};
+using playtest::At;
+using playtest::Distance;
+using playtest::Name;
+using playtest::Rgb;
+using playtest::Size;
 
 class TileSwapShot : public ::testing::TestWithParam<Size> {};
-
-void PrintTo(const Size& size, std::ostream* out) { *out << size.width << " x " << size.height; }
-
-std::string Name(const Size& size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const plat::Image& image, int x, int y) {
-    const int bpp = image.bytesPerPixel();
-    const unsigned char* p = image.getData() + (std::size_t(y) * image.getWidth() + x) * bpp;
-    return {p[0], p[1], p[2]};
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
 
 TEST_P(TileSwapShot, TilesShowTheirPartsWhereTheyStandAndTheFinishIsDrawnOverTheBoard) {
     const Size size = GetParam();

@@ -8,10 +8,9 @@
 #include <numeric>
 
 #include "FileBytes.h"
-#include "ImageFixtures.h"
 #include "LogCapture.h"
+#include "PlayFixture.h"
 #include "plat/graph/Sprite.h"
-#include "plat/render/Texture.h"
 #include "play/mode1/PieceMgr.h"
 
 namespace {
@@ -22,31 +21,10 @@ using Mode1::SaveItemData;
 using plat::Point;
 using plat::Rect;
 
-// A picture file of side x side pixels and a frame sprite of frameSide points to put tiles on.
-struct Board {
-    TempDir dir;
-    std::string picture;
-    plat::RefPtr<plat::Sprite> frame;
-
-    Board(int side, int frameSide) {
-        picture = dir.write("picture.jpg", fixtures::makeJpeg(side, side, [](int x, int y) {
-                                return fixtures::Rgb{static_cast<unsigned char>(x),
-                                                     static_cast<unsigned char>(y), 90};
-                            }));
-        std::vector<unsigned char> grey(std::size_t(frameSide) * frameSide * 4, 128);
-        plat::Texture* texture = plat::Texture::create();
-        EXPECT_TRUE(texture->initWithData(grey.data(), 4, frameSide, frameSide));
-        frame.reset(plat::Sprite::createWithTexture(texture));
-    }
-    std::unique_ptr<CPieceMgr> Make(int side, int n) {
-        return std::make_unique<CPieceMgr>(frame.get(), 0, picture, side, side, n, n);
-    }
-};
+using Board = playtest::Board<CPieceMgr>;
 
 std::vector<int> IdsOf(const CPieceMgr& tiles) {
-    std::vector<int> ids;
-    for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-    return ids;
+    return playtest::CellValues(tiles, &Mode1::Piece::id);
 }
 
 bool IsPermutation(const std::vector<int>& ids) {

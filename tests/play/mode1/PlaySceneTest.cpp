@@ -10,8 +10,6 @@
 #include "FileBytes.h"
 #include "LogCapture.h"
 #include "PlayFixture.h"
-#include "foundation/ContainerKey.h"
-#include "foundation/LittleEndian.h"
 #include "plat/graph/Sprite.h"
 #include "plat/input/TouchDispatcher.h"
 #include "plat/system/AtomicFile.h"
@@ -23,22 +21,10 @@ namespace {
 using Mode1::CPlayScene;
 using plat::Point;
 
-class TileSwapTest : public playtest::PlayTest {
+class TileSwapTest : public playtest::SceneTest<CPlayScene, 1> {
 protected:
-    CPlayScene* Make(long seed = 7) {
-        srand48(seed);
-        return Start(new CPlayScene(&log));
-    }
-    // Where cell k's tile stands, in scene points.
-    static Point CentreOf(const CPlayScene& scene, int cell) {
-        const plat::Sprite* sprite = scene.GetPieceMgr().GetCell(cell)->sprite;
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-    }
     static std::vector<int> Ids(const CPlayScene& scene) {
-        std::vector<int> ids;
-        const Mode1::CPieceMgr& tiles = scene.GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-        return ids;
+        return playtest::CellValues(scene.GetPieceMgr(), &Mode1::Piece::id);
     }
     // The cell that holds tile id.
     static int CellOf(const CPlayScene& scene, int id) {
@@ -72,14 +58,7 @@ protected:
     std::string SaveFilePath() const { return SaveDir() + "1_0_4_3.sav"; }
     // The ids and seconds stored in this game's save file.
     bool ReadSave(std::vector<int>& ids, int& seconds) const {
-        std::vector<unsigned char> bytes = ReadBytes(SaveFilePath());
-        if (!Crypt::OpenContainer(bytes, Crypt::UserKey(kUser)) || bytes.size() != 88) return false;
-        seconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
-        ids.clear();
-        for (std::size_t at = 24; at < bytes.size(); at += 4) {
-            ids.push_back(int(fund::LoadLe32(&bytes[at])));
-        }
-        return true;
+        return ReadSaveAt(SaveFilePath(), ids, seconds);
     }
 };
 

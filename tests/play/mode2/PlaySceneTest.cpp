@@ -8,8 +8,6 @@
 
 #include "FileBytes.h"
 #include "PlayFixture.h"
-#include "foundation/ContainerKey.h"
-#include "foundation/LittleEndian.h"
 #include "plat/graph/Sprite.h"
 #include "plat/input/TouchDispatcher.h"
 #include "play/mode2/PlayScene.h"
@@ -20,26 +18,10 @@ namespace {
 using Mode2::CPlayScene;
 using plat::Point;
 
-class SlidingTest : public playtest::PlayTest {
+class SlidingTest : public playtest::SceneTest<CPlayScene, 2> {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        Choose(2, 4, 3);
-    }
-    CPlayScene* Make(long seed = 7) {
-        srand48(seed);
-        return Start(new CPlayScene(&log));
-    }
-    // Where cell k's tile stands, in scene points.
-    static Point CentreOf(const CPlayScene& scene, int cell) {
-        const plat::Sprite* sprite = scene.GetPieceMgr().GetCell(cell)->sprite;
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-    }
     static std::vector<int> Ids(const CPlayScene& scene) {
-        std::vector<int> ids;
-        const Mode2::CPieceMgr& tiles = scene.GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
-        return ids;
+        return playtest::CellValues(scene.GetPieceMgr(), &Mode2::Piece::id);
     }
     static int GapCell(const CPlayScene& scene) {
         const std::vector<int> ids = Ids(scene);
@@ -55,14 +37,7 @@ protected:
         return SaveDir() + "2_" + std::to_string(extra) + "_4_3.sav";
     }
     bool ReadSave(std::vector<int>& ids, int& seconds) const {
-        std::vector<unsigned char> bytes = ReadBytes(SaveFilePath());
-        if (!Crypt::OpenContainer(bytes, Crypt::UserKey(kUser)) || bytes.size() != 88) return false;
-        seconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
-        ids.clear();
-        for (std::size_t at = 24; at < bytes.size(); at += 4) {
-            ids.push_back(int(fund::LoadLe32(&bytes[at])));
-        }
-        return true;
+        return ReadSaveAt(SaveFilePath(), ids, seconds);
     }
     // A stored game one slide from solved: tile 14 in the bottom-right cell, the gap beside it.
     void StoreOneSlideFromSolved(int seconds) {

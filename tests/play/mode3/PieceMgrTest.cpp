@@ -6,9 +6,8 @@
 #include <memory>
 
 #include "FileBytes.h"
-#include "ImageFixtures.h"
+#include "PlayFixture.h"
 #include "plat/graph/Sprite.h"
-#include "plat/render/Texture.h"
 #include "play/mode3/PieceMgr.h"
 
 namespace {
@@ -18,31 +17,10 @@ using Mode3::SaveItemData;
 using plat::Point;
 using plat::Rect;
 
-// A picture file of side x side pixels and a frame sprite of frameSide points to put tiles on.
-struct Board {
-    TempDir dir;
-    std::string picture;
-    plat::RefPtr<plat::Sprite> frame;
-
-    Board(int side, int frameSide) {
-        picture = dir.write("picture.jpg", fixtures::makeJpeg(side, side, [](int x, int y) {
-                                return fixtures::Rgb{static_cast<unsigned char>(x),
-                                                     static_cast<unsigned char>(y), 90};
-                            }));
-        std::vector<unsigned char> grey(std::size_t(frameSide) * frameSide * 4, 128);
-        plat::Texture* texture = plat::Texture::create();
-        EXPECT_TRUE(texture->initWithData(grey.data(), 4, frameSide, frameSide));
-        frame.reset(plat::Sprite::createWithTexture(texture));
-    }
-    std::unique_ptr<CPieceMgr> Make(int side, int n) {
-        return std::make_unique<CPieceMgr>(frame.get(), 0, picture, side, side, n, n);
-    }
-};
+using Board = playtest::Board<CPieceMgr>;
 
 std::vector<int> Rotations(const CPieceMgr& tiles) {
-    std::vector<int> turns;
-    for (int k = 0; k < tiles.GetCount(); ++k) turns.push_back(tiles.GetCell(k)->rotation);
-    return turns;
+    return playtest::CellValues(tiles, &Mode3::Piece::rotation);
 }
 
 // Every sprite is turned as its tile says.

@@ -8,8 +8,6 @@
 #include "FileBytes.h"
 #include "LogCapture.h"
 #include "PlayFixture.h"
-#include "foundation/ContainerKey.h"
-#include "foundation/LittleEndian.h"
 #include "plat/graph/Sprite.h"
 #include "plat/input/TouchDispatcher.h"
 #include "play/mode3/PlayScene.h"
@@ -20,26 +18,10 @@ namespace {
 using Mode3::CPlayScene;
 using plat::Point;
 
-class TileRotationTest : public playtest::PlayTest {
+class TileRotationTest : public playtest::SceneTest<CPlayScene, 3> {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        Choose(3, 4, 3);
-    }
-    CPlayScene* Make(long seed = 7) {
-        srand48(seed);
-        return Start(new CPlayScene(&log));
-    }
-    // Where cell k's tile stands, in scene points.
-    static Point CentreOf(const CPlayScene& scene, int cell) {
-        const plat::Sprite* sprite = scene.GetPieceMgr().GetCell(cell)->sprite;
-        return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
-    }
     static std::vector<int> Turns(const CPlayScene& scene) {
-        std::vector<int> turns;
-        const Mode3::CPieceMgr& tiles = scene.GetPieceMgr();
-        for (int k = 0; k < tiles.GetCount(); ++k) turns.push_back(tiles.GetCell(k)->rotation);
-        return turns;
+        return playtest::CellValues(scene.GetPieceMgr(), &Mode3::Piece::rotation);
     }
     void TapCell(const CPlayScene& scene, int cell) { tap(CentreOf(scene, cell)); }
     // Taps every tile upright but the last, which is left at 270 degrees: one tap from the win.
@@ -53,14 +35,7 @@ protected:
     std::string SaveFilePath() const { return SaveDir() + "3_0_4_3.sav"; }
     // The turns and seconds stored in this game's save file.
     bool ReadSave(std::vector<int>& turns, int& seconds) const {
-        std::vector<unsigned char> bytes = ReadBytes(SaveFilePath());
-        if (!Crypt::OpenContainer(bytes, Crypt::UserKey(kUser)) || bytes.size() != 88) return false;
-        seconds = SaveDataHead::LoadFrom(bytes.data()).seconds;
-        turns.clear();
-        for (std::size_t at = 24; at < bytes.size(); at += 4) {
-            turns.push_back(int(fund::LoadLe32(&bytes[at])));
-        }
-        return true;
+        return ReadSaveAt(SaveFilePath(), turns, seconds);
     }
     static SaveDataHead HeaderWithSeconds(int seconds) {
         SaveDataHead head = ChosenHeader();
