@@ -1,5 +1,7 @@
 #include "foundation/StringUtil.h"
 
+#include <cstdio>
+
 namespace fund {
 
 bool IsNotSpace(char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; }
@@ -27,6 +29,10 @@ int Split(const std::string& text, const std::string& delimiter, std::vector<std
         start = found + delimiter.size();
     }
     return static_cast<int>(result.size());
+}
+
+void FormatClock(int seconds, char* buffer, std::size_t size) {
+    std::snprintf(buffer, size, "%2d.%02d.%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 }  // namespace fund

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,8 @@ std::string Trim(const std::string& text);
 // Pieces of length 0 are skipped; a piece of blanks becomes an empty entry. An empty
 // delimiter gives the whole trimmed text as one piece. Returns the number of entries.
 int Split(const std::string& text, const std::string& delimiter, std::vector<std::string>& result);
+
+// Writes "%2d.%02d.%02d" of hours, minutes and seconds (the play clock's text) into buffer.
+void FormatClock(int seconds, char* buffer, std::size_t size);
 
 }  // namespace fund

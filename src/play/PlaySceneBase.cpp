@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/LittleEndian.h"
+#include "foundation/StringUtil.h"
 #include "pictures/Image.h"
 #include "plat/graph/Actions.h"
 #include "plat/graph/Sprite.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr int kClockTimer = 1;
 constexpr int kPanSlack = 50;
-
-plat::Point At(int x, int y) {
-    return plat::Point(static_cast<float>(ScaleByEnv(x)), static_cast<float>(ScaleByEnv(y)));
-}
 
 plat::Point HalfOf(const plat::Size& size) { return plat::Point(size.width / 2, size.height / 2); }
 
@@ -43,7 +40,7 @@ CPlaySceneBase::CPlaySceneBase(CSceneCallBack* sceneCallBack, bool fixed)
     header.picture = data->level;
     header.extra = data->paramEx;
 
-    background = AddSprite("play_background.jpg", At(boardX, boardY), nullptr, 0);
+    background = AddSprite("play_background.jpg", PointByEnv(boardX, boardY), nullptr, 0);
     if (background) backgroundRect.size = background->getContentSize();
     CreateStatisticisLabel();
     if (background) {
@@ -51,7 +48,8 @@ CPlaySceneBase::CPlaySceneBase(CSceneCallBack* sceneCallBack, bool fixed)
         if (frameSprite) frameRect.size = frameSprite->getContentSize();
     }
     CTimerMgr::Instance()->addTimer(this, kClockTimer, 1.0f);
-    AddMenuItem("home", this, &CPlaySceneBase::OnMainMenu, At(buttonMargin, statisticsY), 3);
+    AddMenuItem("home", this, &CPlaySceneBase::OnMainMenu, PointByEnv(buttonMargin, statisticsY),
+                3);
     CGData::Instance()->Join(this);
 }
 
@@ -61,10 +59,10 @@ CPlaySceneBase::~CPlaySceneBase() {
 }
 
 void CPlaySceneBase::CreateStatisticisLabel() {
-    AddSprite("bar", At(160, statisticsY + 2), nullptr, 0);
-    AddSprite("moves", At(120, statisticsY), nullptr, 0);
+    AddSprite("bar", PointByEnv(160, statisticsY + 2), nullptr, 0);
+    AddSprite("moves", PointByEnv(120, statisticsY), nullptr, 0);
     movesLabel = AddLabel(0, plat::Point(170, float(statisticsY)));
-    AddSprite("time", At(220, statisticsY), nullptr, 0);
+    AddSprite("time", PointByEnv(220, statisticsY), nullptr, 0);
     timeLabel = AddLabel(0, plat::Point(275, float(statisticsY)));
     UpdateDisplayTime();
 }
@@ -74,7 +72,7 @@ CLabel* CPlaySceneBase::AddLabel(int value, const plat::Point& position) {
         CLabel::labelWithValue(value, "digit1.png", ScaleByEnv(10), ScaleByEnv(20), '.');
     if (!label) return nullptr;
     addChild(label, 0);
-    label->setPosition(At(int(position.x), int(position.y)));
+    label->setPosition(PointByEnv(int(position.x), int(position.y)));
     return label;
 }
 
@@ -125,8 +123,7 @@ void CPlaySceneBase::UpdateDisplayTime() {
 const char* CPlaySceneBase::do_sprintf2(int seconds) {
     // Room for any int, negative ones included.
     static char text[40];
-    std::snprintf(text, sizeof text, "%2d.%02d.%02d", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
+    fund::FormatClock(seconds, text, sizeof text);
     return text;
 }
 
@@ -182,14 +179,14 @@ void CPlaySceneBase::ShowWin() {
     std::remove(GetSaveFileName().c_str());
     CTimerMgr::Instance()->delTimer(this);
     UnRegTouch();
-    if (background) background->setPosition(At(boardX, boardY));
+    if (background) background->setPosition(PointByEnv(boardX, boardY));
 
     // Records are loaded by the level settings; a game started without them has none to beat.
     CGPuzzlesData* records = CGPuzzlesDataMgr::Instance()->GetPuzzleData();
     CPuzzleData* modeRecords = records ? records->GetData(header.mode) : nullptr;
     if (modeRecords) {
         if (modeRecords->RecordWin(header.picture, header.pieces, header.seconds, GetMoves())) {
-            if (plat::Sprite* badge = AddSprite("NewRecord", At(260, 425), nullptr, 0)) {
+            if (plat::Sprite* badge = AddSprite("NewRecord", PointByEnv(260, 425), nullptr, 0)) {
                 badge->setRotation(-20);
                 badge->setScale(0.1f);
                 badge->runAction(plat::ScaleTo::create(0.2f, 1.0f));
@@ -198,10 +195,10 @@ void CPlaySceneBase::ShowWin() {
         (void)records->Save();
     }
 
-    AddSprite("GreatJob", At(160, 430), nullptr, 0);
+    AddSprite("GreatJob", PointByEnv(160, 430), nullptr, 0);
     CAudio::Instance()->Victory();
-    AddMenuItem("Save", this, &CPlaySceneBase::OnSave, At(75, 67), 3);
-    AddMenuItem("Next", this, &CPlaySceneBase::OnNext, At(245, 67), 3);
+    AddMenuItem("Save", this, &CPlaySceneBase::OnSave, PointByEnv(75, 67), 3);
+    AddMenuItem("Next", this, &CPlaySceneBase::OnNext, PointByEnv(245, 67), 3);
     Analytics::Event("play" + Help::ToStr(header.mode),
                      CGData::Instance()->package.name + "_" + Help::ToStr(header.picture) + "_" +
                          Help::ToStr(header.pieces),
@@ -223,7 +220,7 @@ void CPlaySceneBase::OnSave(plat::Ref*) {
     saveMessage = plat::TextLabel::create(message, "Arial", float(ScaleByEnv(12)));
     if (!saveMessage) return;
     addChild(saveMessage, 0);
-    saveMessage->setPosition(At(160, 400));
+    saveMessage->setPosition(PointByEnv(160, 400));
 }
 
 void CPlaySceneBase::WriteSave(Crypt::ByteView body) {
@@ -251,7 +248,7 @@ bool CPlaySceneBase::ReadSave(std::size_t plainLength, std::vector<unsigned char
 }
 
 plat::Point CPlaySceneBase::RearrangePosition() const {
-    return At(buttonMargin + buttonStep, statisticsY);
+    return PointByEnv(buttonMargin + buttonStep, statisticsY);
 }
 
 void CPlaySceneBase::DragWith(plat::Touch* touch, plat::Sprite* dragged) {

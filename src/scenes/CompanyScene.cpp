@@ -8,8 +8,7 @@
 CCompanyScene::CCompanyScene(CSceneCallBack* owner) : callback(owner) {
     scheduleUpdate();
     if (plat::Sprite* splash = plat::Sprite::create("Default.png")) {
-        splash->setPosition(static_cast<float>(ScaleByEnv(160)),
-                            static_cast<float>(ScaleByEnv(240)));
+        splash->setPosition(PointByEnv(160, 240));
         addChild(splash, 0);
     }
     CAudio::Instance()->StartMusic();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/Delegate.h"
+#include "foundation/StringUtil.h"
 #include "plat/graph/Sprite.h"
 // Sprites' texture handles are destroyed inline, with them.
 #include "plat/render/Texture.h"
@@ -28,10 +29,6 @@ constexpr float kPictureScale = 0.6666667f;
 // A finger that travels no further than this (scene points) keeps the picture.
 constexpr int kSwipe = 10;
 
-plat::Point At(int x, int y) {
-    return plat::Point(static_cast<float>(ScaleByEnv(x)), static_cast<float>(ScaleByEnv(y)));
-}
-
 using ReviewCallback = fund::BindMember0<CLevelScene, void (CLevelScene::*)(void*, int)>;
 
 // The stored choices of play mode 0..3; null for any other mode.
@@ -51,42 +48,43 @@ CLevelScene::CLevelScene(CSceneCallBack* owner)
     puzzlesData = CGPuzzlesDataMgr::Instance()->GetPuzzleData(package.GetRecordFile().c_str());
     data->SetMaxLevel(package.count);
 
-    AddSprite("choose_background.jpg", At(160, 240), nullptr, 0);
-    startItem = AddMenuItem("Start", this, &CLevelScene::OnStart, At(160, 85), 3);
+    AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    startItem = AddMenuItem("Start", this, &CLevelScene::OnStart, PointByEnv(160, 85), 3);
     const CPuzzleData* records = puzzlesData->GetData(data->mode);
     SetLevel(records ? records->nextPicture : 0);
 
-    if (plat::Sprite* best = AddSprite("BestRecord", At(50, 230), nullptr, 0))
+    if (plat::Sprite* best = AddSprite("BestRecord", PointByEnv(50, 230), nullptr, 0))
         best->setAnchorPoint(plat::Point(0, 0.5f));
-    bestLabel = AddLabel(0, At(190, 228));
-    if (plat::Sprite* size = AddSprite("ChoiceSize", At(50, 190), nullptr, 0))
+    bestLabel = AddLabel(0, PointByEnv(190, 228));
+    if (plat::Sprite* size = AddSprite("ChoiceSize", PointByEnv(50, 190), nullptr, 0))
         size->setAnchorPoint(plat::Point(0, 0.5f));
-    piecesLabel = AddLabel(0, At(180, 188));
+    piecesLabel = AddLabel(0, PointByEnv(180, 188));
 
     slider = CSliderBar::CreateInstance(0, HighestSizeIndex());
     if (slider) {
         addChild(slider);
-        slider->setPosition(At(160, 165));
+        slider->setPosition(PointByEnv(160, 165));
         slider->SetVal(StoredSizeIndex());
     }
     UpdatePieceCount();
 
     if (data->mode == 2) {
-        AddMenuItem("sn", this, &CLevelScene::OnToggleSn, At(160, 145), 3);
+        AddMenuItem("sn", this, &CLevelScene::OnToggleSn, PointByEnv(160, 145), 3);
         AddOptionMark();
         UpdateSn();
     } else if (data->mode == 0) {
         // The flag is shown but cannot be changed here.
-        if (CMenuItemFrame* rotation = AddMenuItem(
-                "PieceRotation", this, &CLevelScene::OnTogglePieceRotation, At(160, 145), 3))
+        if (CMenuItemFrame* rotation =
+                AddMenuItem("PieceRotation", this, &CLevelScene::OnTogglePieceRotation,
+                            PointByEnv(160, 145), 3))
             rotation->setVisible(false);
         AddOptionMark();
-        rotationHint = AddSprite("rotatetips", At(160, 125), nullptr, 0);
+        rotationHint = AddSprite("rotatetips", PointByEnv(160, 125), nullptr, 0);
         UpdateRotation();
     }
 
     // Above the pictures, which slide beneath it.
-    if (plat::Sprite* frame = AddSprite("co_frame", At(160, 350), nullptr, 1)) {
+    if (plat::Sprite* frame = AddSprite("co_frame", PointByEnv(160, 350), nullptr, 1)) {
         frame->setScale(kPictureScale);
         bandHeight = static_cast<int>(frame->getContentSize().width * 2.0 / 3.0);
     }
@@ -195,8 +193,7 @@ void CLevelScene::UpdateRecord() {
 
 const char* CLevelScene::do_sprintf(int seconds) {
     static char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%2d.%02d.%02d", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
+    fund::FormatClock(seconds, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -303,7 +300,7 @@ void CLevelScene::ToggleOption(int mode) {
 }
 
 void CLevelScene::AddOptionMark() {
-    optionMark = AddSprite("option_choose", At(248, 145), nullptr, 1000);
+    optionMark = AddSprite("option_choose", PointByEnv(248, 145), nullptr, 1000);
     if (optionMark) optionMark->setScale(0.7f);
 }
 

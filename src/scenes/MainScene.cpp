@@ -9,21 +9,17 @@
 
 namespace {
 
-plat::Point At(int x, int y) {
-    return plat::Point(static_cast<float>(ScaleByEnv(x)), static_cast<float>(ScaleByEnv(y)));
-}
-
 using OptionsClosed = fund::BindMember0<CMainScene, void (CMainScene::*)(void*, int)>;
 
 }  // namespace
 
 CMainScene::CMainScene(CSceneCallBack* owner) : CBaseScene(owner, false, false) {
-    AddSprite("main_background.jpg", At(160, 240), nullptr, 0);
-    AddSprite("main_title", At(160, 360), nullptr, 0);
-    AddMenuItem("main_Play", this, &CMainScene::OnClassic, At(160, 170), 3);
-    AddMenuItem("main_Options", this, &CMainScene::OnOptions, At(60, 40), 3);
-    AddMenuItem("main_More", this, &CMainScene::OnUrl, At(240, 36), 3);
-    AddMenuItem("ad", this, &CMainScene::OnAd, At(160, 456), 3);
+    AddSprite("main_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    AddSprite("main_title", PointByEnv(160, 360), nullptr, 0);
+    AddMenuItem("main_Play", this, &CMainScene::OnClassic, PointByEnv(160, 170), 3);
+    AddMenuItem("main_Options", this, &CMainScene::OnOptions, PointByEnv(60, 40), 3);
+    AddMenuItem("main_More", this, &CMainScene::OnUrl, PointByEnv(240, 36), 3);
+    AddMenuItem("ad", this, &CMainScene::OnAd, PointByEnv(160, 456), 3);
 }
 
 void CMainScene::OnClose() { SendHostCommand(hostcmd::kCmd, hostcmd::kExit); }

@@ -9,22 +9,18 @@ namespace {
 
 bool firstModeScene = true;
 
-plat::Point At(int x, int y) {
-    return plat::Point(static_cast<float>(ScaleByEnv(x)), static_cast<float>(ScaleByEnv(y)));
-}
-
 }  // namespace
 
 CModeScene::CModeScene(CSceneCallBack* owner) : CBaseScene(owner, true, false) {
-    AddSprite("choose_background.jpg", At(160, 240), nullptr, 0);
-    AddMenuItem("mode1_1", this, &CModeScene::OnMode1, At(150, 390), 3);
-    AddMenuItem("mode_1", this, &CModeScene::OnMode1, At(80, 380), 3);
-    AddMenuItem("mode2_1", this, &CModeScene::OnMode2, At(170, 285), 3);
-    AddMenuItem("mode_2", this, &CModeScene::OnMode2, At(240, 290), 3);
-    AddMenuItem("mode3_1", this, &CModeScene::OnMode3, At(140, 200), 3);
-    AddMenuItem("mode_3", this, &CModeScene::OnMode3, At(70, 200), 3);
-    AddMenuItem("mode4_1", this, &CModeScene::OnMode4, At(170, 100), 3);
-    AddMenuItem("mode_4", this, &CModeScene::OnMode4, At(230, 110), 3);
+    AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    AddMenuItem("mode1_1", this, &CModeScene::OnMode1, PointByEnv(150, 390), 3);
+    AddMenuItem("mode_1", this, &CModeScene::OnMode1, PointByEnv(80, 380), 3);
+    AddMenuItem("mode2_1", this, &CModeScene::OnMode2, PointByEnv(170, 285), 3);
+    AddMenuItem("mode_2", this, &CModeScene::OnMode2, PointByEnv(240, 290), 3);
+    AddMenuItem("mode3_1", this, &CModeScene::OnMode3, PointByEnv(140, 200), 3);
+    AddMenuItem("mode_3", this, &CModeScene::OnMode3, PointByEnv(70, 200), 3);
+    AddMenuItem("mode4_1", this, &CModeScene::OnMode4, PointByEnv(170, 100), 3);
+    AddMenuItem("mode_4", this, &CModeScene::OnMode4, PointByEnv(230, 110), 3);
 
     if (firstModeScene) {
         firstModeScene = false;

@@ -34,3 +34,7 @@ std::string CEnviroment::GetSelfStorageDir() const {
 }
 
 int ScaleByEnv(int v) { return v * CEnviroment::Instance()->GetScale(); }
+
+plat::Point PointByEnv(int x, int y) {
+    return plat::Point(static_cast<float>(ScaleByEnv(x)), static_cast<float>(ScaleByEnv(y)));
+}

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "plat/core/Geometry.h"
+
 // Process-wide environment: what the host handed over and the screen class of the surface.
 class CEnviroment {
 public:
@@ -34,3 +36,5 @@ private:
 
 // Design units (320 x 480 space) to view points: v times the integer scale.
 int ScaleByEnv(int v);
+// A design point (x, y) in view points.
+plat::Point PointByEnv(int x, int y);

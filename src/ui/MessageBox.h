@@ -37,7 +37,7 @@ public:
         : marginX(ScaleByEnv(10)), marginY(ScaleByEnv(40)), parent(parentNode), callback(owner) {
         plat::KeyDispatcher::instance().Reg(this);
         parent->addChild(this, 1001);
-        setPosition(plat::Point(float(ScaleByEnv(160)), float(ScaleByEnv(240))));
+        setPosition(PointByEnv(160, 240));
         plat::TouchDispatcher::instance().addTargetedDelegate(this, -129, true);
 
         dimLayer = plat::ColorLayer::create(64, 64, 64, 64, float(ScaleByEnv(320)),
@@ -128,8 +128,7 @@ public:
 protected:
     // A touch in the box's own points (origin at the centre of the design screen).
     static plat::Point ToBoxPoint(plat::Touch* touch) {
-        return TouchHelper::GetGlTouchPoint(touch) -
-               plat::Point(float(ScaleByEnv(160)), float(ScaleByEnv(240)));
+        return TouchHelper::GetGlTouchPoint(touch) - PointByEnv(160, 240);
     }
 
     int marginX;

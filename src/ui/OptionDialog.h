@@ -18,10 +18,8 @@ public:
         const float h = this->backgroundRect.size.height;
         if (this->button1)
             this->button1->setPosition(plat::Point(0, float(this->marginY) - h * 0.5f));
-        musicMark = this->AddSprite("option_choose",
-                                    plat::Point(float(ScaleByEnv(242)), float(ScaleByEnv(150))));
-        soundMark = this->AddSprite("option_choose",
-                                    plat::Point(float(ScaleByEnv(242)), float(ScaleByEnv(105))));
+        musicMark = this->AddSprite("option_choose", PointByEnv(242, 150));
+        soundMark = this->AddSprite("option_choose", PointByEnv(242, 105));
         CGOptions* options = CGOptions::Instance();
         if (musicMark) musicMark->setVisible(options->GetMusic());
         if (soundMark) soundMark->setVisible(options->GetSoundFx());
