@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
+#include "FontMatch.h"
 #include "plat/system/FileUtils.h"
 
 namespace plat {
@@ -19,7 +19,6 @@ namespace {
 struct TextState {
     std::map<std::string, std::string> resolved;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    bool fontconfigStarted = false;
     bool ttfStarted = false;
 
     void closeFonts() {
@@ -32,35 +31,12 @@ struct TextState {
     ~TextState() {
         closeFonts();
         if (ttfStarted && TTF_WasInit() > 0) TTF_Quit();
-        if (fontconfigStarted) FcFini();
     }
 };
 
 TextState& state() {
     static TextState s;
     return s;
-}
-
-std::string matchFamily(const std::string& family) {
-    if (!state().fontconfigStarted) {
-        if (!FcInit()) return {};
-        state().fontconfigStarted = true;
-    }
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!pattern) return {};
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string path;
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        path = reinterpret_cast<const char*>(file);
-    }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return FileUtils::isFileExist(path) ? path : std::string();
 }
 
 TTF_Font* fontFor(const std::string& fontName, float fontSize) {
@@ -83,15 +59,15 @@ TTF_Font* fontFor(const std::string& fontName, float fontSize) {
 }  // namespace
 
 std::string resolveFontFile(const std::string& family) {
-    if (family.empty()) return matchFamily("DejaVu Sans");
+    if (family.empty()) return matchFontFamily("DejaVu Sans");
     if (family.find('/') != std::string::npos) {
         return FileUtils::isFileExist(family) ? family : std::string();
     }
     auto& cache = state().resolved;
     auto it = cache.find(family);
     if (it != cache.end()) return it->second;
-    std::string path = matchFamily(family);
-    if (path.empty()) path = matchFamily("DejaVu Sans");
+    std::string path = matchFontFamily(family);
+    if (path.empty()) path = matchFontFamily("DejaVu Sans");
     cache.emplace(family, path);
     return path;
 }

@@ -94,7 +94,16 @@ bool fail(const std::string& path, const char* what) {
     return false;
 }
 
+std::function<void(const std::string&)>& writeObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 }  // namespace
+
+void setAtomicWriteObserver(std::function<void(const std::string& path)> observer) {
+    writeObserver() = std::move(observer);
+}
 
 void setAtomicWriteInterrupt(std::function<bool(AtomicWriteStep)> hook) {
     interruptHook() = std::move(hook);
@@ -134,6 +143,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         ::fsync(dir);
         ::close(dir);
     }
+    if (writeObserver()) writeObserver()(path);
     return true;
 }
 

@@ -14,7 +14,10 @@ const plat::AtomicWriteStep kSteps[] = {
 
 class AtomicFile : public ::testing::Test {
 protected:
-    void TearDown() override { plat::setAtomicWriteInterrupt(nullptr); }
+    void TearDown() override {
+        plat::setAtomicWriteInterrupt(nullptr);
+        plat::setAtomicWriteObserver(nullptr);
+    }
     TempDir dir;
     std::string file = dir.path() + "data.bin";
 };
@@ -97,6 +100,24 @@ TEST_F(AtomicFile, FailuresLeaveNothingBehind) {
     EXPECT_FALSE(plat::writeFileAtomically(dir.path() + "taken", std::string("a")))
         << "a folder in the way is not replaced";
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"taken"});
+}
+
+// The browser host saves its storage when told of a write: a write it is not told of would
+// be lost on reload, one it is told of that did not happen would save a stale folder.
+TEST_F(AtomicFile, OnlyReplacedFilesReachTheObserver) {
+    std::vector<std::string> seen;
+    plat::setAtomicWriteObserver([&seen](const std::string& path) { seen.push_back(path); });
+    ASSERT_TRUE(plat::writeFileAtomically(file, std::string("kept")));
+    EXPECT_FALSE(plat::writeFileAtomically(dir.path() + "no/such/folder/x", std::string("a")));
+    plat::setAtomicWriteInterrupt(
+        [](plat::AtomicWriteStep at) { return at == plat::AtomicWriteStep::kSynced; });
+    EXPECT_FALSE(plat::writeFileAtomically(file, std::string("killed before the rename")));
+    EXPECT_EQ(seen, std::vector<std::string>{file});
+
+    plat::setAtomicWriteObserver(nullptr);
+    plat::setAtomicWriteInterrupt(nullptr);
+    EXPECT_TRUE(plat::writeFileAtomically(file, std::string("unobserved")));
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ enum class AtomicWriteStep {
     kSynced,       // flushed, not yet renamed
 };
 
+// Called with the path after every file writeFileAtomically replaced (the browser host
+// copies its storage into the page's database then). An empty function removes it.
+void setAtomicWriteObserver(std::function<void(const std::string& path)> observer);
+
 // Test hook: called at every step; returning true stops the write there as if the process
 // had been killed (the temporary file stays behind, the target is not renamed) and the
 // write reports failure. An empty function removes the hook.
