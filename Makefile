@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SHOTS ?= $(BUILD)/shots
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run web run-web test test-sanitize bench fuzz clean
 
 all: build
 
@@ -33,7 +33,25 @@ run: build
 	  done; \
 	fi
 
-test: build
+# The game as a web page in $(WEB_BUILD)/page/site: the browser toolchain and test browser,
+# the libraries rebuilt for the browser from Debian's sources (once, kept in
+# $(WEB_BUILD)/libs), then the page over the resources of the native build.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8643
+web: build
+	@bash scripts/install-web-deps.sh $(CURDIR)/$(WEB_BUILD)/node
+	@bash scripts/build-web-libs.sh $(WEB_BUILD)/libs $(JOBS)
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/page \
+	  -DCMAKE_BUILD_TYPE=Release -DTESSARION_WEB_LIBS=$(CURDIR)/$(WEB_BUILD)/libs/prefix \
+	  -DTESSARION_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/page -j $(JOBS)
+
+run-web: web
+	@echo "Tessarion is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	@cd $(WEB_BUILD)/page/site && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) >/dev/null
+
+# The browser tests run with the others once the page is built.
+test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The unit tests again in an address and undefined-behaviour sanitizer build. The JVM

@@ -1,9 +1,10 @@
 #include "plat/media/AtlasPlist.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -33,12 +34,31 @@ private:
     void skipSpace() {
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
     }
+    // A plain decimal number: [-]digits[.digits][e[+|-]digits]. Scanned here and converted
+    // by strtof, because the browser build's C++ library has no from_chars for floats.
     bool number(float& v) {
         skipSpace();
-        auto [next, ec] = std::from_chars(p_, end_, v);
-        if (ec != std::errc() || next == p_ || !std::isfinite(v)) return false;
-        p_ = next;
+        const char* q = p_;
+        if (q != end_ && *q == '-') ++q;
+        const char* mantissa = q;
+        q = digits(q);
+        if (q != end_ && *q == '.') q = digits(q + 1);
+        if (q - mantissa == 0 || (q - mantissa == 1 && *mantissa == '.')) return false;
+        if (q != end_ && (*q == 'e' || *q == 'E')) {
+            const char* e = q + 1;
+            if (e != end_ && (*e == '+' || *e == '-')) ++e;
+            const char* exponentEnd = digits(e);
+            if (exponentEnd != e) q = exponentEnd;
+        }
+        const std::string token(p_, q);
+        v = std::strtof(token.c_str(), nullptr);
+        if (!std::isfinite(v)) return false;
+        p_ = q;
         return true;
+    }
+    const char* digits(const char* q) const {
+        while (q != end_ && *q >= '0' && *q <= '9') ++q;
+        return q;
     }
 
     const char* p_;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// What the host asks of the page around it (the functions live in the page's script).
+namespace web {
+
+// Copies the storage folder into the page's IndexedDB; calls while a copy runs are joined
+// into one more copy after it.
+void saveStorageToPage();
+// Opens a web link in a new tab.
+bool openLinkInPage(const std::string& url);
+// An ordinary message box of the game.
+void showMessageInPage(const std::string& text, const std::string& title);
+// The game asked to close: the page says so, since a page cannot close its own tab.
+void tellPageGameExited();
+
+}  // namespace web

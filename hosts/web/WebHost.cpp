@@ -1,0 +1,248 @@
+#include "WebHost.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include <SDL.h>
+
+#include "CommandChannel.h"
+#include "CoreDriver.h"
+#include "HostPaths.h"
+#include "PageBridge.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/View.h"
+#include "plat/input/KeyDispatcher.h"
+#include "plat/render/RenderDevice.h"
+#include "plat/system/AtomicFile.h"
+#include "plat/system/Host.h"
+
+namespace web {
+
+WebHost::WebHost(driver::StartOptions options) : options_(std::move(options)) {}
+
+WebHost::~WebHost() {
+    plat::setAtomicWriteObserver(nullptr);
+    channel_.reset();
+    core_.reset();
+    plat::Host::setMessageHandler(nullptr);
+    plat::RenderDevice::reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool WebHost::start() { return openWindow() && startCore(); }
+
+bool WebHost::openWindow() {
+    // Fingers arrive as finger events only; the mouse stays the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tessarion-web: SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    // Resizable: the canvas then follows the size the page's style gives it.
+    window_ =
+        SDL_CreateWindow("Tessarion", 0, 0, options_.width, options_.height, SDL_WINDOW_RESIZABLE);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer_) {
+        std::fprintf(stderr, "tessarion-web: canvas: %s\n", SDL_GetError());
+        return false;
+    }
+    plat::RenderDevice::attach(renderer_);
+    plat::Host::setMessageHandler([this](const std::string& text, const std::string& title) {
+        // Commands by title; any other title shows as a message box through the hooks.
+        (void)channel_->handle(text, title);
+    });
+    return true;
+}
+
+bool WebHost::startCore() {
+    driver::HostSetup setup;
+    setup.storageRoot = kStorageRoot;
+    setup.writablePath = std::string(kStorageRoot) + "config/";
+    setup.userId = [dir = setup.writablePath] { return hostkit::loadOrCreateUserId(dir); };
+    plat::setAtomicWriteObserver([this](const std::string&) { storageDirty_ = true; });
+    // Before the core starts: it may send commands while it starts.
+    startCommandChannel(setup.storageRoot);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::string error;
+    core_ = driver::startCore(options_, setup, w, h, error);
+    if (!core_) std::fprintf(stderr, "tessarion-web: %s\n", error.c_str());
+    // The first start wrote the user id and the storage folders.
+    saveStorage();
+    return core_ != nullptr;
+}
+
+void WebHost::startCommandChannel(const std::string& storageRoot) {
+    hostkit::ChannelSettings settings;
+    settings.storageRoot = storageRoot;
+    const std::string& base = options_.catalogueUrl;
+    settings.storeUrl = base + (!base.empty() && base.back() == '/' ? "" : "/") + "store.html";
+    settings.analyticsLogPath = storageRoot + "analytics.jsonl";
+    hostkit::ChannelHooks hooks;
+    hooks.exit = [this] { stopped_ = true; };
+    hooks.showMessage = showMessageInPage;
+    // The link opener hands over {"xdg-open", link}; the page opens the link instead.
+    hooks.spawner = [](const std::vector<std::string>& argv) {
+        return argv.size() == 2 && openLinkInPage(argv[1]);
+    };
+    channel_ = std::make_unique<hostkit::CommandChannel>(settings, hooks);
+}
+
+void WebHost::deliverDownloadReports() {
+    channel_->pumpDownloads([this](const hostkit::DownloadEvent& e) {
+        if (e.kind == hostkit::DownloadEvent::kProgress) {
+            core_->downloadProgress(e.url, e.value);
+        } else {
+            // A finished download left files in storage; the core may write more now.
+            storageDirty_ = true;
+            core_->downloadComplete(e.url, e.value != 0);
+        }
+    });
+}
+
+// Window points to canvas pixels (they differ on high-density displays).
+void WebHost::toPixels(float x, float y, float& px, float& py) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    px = x * dw / std::max(ww, 1);
+    py = y * dh / std::max(wh, 1);
+}
+
+void WebHost::resized() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (plat::View* view = plat::Director::instance().getView()) {
+        view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    }
+}
+
+void WebHost::setBackground(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    if (!background) {
+        core_->enterForeground();
+        return;
+    }
+    if (mouseDown_) {
+        float x = 0, y = 0;
+        toPixels(lastMouseX_, lastMouseY_, x, y);
+        core_->touchCancelled(0, x, y);
+        mouseDown_ = false;
+    }
+    for (const auto& finger : fingers_) core_->touchCancelled(finger.second, 0, 0);
+    fingers_.clear();
+    core_->enterBackground();
+    // The page may be closed while hidden: what the game wrote on the way must be saved.
+    saveStorage();
+}
+
+void WebHost::handleFinger(const SDL_Event& e) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float x = e.tfinger.x * w;
+    const float y = e.tfinger.y * h;
+    const long long finger = e.tfinger.fingerId;
+    if (e.type == SDL_FINGERDOWN) {
+        // The smallest id no other finger (nor the mouse) holds.
+        int id = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(),
+                           [id](const auto& f) { return f.second == id; })) {
+            ++id;
+        }
+        fingers_[finger] = id;
+        core_->touchBegan(id, x, y);
+        return;
+    }
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    if (e.type == SDL_FINGERMOTION) {
+        core_->touchMoved(it->second, x, y);
+    } else {
+        core_->touchEnded(it->second, x, y);
+        fingers_.erase(it);
+    }
+}
+
+void WebHost::handle(const SDL_Event& e) {
+    float x = 0, y = 0;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+            mouseDown_ = true;
+            lastMouseX_ = e.button.x, lastMouseY_ = e.button.y;
+            toPixels(e.button.x, e.button.y, x, y);
+            core_->touchBegan(0, x, y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!mouseDown_) break;
+            lastMouseX_ = e.motion.x, lastMouseY_ = e.motion.y;
+            toPixels(e.motion.x, e.motion.y, x, y);
+            core_->touchMoved(0, x, y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            toPixels(e.button.x, e.button.y, x, y);
+            core_->touchEnded(0, x, y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleFinger(e);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                e.key.keysym.sym == SDLK_AC_BACK) {
+                core_->keyDown(plat::kKeyBack);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN) setBackground(true);
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN) setBackground(false);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+            break;
+        default:
+            break;
+    }
+}
+
+void WebHost::saveStorage() {
+    storageDirty_ = false;
+    saveStorageToPage();
+}
+
+void WebHost::tick() {
+    if (stopped_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (stopped_) {
+        saveStorage();
+        emscripten_cancel_main_loop();
+        tellPageGameExited();
+        return;
+    }
+    if (background_) return;
+    deliverDownloadReports();
+    const double begin = emscripten_get_now();
+    core_->frame();
+    frameTimeTotal_ += emscripten_get_now() - begin;
+    ++framesTimed_;
+    if (storageDirty_) saveStorage();
+}
+
+double WebHost::takeFrameMilliseconds() {
+    const double average = framesTimed_ > 0 ? frameTimeTotal_ / framesTimed_ : 0;
+    frameTimeTotal_ = 0;
+    framesTimed_ = 0;
+    return average;
+}
+
+}  // namespace web

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "StartUp.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace driver {
+class CoreDriver;
+}
+namespace hostkit {
+class CommandChannel;
+}
+
+namespace web {
+
+// The game in a browser page: an SDL window on the page's canvas, the mouse and fingers as
+// touches, Esc/Backspace as the back key, a hidden page as background. Storage lives in the
+// page's IndexedDB (mounted at kStorageRoot by the page before start) and is copied back
+// after every write. One per page; frames come from the browser's animation callback.
+class WebHost {
+public:
+    static constexpr const char* kStorageRoot = "/storage/";
+
+    explicit WebHost(driver::StartOptions options);
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    // Opens the window and starts the core; false, with the reason printed, when it failed.
+    [[nodiscard]] bool start();
+    // One turn of the browser's loop: the waiting events, download reports and a frame.
+    void tick();
+
+    // The average time of the core's frame (update and draw) over the frames since the
+    // last call, in milliseconds; 0 when none ran.
+    double takeFrameMilliseconds();
+
+private:
+    bool openWindow();
+    bool startCore();
+    void startCommandChannel(const std::string& storageRoot);
+    void deliverDownloadReports();
+    void toPixels(float x, float y, float& px, float& py) const;
+    void resized();
+    void setBackground(bool background);
+    void handleFinger(const SDL_Event& e);
+    void handle(const SDL_Event& e);
+    void saveStorage();
+
+    driver::StartOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<driver::CoreDriver> core_;
+    std::unique_ptr<hostkit::CommandChannel> channel_;
+    bool stopped_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    float lastMouseX_ = 0, lastMouseY_ = 0;
+    // Browser finger ids to the small touch ids the core takes; the mouse is touch 0.
+    std::map<long long, int> fingers_;
+    bool storageDirty_ = false;
+    double frameTimeTotal_ = 0;
+    int framesTimed_ = 0;
+};
+
+}  // namespace web

@@ -1,0 +1,31 @@
+// tessarion-web: the game in a browser page. The page passes the canvas size and the
+// catalogue address as arguments (--size WxH --catalogue URL).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "WebHost.h"
+
+namespace web {
+
+namespace {
+// Lives as long as the page: the browser keeps calling the loop after main returns.
+std::unique_ptr<WebHost> gHost;
+}  // namespace
+
+WebHost* pageHost() { return gHost.get(); }
+
+}  // namespace web
+
+int main(int argc, char** argv) {
+    driver::StartOptions options;
+    if (!driver::readStartOptions(argc, argv, options, nullptr)) {
+        std::fprintf(stderr, "tessarion-web: bad arguments from the page\n");
+        return 2;
+    }
+    web::gHost = std::make_unique<web::WebHost>(options);
+    if (!web::gHost->start()) return 1;
+    emscripten_set_main_loop([] { web::gHost->tick(); }, 0, 1);
+    return 0;
+}

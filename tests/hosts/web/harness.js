@@ -1,0 +1,195 @@
+// What the browser tests share: a server for the page, chromium driven by playwright-core,
+// real pointer and key events at design positions, and screenshots read as pixels.
+// Positions are design units (320 x 480, origin bottom left), as in the headless scripts.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const {spawn} = require('child_process');
+const {chromium} = require('playwright-core');
+const {decodePng, pixelAt} = require('./png');
+
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+// A static server for the page's folder on a loopback port.
+function serveFolder(root) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  })));
+}
+
+async function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.TESSARION_CHROMIUM || '/usr/bin/chromium',
+    args: ['--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// Waits until the page has run `count` more animation frames.
+function frames(page, count = 1) {
+  return page.evaluate((n) => new Promise((done) => {
+    const step = () => (n-- <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), count);
+}
+
+// Records, after every animation frame, each scene that ran, with the page's clock when it
+// first did: a scene shown for a single frame (the splash) is seen too.
+function recordScenes() {
+  window.tessarionScenesSeen = [];
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((time) => {
+    callback(time);
+    const test = window.Module && window.Module.tessarionTest;
+    if (!test || !window.Module.calledRun) return;
+    const seen = window.tessarionScenesSeen;
+    const scene = test.scene();
+    if (scene && (seen.length === 0 || seen[seen.length - 1].scene !== scene)) {
+      seen.push({scene, at: performance.now()});
+    }
+  });
+}
+
+class Game {
+  constructor(page, width, height) {
+    this.page = page;
+    this.width = width;
+    this.height = height;
+  }
+
+  scene() { return this.page.evaluate(() => Module.tessarionTest.scene()); }
+  scenesSeen() { return this.page.evaluate(() => window.tessarionScenesSeen); }
+
+  async waitScene(name, timeout = 20000) {
+    try {
+      await this.page.waitForFunction(
+        (n) => window.Module && Module.calledRun && Module.tessarionTest.scene() === n, name,
+        {timeout, polling: 'raf'});
+    } catch (e) {
+      throw new Error(`expected the scene ${name}, the page runs ${await this.scene()}`);
+    }
+  }
+
+  // A design point in page pixels: the game fits 320 x 480 into the canvas with bars.
+  toPage(x, y) {
+    const fit = Math.min(this.width / 320, this.height / 480);
+    return {x: (this.width - 320 * fit) / 2 + x * fit,
+            y: (this.height - 480 * fit) / 2 + (480 - y) * fit};
+  }
+
+  async tap(x, y) {
+    const p = this.toPage(x, y);
+    await this.page.mouse.move(p.x, p.y);
+    await this.page.mouse.down();
+    await frames(this.page, 2);
+    await this.page.mouse.up();
+    await frames(this.page, 2);
+  }
+
+  // From one page point to another in steps, a frame after each event.
+  async dragPixels(from, to, steps = 6) {
+    await this.page.mouse.move(from.x, from.y);
+    await this.page.mouse.down();
+    await frames(this.page);
+    for (let i = 1; i <= steps; i++) {
+      await this.page.mouse.move(from.x + (to.x - from.x) * i / steps,
+                                 from.y + (to.y - from.y) * i / steps);
+      await frames(this.page);
+    }
+    await this.page.mouse.up();
+    await frames(this.page, 2);
+  }
+
+  async key(name) {
+    await this.page.keyboard.press(name);
+    await frames(this.page, 2);
+  }
+
+  async shot(file) {
+    const bytes = await this.page.screenshot({path: file});
+    return decodePng(bytes);
+  }
+
+  // Waits until everything the game wrote is in IndexedDB.
+  async storageSaved() {
+    await frames(this.page, 2);
+    await this.page.waitForFunction(() => !Module.tessarionStorageBusy(), null, {polling: 100});
+  }
+
+  // Tile-swap game: the cell a tile stands in now, and where the cell is, in page pixels.
+  async tileSwapBoard() {
+    const canvasToPage = this.width / (await this.page.evaluate(
+        () => document.getElementById('canvas').width));
+    const cells = await this.page.evaluate(() => Module.tessarionTest.tileSwapBoard());
+    return cells.map((c) => ({id: c.id, x: c.x * canvasToPage, y: c.y * canvasToPage}));
+  }
+}
+
+// A fresh browser context of the given size on the page; the player's storage is empty.
+async function openGame(browser, url, width, height, context) {
+  context = context || await browser.newContext({viewport: {width, height}});
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  page.on('console', (m) => process.env.TESSARION_WEB_VERBOSE && console.log(m.text()));
+  await page.addInitScript(recordScenes);
+  await page.goto(url);
+  const game = new Game(page, width, height);
+  game.context = context;
+  return game;
+}
+
+// Runs the headless host on a script and returns the PNG it wrote.
+function nativeShot(shotProgram, size, script, file) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(shotProgram, ['--size', size, '-'],
+                        {cwd: path.dirname(file), stdio: ['pipe', 'ignore', 'inherit']});
+    child.stdin.end(script + `\nshot ${path.basename(file)}\n`);
+    child.on('exit', (code) => code === 0 ? resolve(decodePng(fs.readFileSync(file)))
+                                          : reject(new Error('tessarion-shot failed: ' + code)));
+  });
+}
+
+// Runs the named tests one after the other and prints the closing count.
+async function runTests(tests) {
+  let passed = 0, failed = 0;
+  for (const [name, test] of Object.entries(tests)) {
+    try {
+      await test();
+      passed++;
+      console.log(`ok: ${name}`);
+    } catch (e) {
+      failed++;
+      console.log(`FAILED: ${name}\n${e.stack}`);
+    }
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
+}
+
+function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// True when two colours differ by at most `tolerance` in every channel.
+function sameColour(a, b, tolerance = 24) {
+  return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+}
+
+module.exports = {serveFolder, launchBrowser, openGame, nativeShot, runTests, assert,
+                  sameColour, pixelAt, frames};
