@@ -113,3 +113,31 @@ TEST(AtlasPlist, AnyBadPartFailsTheWholeDescription) {
         EXPECT_EQ(atlas.textureFileName, "");
     }
 }
+
+// Numbers are read by a scanner of our own, the same in every build: only plain decimals.
+TEST(AtlasPlist, NumbersArePlainDecimalsOnly) {
+    const std::pair<const char*, float> read[] = {
+        {"7", 7},     {"-1.5", -1.5f}, {"0.25", 0.25f},   {"3.", 3},
+        {".5", 0.5f}, {"1e2", 100},    {"2.5E-1", 0.25f}, {"-0", 0},
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.first);
+        AtlasDescription atlas;
+        const std::string offset = std::string("{") + c.first + ",0}";
+        ASSERT_TRUE(parseAtlasPlist(
+            plist("<key>a.png</key>" +
+                  frameDict(str("{{0,0},{1,1}}"), str(offset), "<false/>", str("{1,1}"))),
+            atlas));
+        EXPECT_EQ(atlas.frames[0].offset, plat::Point(c.second, 0));
+    }
+    const char* refused[] = {"+1", ".", "-", "1.2.3", "0x10", "1e", "nan", "1e99", "--1", "1,5"};
+    for (const char* c : refused) {
+        SCOPED_TRACE(c);
+        AtlasDescription atlas;
+        const std::string offset = std::string("{") + c + ",0}";
+        EXPECT_FALSE(parseAtlasPlist(
+            plist("<key>a.png</key>" +
+                  frameDict(str("{{0,0},{1,1}}"), str(offset), "<false/>", str("{1,1}"))),
+            atlas));
+    }
+}
