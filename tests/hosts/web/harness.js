@@ -158,19 +158,34 @@ async function openGame(browser, url, width, height, context) {
 function nativeShot(shotProgram, size, script, file) {
   return new Promise((resolve, reject) => {
     const child = spawn(shotProgram, ['--size', size, '-'],
-                        {cwd: path.dirname(file), stdio: ['pipe', 'ignore', 'inherit']});
+                        {cwd: path.dirname(file), stdio: ['pipe', 'ignore', 'pipe']});
+    let errors = '';
+    child.stderr.on('data', (d) => errors += d);
     child.stdin.end(script + `\nshot ${path.basename(file)}\n`);
-    child.on('exit', (code) => code === 0 ? resolve(decodePng(fs.readFileSync(file)))
-                                          : reject(new Error('tessarion-shot failed: ' + code)));
+    child.on('exit', (code) => code === 0
+        ? resolve(decodePng(fs.readFileSync(file)))
+        : reject(new Error(`tessarion-shot failed (${code}): ${errors}`)));
   });
 }
 
-// Runs the named tests one after the other and prints the closing count.
+// Runs the named tests one after the other against one server and one browser, and prints
+// the closing count. Each test gets {url, browser, out, shotProgram}. Exits 77 (skipped)
+// when the page has not been built.
 async function runTests(tests) {
+  const site = process.env.TESSARION_WEB_SITE;
+  if (!site || !fs.existsSync(path.join(site, 'tessarion.wasm'))) {
+    console.log('the page is not built (make web): skipped');
+    process.exit(77);
+  }
+  const out = process.env.TESSARION_WEB_OUT || fs.mkdtempSync('/tmp/tessarion-web-');
+  fs.mkdirSync(out, {recursive: true});
+  const server = await serveFolder(path.resolve(site));
+  const browser = await launchBrowser();
+  const setup = {url: server.url, browser, out, shotProgram: process.env.TESSARION_SHOT};
   let passed = 0, failed = 0;
   for (const [name, test] of Object.entries(tests)) {
     try {
-      await test();
+      await test(setup);
       passed++;
       console.log(`ok: ${name}`);
     } catch (e) {
@@ -178,6 +193,8 @@ async function runTests(tests) {
       console.log(`FAILED: ${name}\n${e.stack}`);
     }
   }
+  await browser.close();
+  await server.close();
   console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
 }

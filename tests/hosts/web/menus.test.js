@@ -1,0 +1,61 @@
+// The page starts the game as the native hosts do: the splash, then the main menu drawn as
+// the headless host draws it, and the menus lead on to the level settings.
+'use strict';
+const path = require('path');
+const {openGame, nativeShot, runTests, assert, sameColour, pixelAt} = require('./harness');
+
+// Design points across the main menu: the play, options and more-games buttons, the title
+// and the sky between them.
+const kMenuPoints = [[160, 170], [60, 40], [240, 40], [160, 350], [30, 280], [300, 420]];
+
+async function compareMainMenu(setup, width, height) {
+  const game = await openGame(setup.browser, setup.url, width, height);
+  try {
+    await game.waitScene('CMainScene');
+    const seen = (await game.scenesSeen()).map((s) => s.scene);
+    assert(seen[0] === 'CCompanyScene' && seen[1] === 'CMainScene',
+           'the splash runs first, then the main menu: ' + seen.join(', '));
+    // The menu's buttons settle within a second.
+    await game.page.waitForTimeout(1000);
+    const size = `${width}x${height}`;
+    const web = await game.shot(path.join(setup.out, `web-main-${size}.png`));
+    const native = await nativeShot(setup.shotProgram, size, 'frames 3\nwait 1',
+                                    path.join(setup.out, `native-main-${size}.png`));
+    assert(web.width === width && web.height === height, 'the canvas fills the window');
+    for (const [x, y] of kMenuPoints) {
+      const p = game.toPage(x, y);
+      const a = pixelAt(web, p.x, p.y), b = pixelAt(native, p.x, p.y);
+      assert(sameColour(a, b), `at ${x},${y} the page shows ${a}, the headless host ${b}`);
+    }
+    // Not a blank frame: the play button is not the sky beside it.
+    const play = game.toPage(160, 170), sky = game.toPage(30, 280);
+    assert(!sameColour(pixelAt(web, play.x, play.y), pixelAt(web, sky.x, sky.y), 40),
+           'the play button stands out from the sky');
+  } finally {
+    await game.context.close();
+  }
+}
+
+runTests({
+  'splash then a main menu drawn like the headless host at 320x480':
+      (setup) => compareMainMenu(setup, 320, 480),
+  'the same at 640x960, with the large resources': (setup) => compareMainMenu(setup, 640, 960),
+
+  'play leads to the mode selection and the level settings; Escape goes back': async (setup) => {
+    const game = await openGame(setup.browser, setup.url, 320, 480);
+    try {
+      await game.waitScene('CMainScene');
+      await game.tap(160, 170);
+      await game.waitScene('CModeScene');
+      await game.tap(170, 285);
+      await game.waitScene('CLevelScene');
+      await game.shot(path.join(setup.out, 'web-levels-320x480.png'));
+      await game.key('Escape');
+      await game.waitScene('CModeScene');
+      await game.key('Backspace');
+      await game.waitScene('CMainScene');
+    } finally {
+      await game.context.close();
+    }
+  },
+});
