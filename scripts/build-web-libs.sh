@@ -101,25 +101,48 @@ build_zlib() {
   touch "$stamps/zlib"
 }
 
-fetch_sources
-build_zlib
+build_sdl() {
+  cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+}
+
+build_zlib_users() {
+  build_zlib
+  cmake_lib libpng1.6 "${zlib_args[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF
+  # With our zlib: its own copy would clash with it at the link.
+  cmake_lib freetype "${zlib_args[@]}" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON
+  cmake_lib libzip "${zlib_args[@]}" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+    -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
+    -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
+    -DBUILD_DOC=OFF
+}
+
+build_others() {
+  cmake_lib libjpeg-turbo -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF
+  cmake_lib pugixml -DPUGIXML_BUILD_TESTS=OFF
+}
+
 zlib_args=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include")
-cmake_lib libpng1.6 "${zlib_args[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-  -DPNG_EXECUTABLES=OFF
-# With our zlib: its own copy would clash with it at the link.
-cmake_lib freetype "${zlib_args[@]}" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON
-cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+fetch_sources
+# Most of the time goes to the configure checks, one compiler run each: the three chains
+# that do not need each other run side by side.
+started=$SECONDS
+pids=()
+for chain in build_sdl build_zlib_users build_others; do
+  $chain &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || exit 1
+done
 cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 cmake_lib libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OGG=ON -DSDL2MIXER_OGG_STB=ON -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_MINIMP3=ON \
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF
-cmake_lib libjpeg-turbo -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-  -DWITH_TURBOJPEG=OFF
-cmake_lib pugixml -DPUGIXML_BUILD_TESTS=OFF
-cmake_lib libzip "${zlib_args[@]}" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
-  -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
-  -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
-  -DBUILD_DOC=OFF
+if [ $((SECONDS - started)) -gt 1 ]; then
+  echo "build-web-libs: built in $((SECONDS - started)) s"
+fi
 echo "build-web-libs: all libraries in $prefix"
