@@ -49,13 +49,14 @@ EMSCRIPTEN_KEEPALIVE const char* tessarion_test_scene() {
     return gReply.c_str();
 }
 
-// The tile-swap board as JSON, one entry per cell in cell order: the tile it holds and
-// where the cell stands on the canvas, [{"id":3,"x":40.5,"y":120}, ...]; "[]" when the
-// running scene is not a tile-swap game.
+// The tile-swap game as JSON: its clock in seconds and one entry per cell in cell order,
+// the tile it holds and where the cell stands on the canvas:
+// {"seconds":4,"cells":[{"id":3,"x":40.5,"y":120}, ...]}; no cells when the running scene
+// is not a tile-swap game.
 EMSCRIPTEN_KEEPALIVE const char* tessarion_test_tile_swap_board() {
-    gReply = "[";
     const auto* scene =
         dynamic_cast<const Mode1::CPlayScene*>(plat::Director::instance().getRunningScene());
+    gReply = "{\"seconds\":" + std::to_string(scene ? scene->GetSeconds() : 0) + ",\"cells\":[";
     const int count = scene ? scene->GetPieceMgr().GetCount() : 0;
     for (int k = 0; k < count; ++k) {
         const Mode1::Piece* cell = scene->GetPieceMgr().GetCell(k);
@@ -63,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* tessarion_test_tile_swap_board() {
         gReply += (k ? "," : "") + std::string("{\"id\":") + std::to_string(cell->id) +
                   ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
     }
-    gReply += "]";
+    gReply += "]}";
     return gReply.c_str();
 }
 

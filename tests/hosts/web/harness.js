@@ -136,8 +136,24 @@ class Game {
   async tileSwapBoard() {
     const canvasToPage = this.width / (await this.page.evaluate(
         () => document.getElementById('canvas').width));
-    const cells = await this.page.evaluate(() => Module.tessarionTest.tileSwapBoard());
-    return cells.map((c) => ({id: c.id, x: c.x * canvasToPage, y: c.y * canvasToPage}));
+    const board = await this.page.evaluate(() => Module.tessarionTest.tileSwapBoard());
+    return board.cells.map((c) => ({id: c.id, x: c.x * canvasToPage, y: c.y * canvasToPage}));
+  }
+
+  // The tile-swap game's clock, in seconds.
+  async tileSwapSeconds() {
+    return (await this.page.evaluate(() => Module.tessarionTest.tileSwapBoard())).seconds;
+  }
+
+  // Hides or shows the page as the browser does when its tab goes to the back or returns.
+  async setPageHidden(hidden) {
+    await this.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState',
+                            {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await frames(this.page, 2);
   }
 }
 

@@ -1,5 +1,6 @@
 // Tile-swap games in the page, every move a real pointer drag: one won to the end, one left
-// half-way and found again after the page was reloaded.
+// half-way and found again after the page was reloaded, one whose clock stops while the
+// page is hidden.
 'use strict';
 const path = require('path');
 const {openGame, runTests, assert, frames} = require('./harness');
@@ -72,6 +73,25 @@ runTests({
       await frames(game.page);
     } finally {
       await context.close();
+    }
+  },
+
+  'a hidden page stops the game clock and a shown one starts it again': async (setup) => {
+    const game = await openGame(setup.browser, setup.url, 320, 480);
+    try {
+      await startTileSwap(game);
+      await game.page.waitForTimeout(1200);
+      const before = await game.tileSwapSeconds();
+      await game.setPageHidden(true);
+      await game.page.waitForTimeout(3000);
+      const hidden = await game.tileSwapSeconds();
+      assert(hidden <= before + 1, `the clock went on while hidden: ${before} s, then ${hidden} s`);
+      await game.setPageHidden(false);
+      await game.page.waitForTimeout(2500);
+      const shown = await game.tileSwapSeconds();
+      assert(shown >= hidden + 2, `the clock did not start again: ${hidden} s, then ${shown} s`);
+    } finally {
+      await game.context.close();
     }
   },
 });
