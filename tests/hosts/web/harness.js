@@ -116,6 +116,24 @@ class Game {
     await frames(this.page, 2);
   }
 
+  // The same with one finger, as a touch screen sends it.
+  async touchDragPixels(from, to, steps = 6) {
+    const cdp = await this.page.context().newCDPSession(this.page);
+    const touch = async (type, p) => {
+      await cdp.send('Input.dispatchTouchEvent',
+                     {type, touchPoints: type === 'touchEnd' ? [] : [{x: p.x, y: p.y}]});
+      await frames(this.page);
+    };
+    await touch('touchStart', from);
+    for (let i = 1; i <= steps; i++) {
+      await touch('touchMove', {x: from.x + (to.x - from.x) * i / steps,
+                                y: from.y + (to.y - from.y) * i / steps});
+    }
+    await touch('touchEnd', to);
+    await frames(this.page);
+    await cdp.detach();
+  }
+
   async key(name) {
     await this.page.keyboard.press(name);
     await frames(this.page, 2);

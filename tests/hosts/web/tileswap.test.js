@@ -94,4 +94,32 @@ runTests({
       await game.context.close();
     }
   },
+
+  'a finger on a touch screen drags tiles as the mouse does': async (setup) => {
+    const context = await setup.browser.newContext(
+        {viewport: {width: 320, height: 480}, hasTouch: true, isMobile: true});
+    const game = await openGame(setup.browser, setup.url, 320, 480, context);
+    try {
+      await game.waitScene('CMainScene');
+      const play = game.toPage(160, 170);
+      await game.page.touchscreen.tap(play.x, play.y);
+      await game.waitScene('CModeScene');
+      const mode = game.toPage(170, 285);
+      await game.page.touchscreen.tap(mode.x, mode.y);
+      await game.waitScene('CLevelScene');
+      const start = game.toPage(160, 85);
+      await game.page.touchscreen.tap(start.x, start.y);
+      await game.waitScene('Mode1::CPlayScene');
+      await game.page.waitForTimeout(500);
+      const before = await game.tileSwapBoard();
+      await game.touchDragPixels(before[0], before[5]);
+      const after = (await game.tileSwapBoard()).map((c) => c.id);
+      const expected = before.map((c) => c.id);
+      [expected[0], expected[5]] = [expected[5], expected[0]];
+      assert(JSON.stringify(after) === JSON.stringify(expected),
+             `a finger drag from cell 0 to cell 5 gave ${after}, from ${before.map((c) => c.id)}`);
+    } finally {
+      await context.close();
+    }
+  },
 });
