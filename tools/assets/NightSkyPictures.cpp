@@ -389,7 +389,11 @@ Pixels nightSkyPicture(int number, int scale) {
     for (int k = 0; k < 260; ++k)
         disc(cr, rnd.range(0, kSide), rnd.range(0, 250), rnd.range(0.25, 0.8),
              Colour{1, 1, 1, rnd.range(0.25, 0.9)});
-    if (index % 4 == 1) moon(cr, rnd.range(40, 260), rnd.range(30, 70), 14, 0.55, top);
+    if (index % 4 == 1) {
+        // The dark part of the moon takes the sky's colour at its height.
+        const double y = rnd.range(30, 70);
+        moon(cr, rnd.range(40, 260), y, 14, 0.55, mix(top, horizon, y / 260));
+    }
     if (index % 5 == 2) {
         const double x = rnd.range(60, 220), y = rnd.range(20, 60);
         cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + 60, y + 24);

@@ -61,6 +61,12 @@ int serve(const Options& options) {
         answer(content, req, res);
     });
     server.set_logger(logLine);
+    // httplib's default adds SO_REUSEPORT, which lets a second server bind a port already
+    // in use and share its requests; a taken port must be an error instead.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const std::string host = "127.0.0.1";
     int port = options.port;
     const bool bound =
