@@ -51,9 +51,11 @@ web: build
 	  -DTESSARION_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/page -j $(JOBS)
 
+# The page and the catalogue it downloads from, on one loopback port.
 run-web: web
-	@echo "Tessarion is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
-	@cd $(WEB_BUILD)/page/site && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) >/dev/null
+	@echo "Tessarion in a browser: open the address below (Ctrl-C stops the server)"
+	@$(BUILD)/tools/catalogue/tessarion-catalogue --port $(WEB_PORT) \
+	  --site $(CURDIR)/$(WEB_BUILD)/page/site 2>/dev/null
 
 # The browser tests run with the others once the page is built.
 test: build web

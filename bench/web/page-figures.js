@@ -71,7 +71,7 @@ function nativeFrameMs(shotProgram, frames) {
 
 (async () => {
   const [site, shotProgram] = process.argv.slice(2);
-  const server = await h.serveFolder(path.resolve(site));
+  const server = await h.serveSite(path.resolve(site));
   const browser = await h.launchBrowser();
   const setup = {url: server.url, browser};
   const menu = await firstMenuFrames(setup, 5);

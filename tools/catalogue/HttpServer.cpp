@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Routes.h"
+#include "SiteFiles.h"
 
 namespace catalogue {
 
@@ -60,6 +61,10 @@ int serve(const Options& options) {
     server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
         answer(content, req, res);
     });
+    if (!options.site.empty() && !mountSite(server, options.site)) {
+        std::fprintf(stderr, "tessarion-catalogue: cannot serve %s\n", options.site.c_str());
+        return 1;
+    }
     server.set_logger(logLine);
     // httplib's default adds SO_REUSEPORT, which lets a second server bind a port already
     // in use and share its requests; a taken port must be an error instead.

@@ -7,6 +7,7 @@ namespace catalogue {
 struct Options {
     int port = 0;         // 0: any free port
     std::string content;  // the folder tree to serve
+    std::string site;     // the web page's folder, served at "/"; empty: none (SiteFiles.h)
 };
 
 // The port of the game's default catalogue address (a build setting).

@@ -33,6 +33,27 @@ function serveFolder(root) {
   })));
 }
 
+// The page and the catalogue on one port: tessarion-catalogue --site when the tests are
+// given it, else the static server above (the page then finds no catalogue).
+function serveSite(site) {
+  const program = process.env.TESSARION_CATALOGUE;
+  if (!program) return serveFolder(site);
+  return new Promise((resolve, reject) => {
+    const child = spawn(program, ['--port', '0', '--site', site],
+                        {stdio: ['ignore', 'pipe', 'ignore']});
+    let output = '';
+    child.stdout.on('data', (d) => {
+      output += d;
+      const m = output.match(/listening on (http:\/\/127\.0\.0\.1:[0-9]+\/)/);
+      if (m) resolve({url: m[1], close: () => new Promise((done) => {
+        child.on('exit', done);
+        child.kill('SIGTERM');
+      })});
+    });
+    child.on('exit', (code) => reject(new Error('tessarion-catalogue ended: ' + code)));
+  });
+}
+
 async function launchBrowser() {
   return chromium.launch({
     executablePath: process.env.TESSARION_CHROMIUM || '/usr/bin/chromium',
@@ -213,15 +234,16 @@ async function runTests(tests) {
   }
   const out = process.env.TESSARION_WEB_OUT || fs.mkdtempSync('/tmp/tessarion-web-');
   fs.mkdirSync(out, {recursive: true});
-  const server = await serveFolder(path.resolve(site));
+  const server = await serveSite(path.resolve(site));
   const browser = await launchBrowser();
   const setup = {url: server.url, browser, out, shotProgram: process.env.TESSARION_SHOT};
   let passed = 0, failed = 0;
   for (const [name, test] of Object.entries(tests)) {
+    const begin = Date.now();
     try {
       await test(setup);
       passed++;
-      console.log(`ok: ${name}`);
+      console.log(`ok: ${name} (${((Date.now() - begin) / 1000).toFixed(1)} s)`);
     } catch (e) {
       failed++;
       console.log(`FAILED: ${name}\n${e.stack}`);
@@ -242,5 +264,5 @@ function sameColour(a, b, tolerance = 24) {
   return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 }
 
-module.exports = {serveFolder, launchBrowser, openGame, nativeShot, runTests, assert,
+module.exports = {serveSite, launchBrowser, openGame, nativeShot, runTests, assert,
                   sameColour, pixelAt, frames};

@@ -69,7 +69,8 @@ std::string nginxProgram() {
 
 }  // namespace
 
-bool TestServer::startCatalogue(const std::string& content, std::string& error) {
+bool TestServer::startCatalogue(const std::string& content, std::string& error,
+                                const std::vector<std::string>& more) {
     int out[2];
     if (pipe(out) != 0) {
         error = "no pipe";
@@ -78,8 +79,9 @@ bool TestServer::startCatalogue(const std::string& content, std::string& error) 
     UniqueFd readEnd(out[0]), writeEnd(out[1]);
     logPath_ = dir_.path() + "catalogue.log";
     UniqueFd log = openLog(logPath_);
-    if (!process_.start({TESSARION_CATALOGUE, "--port", "0", "--content", content}, {},
-                        {{writeEnd.get(), 1}, {log.get(), 2}})) {
+    std::vector<std::string> argv = {TESSARION_CATALOGUE, "--port", "0", "--content", content};
+    argv.insert(argv.end(), more.begin(), more.end());
+    if (!process_.start(argv, {}, {{writeEnd.get(), 1}, {log.get(), 2}})) {
         error = "tessarion-catalogue did not start";
         return false;
     }

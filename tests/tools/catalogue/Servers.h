@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "TempDir.h"
@@ -9,8 +10,10 @@
 // is stopped when this goes away.
 class TestServer {
 public:
-    // tessarion-catalogue --port 0 --content DIR, its request log in log().
-    [[nodiscard]] bool startCatalogue(const std::string& content, std::string& error);
+    // tessarion-catalogue --port 0 --content DIR and any further arguments, its request log
+    // in log().
+    [[nodiscard]] bool startCatalogue(const std::string& content, std::string& error,
+                                      const std::vector<std::string>& more = {});
     // Debian's nginx with tools/catalogue/nginx.conf.in filled in, everything it writes kept
     // in a folder of this object's; its access log in log().
     [[nodiscard]] bool startNginx(const std::string& content, std::string& error);

@@ -1,0 +1,95 @@
+// tessarion-catalogue --site DIR: the web page's files at "/" beside the catalogue's own
+// requests, on the same port.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "Servers.h"
+#include "TempDir.h"
+#include "ZipFixtures.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Site {
+    TempDir dir;
+    Site() {
+        std::filesystem::create_directories(dir.path() + "page/data");
+        put(dir.path() + "page/index.html", "<!doctype html>");
+        put(dir.path() + "page/game.wasm", std::string("\0asm", 4));
+        put(dir.path() + "page/game.js", "var Module;");
+        put(dir.path() + "page/data/normal.data", "bytes");
+        put(dir.path() + "secret.txt", "not part of the page");
+    }
+    std::string page() const { return dir.path() + "page"; }
+};
+
+TEST(SiteTest, ServesThePageWithBrowserTypesBesideTheCatalogue) {
+    Site site;
+    TestServer server;
+    std::string error;
+    ASSERT_TRUE(server.startCatalogue(TESSARION_SERVER_DIR, error, {"--site", site.page()}))
+        << error;
+    const struct {
+        const char* target;
+        const char* body;
+        const char* type;
+    } files[] = {
+        {"/", "<!doctype html>", "text/html"},
+        {"/index.html", "<!doctype html>", "text/html"},
+        {"/game.wasm", "\0asm", "application/wasm"},
+        {"/game.js", "var Module;", "text/javascript"},
+        {"/data/normal.data", "bytes", "application/octet-stream"},
+    };
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_url_encode(false);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.target);
+        auto reply = client.Get(f.target);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        const bool wasm = std::string(f.target) == "/game.wasm";
+        EXPECT_EQ(reply->body, std::string(f.body, wasm ? 4 : std::strlen(f.body)));
+        EXPECT_EQ(reply->get_header_value("Content-Type"), f.type);
+    }
+    // Nothing outside the folder, nothing it does not have.
+    EXPECT_EQ(get(server.port(), "/../secret.txt").status, 404);
+    EXPECT_EQ(get(server.port(), "/%2e%2e/secret.txt").status, 404);
+    EXPECT_EQ(get(server.port(), "/missing.js").status, 404);
+    // The catalogue still answers its own requests.
+    const Reply more = get(server.port(), "/a_more.php?app=a&os=android&scale=1&version=0");
+    EXPECT_EQ(more.status, 200);
+    EXPECT_EQ(more.body, readFile(std::string(TESSARION_SERVER_DIR) + "1/more/more.zip"));
+}
+
+TEST(SiteTest, BadSiteOptionsStopTheServerWithUsage) {
+    Site site;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--site"},
+        {"--site", site.dir.path() + "no-such-folder"},
+        {"--site", site.dir.path() + "secret.txt"},
+        {"--site", site.page(), "--site", site.page()},
+    };
+    for (const auto& extra : cases) {
+        SCOPED_TRACE(extra.back());
+        std::vector<std::string> argv = {TESSARION_CATALOGUE, "--port", "0"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        ChildProcess process;
+        ASSERT_TRUE(process.start(argv, {}));
+        ASSERT_TRUE(process.waitFor(10s));
+        ASSERT_TRUE(WIFEXITED(process.status()));
+        EXPECT_EQ(WEXITSTATUS(process.status()), 2);
+    }
+}
+
+}  // namespace
