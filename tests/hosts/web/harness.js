@@ -171,6 +171,27 @@ class Game {
     await this.page.waitForFunction(() => !Module.tessarionStorageBusy(), null, {polling: 100});
   }
 
+  // The files the page keeps in IndexedDB, path to bytes (as a Buffer).
+  async storedFiles() {
+    const files = await this.page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('/storage');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const store = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+        const entries = {};
+        store.openCursor().onsuccess = (e) => {
+          const cursor = e.target.result;
+          if (!cursor) return done(entries);
+          if (cursor.value.contents) entries[cursor.key] = Array.from(cursor.value.contents);
+          cursor.continue();
+        };
+      };
+    }));
+    const out = {};
+    for (const [name, bytes] of Object.entries(files)) out[name] = Buffer.from(bytes);
+    return out;
+  }
+
   // Tile-swap game: the cell a tile stands in now, and where the cell is, in page pixels.
   async tileSwapBoard() {
     const canvasToPage = this.width / (await this.page.evaluate(

@@ -1,6 +1,7 @@
 // The page starts the game as the native hosts do: the splash, then the main menu drawn as
 // the headless host draws it, and the menus lead on to the level settings.
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const {openGame, nativeShot, runTests, assert, sameColour, pixelAt} = require('./harness');
 
@@ -54,6 +55,29 @@ runTests({
       await game.waitScene('CModeScene');
       await game.key('Backspace');
       await game.waitScene('CMainScene');
+    } finally {
+      await game.context.close();
+    }
+  },
+
+  'the more-games list comes from the catalogue through the page and is kept': async (setup) => {
+    const game = await openGame(setup.browser, setup.url, 320, 480);
+    try {
+      await game.waitScene('CMainScene');
+      const more = '/storage/Brumo/com.tessarion.jigsaw/More/';
+      const served = fs.readFileSync(path.join(process.env.TESSARION_SERVER_DIR,
+                                               '1/more/more.zip'));
+      let stored = {};
+      for (let i = 0; i < 50 && !stored[more + 'more.zip']; i++) {
+        await game.page.waitForTimeout(100);
+        await game.storageSaved();
+        stored = await game.storedFiles();
+      }
+      assert(stored[more + 'more.zip'] && stored[more + 'more.zip'].equals(served),
+             'the archive the catalogue serves is kept whole: ' + Object.keys(stored));
+      const icons = Object.keys(stored).filter((n) => n.startsWith(more + 'icon_'));
+      assert(icons.length > 0 && stored[more + 'zzz.txt.cpt'],
+             'the archive is unpacked beside it: ' + Object.keys(stored));
     } finally {
       await game.context.close();
     }
