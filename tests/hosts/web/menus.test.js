@@ -82,4 +82,31 @@ runTests({
       await game.context.close();
     }
   },
+
+  'a resized window refits the game, and taps land where the buttons now stand':
+      async (setup) => {
+        const game = await openGame(setup.browser, setup.url, 320, 480);
+        try {
+          await game.waitScene('CMainScene');
+          await game.page.setViewportSize({width: 600, height: 600});
+          game.width = 600;
+          game.height = 600;
+          await game.page.waitForTimeout(300);
+          const size = await game.page.evaluate(() => {
+            const c = document.getElementById('canvas');
+            return [c.width, c.height];
+          });
+          assert(size[0] === 600 && size[1] === 600, 'the canvas follows the window: ' + size);
+          const shot = await game.shot(path.join(setup.out, 'web-main-resized-600x600.png'));
+          // Bars beside a portrait screen: the left edge is no longer the menu's sky.
+          const bar = pixelAt(shot, 5, 300);
+          const sky = game.toPage(30, 280);
+          assert(!sameColour(bar, pixelAt(shot, sky.x, sky.y), 40),
+                 `a bar stands beside the screen: ${bar}`);
+          await game.tap(160, 170);
+          await game.waitScene('CModeScene');
+        } finally {
+          await game.context.close();
+        }
+      },
 });
