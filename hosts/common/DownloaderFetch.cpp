@@ -95,7 +95,9 @@ Downloader::~Downloader() {
     if (it == running().end()) return;
     emscripten_fetch_t* fetch = it->second;
     running().erase(it);
-    delete static_cast<FetchTask*>(fetch->userData);
+    // Closing a fetch in flight calls its error handler at once; without an owner it only
+    // lets go of its task.
+    static_cast<FetchTask*>(fetch->userData)->owner = nullptr;
     emscripten_fetch_close(fetch);
 }
 
@@ -137,7 +139,7 @@ void Downloader::run() {
     attr.userData = new FetchTask{this, job.url, job.path};
     attr.onprogress = [](emscripten_fetch_t* f) {
         auto* task = static_cast<FetchTask*>(f->userData);
-        if (f->totalBytes == 0) return;
+        if (!task->owner || f->totalBytes == 0) return;
         // 100 is kept for the moment the file is complete and in place.
         const int percent = static_cast<int>(
             std::min<uint64_t>(99, (f->dataOffset + f->numBytes) * 100 / f->totalBytes));
@@ -148,11 +150,17 @@ void Downloader::run() {
     auto finished = [](emscripten_fetch_t* f) {
         auto* task = static_cast<FetchTask*>(f->userData);
         Downloader* owner = task->owner;
+        if (!owner) {
+            // The downloader is closing this fetch as it goes away.
+            delete task;
+            return;
+        }
         running().erase(owner);
-        const bool ok =
-            f->status >= 200 && f->status < 300
-                ? save(f->data, f->numBytes, task->path, owner->limits_)
-                : failed("cannot download", task->url, "HTTP status " + std::to_string(f->status));
+        const bool ok = f->status >= 200 && f->status < 300
+                            ? save(f->data, f->numBytes, task->path, owner->limits_)
+                            : failed("cannot download", task->url,
+                                     f->status == 0 ? std::string("no answer")
+                                                    : "HTTP status " + std::to_string(f->status));
         if (ok) owner->post(DownloadEvent::kProgress, task->url, 100);
         owner->post(DownloadEvent::kComplete, task->url, ok ? 1 : 0);
         delete task;
@@ -161,7 +169,15 @@ void Downloader::run() {
     };
     attr.onsuccess = finished;
     attr.onerror = finished;
-    running()[this] = emscripten_fetch(&attr, job.url.c_str());
+    emscripten_fetch_t* fetch = emscripten_fetch(&attr, job.url.c_str());
+    if (fetch) {
+        running()[this] = fetch;
+        return;
+    }
+    delete static_cast<FetchTask*>(attr.userData);
+    failed("cannot download", job.url, "the browser refused the request");
+    post(DownloadEvent::kComplete, job.url, 0);
+    run();
 }
 
 }  // namespace hostkit

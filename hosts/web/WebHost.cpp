@@ -136,7 +136,7 @@ void WebHost::setBackground(bool background) {
         core_->touchCancelled(0, x, y);
         mouseDown_ = false;
     }
-    for (const auto& finger : fingers_) core_->touchCancelled(finger.second, 0, 0);
+    for (const auto& [key, finger] : fingers_) core_->touchCancelled(finger.id, finger.x, finger.y);
     fingers_.clear();
     core_->enterBackground();
     // The page may be closed while hidden: what the game wrote on the way must be saved.
@@ -153,19 +153,21 @@ void WebHost::handleFinger(const SDL_Event& e) {
         // The smallest id no other finger (nor the mouse) holds.
         int id = 1;
         while (std::any_of(fingers_.begin(), fingers_.end(),
-                           [id](const auto& f) { return f.second == id; })) {
+                           [id](const auto& f) { return f.second.id == id; })) {
             ++id;
         }
-        fingers_[finger] = id;
+        fingers_[finger] = {id, x, y};
         core_->touchBegan(id, x, y);
         return;
     }
     auto it = fingers_.find(finger);
     if (it == fingers_.end()) return;
+    it->second.x = x;
+    it->second.y = y;
     if (e.type == SDL_FINGERMOTION) {
-        core_->touchMoved(it->second, x, y);
+        core_->touchMoved(it->second.id, x, y);
     } else {
-        core_->touchEnded(it->second, x, y);
+        core_->touchEnded(it->second.id, x, y);
         fingers_.erase(it);
     }
 }

@@ -62,8 +62,13 @@ private:
     bool background_ = false;
     bool mouseDown_ = false;
     float lastMouseX_ = 0, lastMouseY_ = 0;
-    // Browser finger ids to the small touch ids the core takes; the mouse is touch 0.
-    std::map<long long, int> fingers_;
+    // A finger on the canvas: the small touch id the core knows it by (the mouse is touch 0)
+    // and where it was last, in canvas pixels.
+    struct Finger {
+        int id;
+        float x, y;
+    };
+    std::map<long long, Finger> fingers_;
     bool storageDirty_ = false;
     double frameTimeTotal_ = 0;
     int framesTimed_ = 0;
