@@ -55,7 +55,7 @@ bool WebHost::openWindow() {
     plat::RenderDevice::attach(renderer_);
     plat::Host::setMessageHandler([this](const std::string& text, const std::string& title) {
         // Commands by title; any other title shows as a message box through the hooks.
-        (void)channel_->handle(text, title);
+        if (channel_) (void)channel_->handle(text, title);
     });
     return true;
 }

@@ -109,4 +109,31 @@ runTests({
           await game.context.close();
         }
       },
+
+  'the store link opens in a new tab, and the back key on the main menu closes the game':
+      async (setup) => {
+        const game = await openGame(setup.browser, setup.url, 320, 480);
+        try {
+          await game.waitScene('CMainScene');
+          const asked = [];
+          game.context.on('request', (r) => asked.push(r.url()));
+          const popup = game.context.waitForEvent('page', {timeout: 10000});
+          await game.tap(160, 456);
+          const store = await popup;
+          await store.waitForLoadState();
+          // The catalogue has no store page: the tab shows the browser's error page then.
+          assert(asked.includes(setup.url + 'store.html'),
+                 'the new tab asks for the store page of the page\'s origin: ' + asked);
+          await store.close();
+          await game.key('Escape');
+          await game.page.waitForSelector('body[data-exited]', {timeout: 10000});
+          // The frame clock reads 0 when no frame ran since it was last read.
+          await game.page.evaluate(() => Module.tessarionTest.frameMs());
+          await game.page.waitForTimeout(300);
+          assert(await game.page.evaluate(() => Module.tessarionTest.frameMs()) === 0,
+                 'no frame runs after the game closed');
+        } finally {
+          await game.context.close();
+        }
+      },
 });
