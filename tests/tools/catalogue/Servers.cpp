@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -87,13 +86,14 @@ bool TestServer::startCatalogue(const std::string& content, std::string& error,
     }
     writeEnd.reset();
     const std::string line = firstLine(readEnd.get());
-    std::smatch m;
-    if (!std::regex_match(line, m, std::regex("listening on (http://127\\.0\\.0\\.1:([0-9]+)/)"))) {
+    const std::string prefix = "listening on ";
+    const int port = line.rfind(prefix, 0) == 0 ? loopbackPort(line.substr(prefix.size())) : -1;
+    if (port <= 0) {
         error = "unexpected first line \"" + line + "\", log: " + fileText(logPath_);
         return false;
     }
-    base_ = m[1];
-    port_ = std::stoi(m[2]);
+    base_ = line.substr(prefix.size());
+    port_ = port;
     return true;
 }
 
@@ -128,6 +128,14 @@ bool TestServer::startNginx(const std::string& content, std::string& error) {
     }
     error = "nginx did not listen: " + fileText(prefix + "error.log");
     return false;
+}
+
+int loopbackPort(const std::string& url) {
+    const std::string head = "http://127.0.0.1:";
+    if (url.rfind(head, 0) != 0 || url.size() < head.size() + 2 || url.back() != '/') return -1;
+    const std::string digits = url.substr(head.size(), url.size() - head.size() - 1);
+    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(digits);
 }
 
 Reply get(int port, const std::string& target) {

@@ -32,6 +32,9 @@ private:
     std::string logPath_;
 };
 
+// The port of a URL that is exactly "http://127.0.0.1:PORT/"; -1 for anything else.
+int loopbackPort(const std::string& url);
+
 // The status and body of GET target (path and query) from a server on 127.0.0.1; status -1
 // when no answer came.
 struct Reply {

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <regex>
 
 #include "ChildProcess.h"
+#include "Servers.h"
 #include "TempDir.h"
 
 namespace {
@@ -57,16 +57,19 @@ TEST(WithCatalogueTest, TheGameTalksToItsServerWhichStopsWhenTheGameFails) {
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 3);
 
-    std::smatch m;
+    // "--catalogue URL", then the game's own arguments as they were given.
     const std::string args = fileText(dir.path() + "args");
-    ASSERT_TRUE(std::regex_match(
-        args, m, std::regex("--catalogue http://127\\.0\\.0\\.1:([0-9]+)/ --size 320x480\n")))
-        << args;
+    const std::string tail = " --size 320x480\n";
+    ASSERT_EQ(args.rfind("--catalogue ", 0), 0u) << args;
+    ASSERT_GT(args.size(), tail.size() + 12) << args;
+    ASSERT_EQ(args.substr(args.size() - tail.size()), tail) << args;
+    const int port = loopbackPort(args.substr(12, args.size() - tail.size() - 12));
+    ASSERT_GT(port, 0) << args;
     EXPECT_EQ(fileText(dir.path() + "status"), "HTTP/1.1 200 OK\n");
     EXPECT_NE(fileText(dir.path() + "requests.log")
                   .find("GET /a_more.php?app=a&os=android&scale=1&version=0 200 "),
               std::string::npos);
-    EXPECT_FALSE(accepts(std::stoi(m[1])));
+    EXPECT_FALSE(accepts(port));
 }
 
 TEST(WithCatalogueTest, NoServerNoGame) {
