@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "pictures/Image.h"
+
+class ImageHelper;
+
+namespace plat {
+class Texture;
+}
+
+namespace Jigsaw {
+
+class EdgeMgr;
+class JigsawSprite;
+struct Edge;
+
+// Cuts a picture into n x n pieces. The cells fall into four classes by the parity of their
+// column and row; no two cells of a class touch, so each class is cut from its own copy of the
+// picture (a layer) and every piece is a sprite of its layer's texture.
+class JigsawHelper {
+public:
+    // No pieces yet: n x n empty slots and five empty pictures.
+    explicit JigsawHelper(int n);
+    // Releases the pictures and their textures; the pieces belong to the node tree, the masks
+    // to CMaskHelper.
+    ~JigsawHelper();
+    JigsawHelper(const JigsawHelper&) = delete;
+    JigsawHelper& operator=(const JigsawHelper&) = delete;
+
+    // Loads the picture (cropped square from the top left) and makes every piece with a fresh
+    // random tab pattern. False, with no pieces, when the picture cannot be loaded.
+    bool Create(const char* path);
+    // Stamps the four sides of cell (x, y) (picture orientation, row from the top) of cell
+    // pixels into the layer under view.
+    void CreateEdge(ImageHelper* view, int x, int y, int cell, const Edge* edge);
+    // The piece at column, row (row from the bottom); null outside the grid or when it was not
+    // made.
+    JigsawSprite* At(int column, int row) const;
+    // The texture of the whole cropped picture (for the preview); null when there is none.
+    plat::Texture* GetTexture();
+
+    int GetSize() const { return size; }
+    // Layer k (0 .. 3): the cut copy of the picture for the cells of parity class k.
+    const CImage& GetLayer(int k) const { return layers[k]; }
+
+private:
+    [[nodiscard]] bool MakeLayers(bool extraLarge);
+    void CutLayer(int k, int cell, int layerSide, EdgeMgr& edges, bool extraLarge);
+
+    int size;
+    std::vector<JigsawSprite*> pieces;
+    std::vector<CImage*> masks;
+    CImage picture;
+    CImage layers[4];
+};
+
+}  // namespace Jigsaw
