@@ -95,8 +95,8 @@ TEST_F(JigsawHelperTest, SevenPiecesASideOnA400Picture) {
             EXPECT_EQ(r.origin.x, x == 0 ? 0 : 42 * x - 20) << x << "," << row;
             EXPECT_EQ(r.origin.y, top == 0 ? 0 : 42 * top - 20) << x << "," << row;
             textures.insert(piece->getTexture());
-            EXPECT_EQ(piece->getTexture(),
-                      jigsaw.At(x % 2, (row % 2) + 1 - (7 % 2)) ? piece->getTexture() : nullptr);
+            // One texture per parity class, shared by all its pieces.
+            EXPECT_EQ(piece->getTexture(), jigsaw.At(x % 2, 6 - top % 2)->getTexture());
         }
     EXPECT_EQ(textures.size(), 4u);
     EXPECT_EQ(jigsaw.At(-1, 0), nullptr);
@@ -159,7 +159,7 @@ TEST_F(JigsawHelperTest, NeighboursShareComplementaryStrips) {
     }
 }
 
-TEST_F(JigsawHelperTest, TheEmbossLightensTheUpperLeftRimOnly) {
+TEST_F(JigsawHelperTest, TheEmbossLightsTheRimOfEveryCutShape) {
     WriteMask(3, 100);
     const std::string path = Picture(300, 300);
     JigsawHelper jigsaw(3);
