@@ -47,8 +47,9 @@ public:
     const CImage& GetLayer(int k) const { return layers[k]; }
 
 private:
-    [[nodiscard]] bool MakeLayers(bool extraLarge);
-    void CutLayer(int k, int cell, int layerSide, EdgeMgr& edges, bool extraLarge);
+    [[nodiscard]] bool MakeLayer(int k, bool extraLarge);
+    // Stamps and clears the cells of layer k, embosses it and makes the pieces of its class.
+    void CutLayer(int k, int cell, EdgeMgr& edges, bool extraLarge);
 
     int size;
     // Index column + row x n; a reference each, so a slot never dangles before the scene adds
