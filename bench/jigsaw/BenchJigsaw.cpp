@@ -24,6 +24,7 @@
 #include "SceneQuads.h"
 #include "TempDir.h"
 #include "pictures/Image.h"
+#include "plat/core/AffineTransform.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Scene.h"
 #include "plat/graph/View.h"
@@ -164,22 +165,34 @@ struct Board {
         plat::Director::instance().setView(nullptr);
     }
 
-    // The copies the renderer makes for the pieces: the cell rectangle turned about its centre.
+    // The copy SDL is handed for each piece: its rectangle turned about its centre, worked out
+    // from the node's transform the way the renderer does, so the reference draws the same
+    // pixels.
     std::vector<benchkit::Quad> Quads() const {
+        constexpr float kDegrees = 180.0f / float(M_PI);
+        const plat::AffineTransform toPixels{1, 0, 0, -1, 0, float(kHeight)};
         std::vector<benchkit::Quad> quads;
         for (const Jigsaw::JigsawSprite* piece : pieces) {
             const plat::Rect& r = piece->getTextureRect();
-            const plat::Point centre =
-                piece->convertToWorldSpace(plat::Point(r.size.width / 2, r.size.height / 2));
-            const float w = r.size.width * piece->getScale(), h = r.size.height * piece->getScale();
-            const float x0 = std::round(centre.x - w / 2),
-                        y0 = std::round(kHeight - centre.y - h / 2);
-            const SDL_FRect target{x0, y0, std::round(centre.x + w / 2) - x0,
-                                   std::round(kHeight - centre.y + h / 2) - y0};
-            const SDL_Rect source{int(r.origin.x), int(r.origin.y), int(r.size.width),
-                                  int(r.size.height)};
-            quads.push_back({piece->getTexture()->deviceTexture(), source, target,
-                             double(piece->getRotation())});
+            const float w = r.size.width, h = r.size.height;
+            const plat::AffineTransform m = toPixels * piece->nodeToWorldTransform();
+            const float su = std::sqrt(m.a * m.a + m.b * m.b);
+            const float sv = std::sqrt(m.c * m.c + m.d * m.d);
+            const plat::Point topLeft = m.apply(plat::Point(0, h));
+            const float cx = topLeft.x + (m.a * w - m.c * h) / 2;
+            const float cy = topLeft.y + (m.b * w - m.d * h) / 2;
+            const double angle = std::atan2(m.b, m.a) * kDegrees;
+            const float tw = w * su, th = h * sv;
+            // The renderer puts a quad on whole pixels only when its angle is within 1e-3 above
+            // a multiple of 90 degrees; a half turn often comes out just below 180.
+            SDL_FRect target{cx - tw / 2, cy - th / 2, tw, th};
+            if (std::fmod(std::fabs(angle), 90.0) < 1e-3) {
+                const float x0 = std::round(target.x), y0 = std::round(target.y);
+                target = SDL_FRect{x0, y0, std::round(target.x + target.w) - x0,
+                                   std::round(target.y + target.h) - y0};
+            }
+            const SDL_Rect source{int(r.origin.x), int(r.origin.y), int(w), int(h)};
+            quads.push_back({piece->getTexture()->deviceTexture(), source, target, angle});
         }
         return quads;
     }
