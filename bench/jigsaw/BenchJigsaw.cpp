@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdio>
@@ -103,31 +104,47 @@ void Create(benchmark::State& state, int n, bool extraLarge) {
     }
 }
 
-// What any cut of the picture into four layers must pay: the decode and four copies of it, each
-// written into fresh memory.
+// Pages straight from the system, so the first write to each one is a first touch (a freed
+// heap block would be handed back warm).
+class FreshPages {
+public:
+    explicit FreshPages(std::size_t bytes) : size(bytes) {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        data = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+    }
+    ~FreshPages() {
+        if (data) munmap(data, size);
+    }
+    FreshPages(const FreshPages&) = delete;
+    FreshPages& operator=(const FreshPages&) = delete;
+
+    std::size_t size;
+    unsigned char* data;
+};
+
+// What any cut of the picture into four layers must pay: the decode (and on extra-large
+// screens the enlargement) and four copies of the layer, each written into fresh memory.
 void DecodeAndCopyLayers(benchmark::State& state, int n, bool extraLarge) {
     UseScreen(extraLarge);
     const int side = n * (ScaleByEnv(300) / n);
     for (auto _ : state) {
-        CImage picture;
-        if (!picture.Load(TheResources().picture.c_str(), CImage::kJpegToRgba, side, side)) {
+        CImage picture, enlarged;
+        if (!picture.Load(TheResources().picture.c_str(), CImage::kJpegToRgba, side, side) ||
+            (extraLarge && !enlarged.initWithEnlarged(picture, 2))) {
             state.SkipWithError("no picture");
             return;
         }
-        CImage layers[4];
-        bool copied = extraLarge ? layers[0].initWithEnlarged(picture, 2)
-                                 : layers[0].initWithImageData(
-                                       picture.getData(), picture.getDataLen(), CImage::kRawData,
-                                       picture.getWidth(), picture.getHeight());
-        for (int k = 1; k < 4; ++k)
-            copied = copied && layers[k].initWithImageData(
-                                   layers[0].getData(), layers[0].getDataLen(), CImage::kRawData,
-                                   layers[0].getWidth(), layers[0].getHeight());
-        if (!copied) {
-            state.SkipWithError("no layers");
-            return;
+        const CImage& layer = extraLarge ? enlarged : picture;
+        for (int k = 0; k < 4; ++k) {
+            FreshPages copy(layer.getDataLen());
+            if (!copy.data) {
+                state.SkipWithError("no memory");
+                return;
+            }
+            std::memcpy(copy.data, layer.getData(), copy.size);
+            benchmark::DoNotOptimize(copy.data);
+            benchmark::ClobberMemory();
         }
-        benchmark::DoNotOptimize(layers[3].getData());
     }
 }
 
