@@ -4,8 +4,9 @@
 //  - one drawn frame of all n x n pieces, scattered and turned, at 640 x 960 on the software
 //    renderer, against raw SDL copies of the same quads from the same textures, which must draw
 //    the very same pixels (goal: at most 1.15x).
-// The ratios are printed after the table. On a busy machine interleave the runs:
-//   bench_jigsaw --benchmark_enable_random_interleaving=true --benchmark_repetitions=8
+// The ratios are printed after the table. On a busy machine repeat the runs (not interleaved:
+// the extra-large screen, once set, stays set):
+//   bench_jigsaw --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -86,14 +87,19 @@ Resources& TheResources() {
     return resources;
 }
 
-// Both screens run at scale 2; only the extra-large one doubles the layers.
-void UseScreen(bool extraLarge) {
+// Both screens run at scale 2; only the extra-large one doubles the layers. The extra-large
+// flag is never cleared once set, so those benchmarks run last and the others refuse to run
+// after them.
+bool UseScreen(benchmark::State& state, bool extraLarge) {
     TheResources();
     CEnviroment::Instance()->SetScreenSize(extraLarge ? 1280 : kWidth, extraLarge ? 1920 : kHeight);
+    if (CEnviroment::Instance()->IsXLargeScreen() == extraLarge) return true;
+    state.SkipWithError("an extra-large screen was set before: run these first");
+    return false;
 }
 
 void Create(benchmark::State& state, int n, bool extraLarge) {
-    UseScreen(extraLarge);
+    if (!UseScreen(state, extraLarge)) return;
     for (auto _ : state) {
         Jigsaw::JigsawHelper jigsaw(n);
         if (!jigsaw.Create(TheResources().picture.c_str()) || !jigsaw.At(n - 1, n - 1)) {
@@ -125,7 +131,7 @@ public:
 // What any cut of the picture into four layers must pay: the decode (and on extra-large
 // screens the enlargement) and four copies of the layer, each written into fresh memory.
 void DecodeAndCopyLayers(benchmark::State& state, int n, bool extraLarge) {
-    UseScreen(extraLarge);
+    if (!UseScreen(state, extraLarge)) return;
     const int side = n * (ScaleByEnv(300) / n);
     for (auto _ : state) {
         CImage picture, enlarged;
@@ -156,7 +162,6 @@ struct Board {
     std::vector<Jigsaw::JigsawSprite*> pieces;
 
     explicit Board(int n) : jigsaw(n) {
-        UseScreen(false);
         view.setFrameSize(kWidth, kHeight);
         view.setDesignResolutionSize(kWidth, kHeight);
         plat::Director::instance().setView(&view);
@@ -216,6 +221,7 @@ struct Board {
 };
 
 void PiecesFrame(benchmark::State& state, int n) {
+    if (!UseScreen(state, false)) return;
     Board board(n);
     plat::Director& director = plat::Director::instance();
     for (auto _ : state) director.mainLoop(0);
@@ -223,6 +229,7 @@ void PiecesFrame(benchmark::State& state, int n) {
 }
 
 void RawSdlPieces(benchmark::State& state, int n) {
+    if (!UseScreen(state, false)) return;
     Board board(n);
     plat::Director& director = plat::Director::instance();
     const std::vector<benchkit::Quad> quads = board.Quads();
@@ -244,24 +251,23 @@ void RawSdlPieces(benchmark::State& state, int n) {
     state.counters["quads"] = double(quads.size());
 }
 
-// Each benchmark once per size, named "<what>_<n>", the reference first.
+// Each benchmark once per size, named "<what>_<n>", the reference first; the extra-large ones
+// after all others.
 void RegisterAll() {
+    auto add = [](const std::string& name, auto&&... args) {
+        benchmark::RegisterBenchmark(name.c_str(), args...)->Unit(benchmark::kMillisecond);
+    };
     for (int n : kSizes) {
         const std::string size = "_" + std::to_string(n);
-        benchmark::RegisterBenchmark(("ReferenceScale2" + size).c_str(), DecodeAndCopyLayers, n,
-                                     false)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("CreateScale2" + size).c_str(), Create, n, false)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ReferenceXLarge" + size).c_str(), DecodeAndCopyLayers, n,
-                                     true)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("CreateXLarge" + size).c_str(), Create, n, true)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("RawSdlPieces" + size).c_str(), RawSdlPieces, n)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PiecesFrame" + size).c_str(), PiecesFrame, n)
-            ->Unit(benchmark::kMillisecond);
+        add("ReferenceScale2" + size, DecodeAndCopyLayers, n, false);
+        add("CreateScale2" + size, Create, n, false);
+        add("RawSdlPieces" + size, RawSdlPieces, n);
+        add("PiecesFrame" + size, PiecesFrame, n);
+    }
+    for (int n : kSizes) {
+        const std::string size = "_" + std::to_string(n);
+        add("ReferenceXLarge" + size, DecodeAndCopyLayers, n, true);
+        add("CreateXLarge" + size, Create, n, true);
     }
 }
 
