@@ -15,7 +15,6 @@ class Texture;
 namespace Jigsaw {
 
 class EdgeMgr;
-struct Edge;
 
 // Cuts a picture into n x n pieces. The cells fall into four classes by the parity of their
 // column and row; no two cells of a class touch, so each class is cut from its own copy of the
@@ -24,8 +23,8 @@ class JigsawHelper {
 public:
     // No pieces yet: n x n empty slots and five empty pictures.
     explicit JigsawHelper(int n);
-    // Releases the pictures and their textures; the pieces belong to the node tree, the masks
-    // to CMaskHelper.
+    // Releases the pictures, their textures and its references to the pieces (the board keeps
+    // its own); the masks stay with CMaskHelper.
     ~JigsawHelper();
     JigsawHelper(const JigsawHelper&) = delete;
     JigsawHelper& operator=(const JigsawHelper&) = delete;
