@@ -16,6 +16,7 @@ namespace jigsawtest {
 namespace {
 
 std::string savedRoot, savedDirectory;
+bool savedPopup = false;
 
 bool InTab(double x, double y, int cell) {
     const double h = cell / 2, cx = cell / 2.0, r = 0.17 * cell, cy = h - 0.16 * cell;
@@ -92,6 +93,7 @@ void JigsawTest::SetUp() {
     GraphTest::SetUp();
     savedRoot = plat::FileUtils::resourceRoot();
     savedDirectory = plat::FileUtils::resourceDirectory();
+    savedPopup = plat::FileUtils::isPopupNotify();
     plat::FileUtils::setPopupNotify(false);
     plat::FileUtils::setResourceRoot(folder());
     Screen(320, 480);
@@ -104,6 +106,7 @@ void JigsawTest::TearDown() {
     Screen(320, 480);
     plat::FileUtils::setResourceRoot(savedRoot);
     plat::FileUtils::setResourceDirectory(savedDirectory);
+    plat::FileUtils::setPopupNotify(savedPopup);
     GraphTest::TearDown();
 }
 
