@@ -15,6 +15,8 @@ namespace {
 constexpr int kPageSize = 4;
 // The same at every scale: four half-size 600 x 600 pictures still fit.
 constexpr int kAtlasSide = 1024;
+// White text would vanish on the pale background.
+const plat::Color3B kTextColour(60, 52, 96);
 
 }  // namespace
 
@@ -52,12 +54,14 @@ void CPreviewScene::ShowPage() {
     const float height = float(ScaleByEnv(480));
     if (plat::TextLabel* title =
             plat::TextLabel::create(package.name, "Arial", float(ScaleByEnv(20)))) {
+        title->setColor(kTextColour);
         title->setPosition(width / 2, height - float(ScaleByEnv(25)));
         board->addChild(title);
     }
     const std::string range =
         "  (" + std::to_string(s + 1) + "-" + std::to_string(e) + ") / " + std::to_string(count);
     if (plat::TextLabel* label = plat::TextLabel::create(range, "Arial", float(ScaleByEnv(12)))) {
+        label->setColor(kTextColour);
         label->setAnchorPoint(plat::Point(1, 0.5f));
         label->setPosition(width - float(ScaleByEnv(5)), height - float(ScaleByEnv(42)));
         board->addChild(label);

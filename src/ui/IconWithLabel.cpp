@@ -14,7 +14,10 @@ CIconWithLabel::CIconWithLabel(plat::Node* scene, ImagePackageInterface* images,
     if (!icon) return;
     label = plat::TextLabel::create(name ? name : "", "Arial", float(ScaleByEnv(14)));
     scene->addChild(icon, 0);
-    if (label) scene->addChild(label, 0);
+    if (!label) return;
+    // White text would vanish on the pale background.
+    label->setColor(plat::Color3B(60, 52, 96));
+    scene->addChild(label, 0);
 }
 
 int CIconWithLabel::GetHeight() const {
