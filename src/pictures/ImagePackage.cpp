@@ -1,5 +1,7 @@
 #include "pictures/ImagePackage.h"
 
+#include <algorithm>
+
 #include "pictures/Image.h"
 #include "plat/graph/Sprite.h"
 #include "plat/render/Texture.h"
@@ -13,7 +15,7 @@ int roundUpTo8(int side) { return side > 0 ? (side + 7) / 8 * 8 : 0; }
 CImagePackage::CImagePackage(int w, int h)
     : width(roundUpTo8(w)),
       height(roundUpTo8(h)),
-      pixels(std::size_t(width) * std::size_t(height) * 3) {
+      pixels(new unsigned char[std::size_t(width) * std::size_t(height) * 3]) {
     CGData::Instance()->Join(this);
 }
 
@@ -76,36 +78,64 @@ void CImagePackage::copyRows(const CImage& picture, int w, int h) {
     for (int y = 0; y < h; ++y) {
         const unsigned char* from = source + std::size_t(y) * rowBytes;
         unsigned char* to =
-            pixels.data() +
+            pixels.get() +
             (std::size_t(shelfTop + y) * std::size_t(width) + std::size_t(cursorX)) * 3;
         std::copy(from, from + rowBytes, to);
     }
 }
 
-void CImagePackage::copyReduced(const CImage& picture, int factor, int w, int h) {
-    const unsigned char* source = picture.getData();
-    const std::size_t sourceWidth = std::size_t(picture.getWidth());
+namespace {
+
+// Target row j of a factor-k reduction: each pixel the per-channel mean of its k x k block.
+void reduceRow(const unsigned char* source, std::size_t sourceStride, int factor, int w,
+               std::vector<unsigned>& sums, unsigned char* to) {
     const unsigned block = unsigned(factor) * unsigned(factor);
-    // One row of channel sums per target row keeps the source walk in row order.
-    std::vector<unsigned> sums(std::size_t(w) * 3);
-    for (int j = 0; j < h; ++j) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int dy = 0; dy < factor; ++dy) {
-            const unsigned char* row = source + (std::size_t(j * factor + dy) * sourceWidth) * 3;
-            for (int i = 0; i < w; ++i) {
-                const unsigned char* p = row + std::size_t(i * factor) * 3;
-                unsigned* sum = sums.data() + std::size_t(i) * 3;
-                for (int dx = 0; dx < factor; ++dx, p += 3) {
-                    sum[0] += p[0];
-                    sum[1] += p[1];
-                    sum[2] += p[2];
-                }
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int dy = 0; dy < factor; ++dy) {
+        const unsigned char* p = source + std::size_t(dy) * sourceStride;
+        unsigned* sum = sums.data();
+        for (int i = 0; i < w; ++i, sum += 3) {
+            for (int dx = 0; dx < factor; ++dx, p += 3) {
+                sum[0] += p[0];
+                sum[1] += p[1];
+                sum[2] += p[2];
             }
         }
+    }
+    for (std::size_t c = 0; c < sums.size(); ++c) to[c] = (unsigned char)(sums[c] / block);
+}
+
+// The common factor 2: the two source rows are added first, a loop the compiler turns into
+// wide vector adds, then neighbouring pixels of the sum.
+void halveRow(const unsigned char* top, const unsigned char* bottom, int w,
+              std::vector<unsigned short>& pairs, unsigned char* to) {
+    const std::size_t n = std::size_t(w) * 6;
+    unsigned short* v = pairs.data();
+    for (std::size_t k = 0; k < n; ++k) v[k] = (unsigned short)(top[k] + bottom[k]);
+    for (int i = 0; i < w; ++i, v += 6, to += 3) {
+        to[0] = (unsigned char)((v[0] + v[3]) >> 2);
+        to[1] = (unsigned char)((v[1] + v[4]) >> 2);
+        to[2] = (unsigned char)((v[2] + v[5]) >> 2);
+    }
+}
+
+}  // namespace
+
+void CImagePackage::copyReduced(const CImage& picture, int factor, int w, int h) {
+    const unsigned char* source = picture.getData();
+    const std::size_t stride = std::size_t(picture.getWidth()) * 3;
+    std::vector<unsigned> sums(factor == 2 ? 0 : std::size_t(w) * 3);
+    std::vector<unsigned short> pairs(factor == 2 ? std::size_t(w) * 6 : 0);
+    for (int j = 0; j < h; ++j) {
+        const unsigned char* rows = source + std::size_t(j) * std::size_t(factor) * stride;
         unsigned char* to =
-            pixels.data() +
+            pixels.get() +
             (std::size_t(shelfTop + j) * std::size_t(width) + std::size_t(cursorX)) * 3;
-        for (std::size_t c = 0; c < sums.size(); ++c) to[c] = (unsigned char)(sums[c] / block);
+        if (factor == 2) {
+            halveRow(rows, rows + stride, w, pairs, to);
+        } else {
+            reduceRow(rows, stride, factor, w, sums, to);
+        }
     }
 }
 
@@ -114,14 +144,14 @@ plat::Sprite* CImagePackage::CreateSprite(const char* name) {
     if (found == rects.end()) return nullptr;
     if (!texture) {
         auto made = plat::RefPtr<plat::Texture>::adopt(new plat::Texture());
-        if (!made->initWithData(pixels.data(), 3, width, height)) return nullptr;
+        if (!made->initWithData(pixels.get(), 3, width, usedHeight())) return nullptr;
         texture = std::move(made);
     }
     return plat::Sprite::createWithTexture(texture.get(), found->second);
 }
 
 void CImagePackage::OnGlRestoreChanged(bool) {
-    if (texture && !texture->initWithData(pixels.data(), 3, width, height)) {
+    if (texture && !texture->initWithData(pixels.get(), 3, width, usedHeight())) {
         texture = nullptr;
     }
 }
@@ -134,6 +164,12 @@ void CImagePackage::Reset() {
     shelfTop = 0;
     shelfHeight = 0;
     rects.clear();
+}
+
+int CImagePackage::usedHeight() const {
+    // Rows below the last shelf show no picture; leaving them out of the texture saves
+    // converting and uploading them. At least one row: an empty texture cannot be made.
+    return std::max(shelfTop + shelfHeight, 1);
 }
 
 bool CImagePackage::GetRect(const char* name, plat::Rect& out) const {

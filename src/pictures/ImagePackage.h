@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ public:
     int GetHeight() const { return height; }
     // Where `name` lies in the atlas; false when it is not packed.
     bool GetRect(const char* name, plat::Rect& out) const;
-    // The atlas's RGB pixels, rows top first.
-    const std::vector<unsigned char>& GetPixels() const { return pixels; }
+    // The atlas's RGB pixels, rows top first; only the packed rectangles are defined.
+    const unsigned char* GetPixels() const { return pixels.get(); }
 
 private:
     bool add(const char* name, int factor);
@@ -51,6 +52,8 @@ private:
     bool place(int w, int h);
     void copyRows(const CImage& picture, int w, int h);
     void copyReduced(const CImage& picture, int factor, int w, int h);
+    // The rows the texture is made of: down to the bottom of the lowest shelf.
+    int usedHeight() const;
 
     int status = kNone;
     int width;
@@ -58,7 +61,9 @@ private:
     int cursorX = 0;
     int shelfTop = 0;
     int shelfHeight = 0;
-    std::vector<unsigned char> pixels;
+    // Left uninitialised: only packed pictures are ever read, and pages no picture reaches
+    // are never touched.
+    std::unique_ptr<unsigned char[]> pixels;
     plat::RefPtr<plat::Texture> texture;
     std::map<std::string, plat::Rect> rects;
 };

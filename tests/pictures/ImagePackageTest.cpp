@@ -58,7 +58,7 @@ protected:
 // The atlas pixel (x, y), RGB.
 fixtures::Rgb atlasPixel(const CImagePackage& atlas, int x, int y) {
     const unsigned char* p =
-        atlas.GetPixels().data() + (std::size_t(y) * std::size_t(atlas.GetWidth()) + x) * 3;
+        atlas.GetPixels() + (std::size_t(y) * std::size_t(atlas.GetWidth()) + x) * 3;
     return {p[0], p[1], p[2]};
 }
 
@@ -70,8 +70,12 @@ TEST_F(ImagePackageTest, SidesAreRoundedUpToAMultipleOfEight) {
         CImagePackage atlas(c.side, c.side);
         EXPECT_EQ(atlas.GetWidth(), c.used) << c.side;
         EXPECT_EQ(atlas.GetHeight(), c.used) << c.side;
-        EXPECT_EQ(atlas.GetPixels().size(), std::size_t(c.used) * std::size_t(c.used) * 3);
     }
+    // The rounded size is really there: a picture as wide as it fits.
+    CImagePackage atlas(1001, 1001);
+    const std::string wide = jpeg("wide.jpg", 1008, 8, {200, 40, 40});
+    EXPECT_TRUE(atlas.AddJpg(wide.c_str()));
+    EXPECT_TRUE(rectIs(atlas, wide, 0, 0, 1008, 8));
 }
 
 TEST_F(ImagePackageTest, FillsThreeShelvesOfThreeAndTheTenthGoesToASecondAtlas) {
