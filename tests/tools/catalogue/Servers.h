@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "ChildProcess.h"
+#include "TempDir.h"
+
+// A server of the test's own on a free loopback port, answering from a content folder; it
+// is stopped when this goes away.
+class TestServer {
+public:
+    // tessarion-catalogue --port 0 --content DIR, its request log in log().
+    [[nodiscard]] bool startCatalogue(const std::string& content, std::string& error);
+    // Debian's nginx with tools/catalogue/nginx.conf.in filled in, everything it writes kept
+    // in a folder of this object's; its access log in log().
+    [[nodiscard]] bool startNginx(const std::string& content, std::string& error);
+
+    // "http://127.0.0.1:PORT/"
+    const std::string& base() const { return base_; }
+    int port() const { return port_; }
+    std::string log() const { return fileText(logPath_); }
+    ChildProcess& process() { return process_; }
+
+private:
+    TempDir dir_;
+    ChildProcess process_;
+    std::string base_;
+    int port_ = 0;
+    std::string logPath_;
+};
+
+// The status and body of GET target (path and query) from a server on 127.0.0.1; status -1
+// when no answer came.
+struct Reply {
+    int status = -1;
+    std::string body;
+};
+Reply get(int port, const std::string& target);
