@@ -105,8 +105,8 @@ void reduceRow(const unsigned char* source, std::size_t sourceStride, int factor
     for (std::size_t c = 0; c < sums.size(); ++c) to[c] = (unsigned char)(sums[c] / block);
 }
 
-// The common factor 2: the two source rows are added first, a loop the compiler turns into
-// wide vector adds, then neighbouring pixels of the sum.
+// The common factor 2: the two source rows are added first, then neighbouring pixels of the
+// sum, without the general block loop.
 void halveRow(const unsigned char* top, const unsigned char* bottom, int w,
               std::vector<unsigned short>& pairs, unsigned char* to) {
     const std::size_t n = std::size_t(w) * 6;

@@ -25,7 +25,7 @@ public:
     // Places the rows offset points above their resting places.
     void Up(int offset);
     // Scrolls by rows (up for positive), kept within the list.
-    void Move(int rows);
+    void Move(int change);
 
     void OnClose() override;
     bool onKeyDown(int key) override;
