@@ -18,16 +18,21 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The game in a window where there is a display; otherwise a tour of the game played
-# headless at both scales, each into its own folder of screenshots.
+# headless at both scales, each into its own folder of screenshots. Either way the game
+# talks to a catalogue server of its own, which stops with it; the requests of the last run
+# are logged in $(BUILD)/catalogue-requests.log.
 TOUR_SIZES ?= 320x480 640x960
+WITH_CATALOGUE = bash $(CURDIR)/scripts/with-catalogue.sh \
+  $(CURDIR)/$(BUILD)/tools/catalogue/tessarion-catalogue $(CURDIR)/$(BUILD)/catalogue-requests.log
 run: build
+	@rm -f $(BUILD)/catalogue-requests.log
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  $(BUILD)/hosts/desktop/tessarion-desktop; \
+	  $(WITH_CATALOGUE) $(BUILD)/hosts/desktop/tessarion-desktop; \
 	else \
 	  for size in $(TOUR_SIZES); do \
 	    mkdir -p $(SHOTS)/$$size && \
-	    (cd $(SHOTS)/$$size && $(CURDIR)/$(BUILD)/hosts/headless/tessarion-shot --size $$size \
-	      $(CURDIR)/hosts/headless/tour.shot >tour-events.log) || \
+	    (cd $(SHOTS)/$$size && $(WITH_CATALOGUE) $(CURDIR)/$(BUILD)/hosts/headless/tessarion-shot \
+	      --size $$size $(CURDIR)/hosts/headless/tour.shot >tour-events.log) || \
 	      { echo "the tour stopped; its events are in $(CURDIR)/$(SHOTS)/$$size/tour-events.log"; exit 1; }; \
 	    echo "screenshots written to $(CURDIR)/$(SHOTS)/$$size"; \
 	  done; \

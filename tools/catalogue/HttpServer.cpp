@@ -69,8 +69,13 @@ int serve(const Options& options) {
     });
     const std::string host = "127.0.0.1";
     int port = options.port;
-    const bool bound =
-        port == 0 ? (port = server.bind_to_any_port(host)) > 0 : server.bind_to_port(host, port);
+    bool bound = false;
+    if (port == 0) {
+        port = server.bind_to_any_port(host);
+        bound = port > 0;
+    } else {
+        bound = server.bind_to_port(host, port);
+    }
     if (!bound) {
         std::fprintf(stderr, "tessarion-catalogue: cannot listen on %s:%d\n", host.c_str(),
                      options.port);
@@ -83,11 +88,12 @@ int serve(const Options& options) {
         sigwait(&stopSignals, &signal);
         server.stop();
     });
-    const bool stoppedBySignal = server.listen_after_bind();
+    // True once stop() ended the loop, false when accepting failed.
+    const bool stopped = server.listen_after_bind();
     // Should the loop end on its own, the stopper still waits for a signal: send it one.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
-    return stoppedBySignal ? 0 : 1;
+    return stopped ? 0 : 1;
 }
 
 }  // namespace catalogue

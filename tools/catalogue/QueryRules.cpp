@@ -23,8 +23,10 @@ bool valueFits(Rule rule, const std::string& value) {
     switch (rule) {
         case Rule::kText:
             return lengthWithin(value, 128) && all(value, isPrintable);
-        case Rule::kNumber:
-            return lengthWithin(value, 9) && all(value, isdigit);
+        case Rule::kNumber: {
+            const std::string digits = value.empty() || value[0] != '-' ? value : value.substr(1);
+            return lengthWithin(digits, 10) && all(digits, isdigit);
+        }
         case Rule::kScale:
             return lengthWithin(value, 3) && all(value, isdigit);
         case Rule::kName:

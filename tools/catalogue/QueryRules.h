@@ -11,7 +11,7 @@ using Query = std::multimap<std::string, std::string>;
 // missing, given twice or whose value breaks its rule makes the request bad (400).
 enum class Rule {
     kText,    // "app", "os": 1 to 128 printable characters
-    kNumber,  // "version": 1 to 9 digits
+    kNumber,  // "version": any int the game may hold: up to 10 digits, "-" allowed first
     kScale,   // "scale": 1 to 3 digits
     kName,    // "name": 1 to 64 letters, digits, "_" or "-"
 };

@@ -21,6 +21,9 @@ inline std::vector<RequestCase> sharedRequests() {
         {"/a_more.php?" + q + "&scale=2&version=7", 200, "2/more/more.zip"},
         {"/jigsaw/jigsaw.php?" + q + "&scale=1&version=1", 200, "1/jigsaw/info.zip"},
         {"/jigsaw/jigsaw.php?" + q + "&scale=2&version=0", 200, "2/jigsaw/info.zip"},
+        // Any int the game may hold as its catalogue version.
+        {"/jigsaw/jigsaw.php?" + q + "&scale=2&version=-1", 200, "2/jigsaw/info.zip"},
+        {"/a_more.php?" + q + "&scale=1&version=2147483647", 200, "1/more/more.zip"},
         {pkg + "1&name=Reef", 200, "1/jigsaw/packages/Reef.zip"},
         {"/jigsaw/file.php?name=Mosaic&scale=2&" + q, 200, "2/jigsaw/packages/Mosaic.zip"},
         // Well formed, but nothing to send.
@@ -59,7 +62,8 @@ inline std::vector<RequestCase> sharedRequests() {
         {"/jigsaw/file.php?" + q + "&scale=1234&name=Reef", 400, ""},
         {"/jigsaw/file.php?" + q + "&scale=..&name=Reef", 400, ""},
         {"/a_more.php?" + q + "&scale=1&version=abc", 400, ""},
-        {"/a_more.php?" + q + "&scale=1&version=1234567890", 400, ""},
+        {"/a_more.php?" + q + "&scale=1&version=12345678901", 400, ""},
+        {"/a_more.php?" + q + "&scale=1&version=--1", 400, ""},
         {"/a_more.php?app=" + std::string(129, 'p') + "&os=android&scale=1&version=0", 400, ""},
     };
 }

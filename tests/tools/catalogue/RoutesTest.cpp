@@ -41,7 +41,8 @@ Query listing(const std::string& version, const std::string& scale = "1") {
 
 TEST_F(RoutesTest, GoodRequestsGetTheirFile) {
     EXPECT_EQ(ask("/a_more.php", listing("0")).file, served("1/more/more.zip"));
-    EXPECT_EQ(ask("/jigsaw/jigsaw.php", listing("123456789")).file, served("1/jigsaw/info.zip"));
+    EXPECT_EQ(ask("/jigsaw/jigsaw.php", listing("2147483647")).file, served("1/jigsaw/info.zip"));
+    EXPECT_EQ(ask("/jigsaw/jigsaw.php", listing("-2147483648")).file, served("1/jigsaw/info.zip"));
     EXPECT_EQ(ask("/jigsaw/file.php", package("Good")).file, served("1/jigsaw/packages/Good.zip"));
     EXPECT_EQ(ask("/jigsaw/file.php", package("Large", "2")).file,
               served("2/jigsaw/packages/Large.zip"));
@@ -99,7 +100,7 @@ TEST_F(RoutesTest, MalformedQueriesGet400AndNoFile) {
         EXPECT_TRUE(a.file.empty());
     }
     for (const std::string& version :
-         std::vector<std::string>{"", "v1", "-1", "1.5", "1234567890"}) {
+         std::vector<std::string>{"", "-", "v1", "+1", "--1", "1-", "1.5", "12345678901"}) {
         EXPECT_EQ(ask("/a_more.php", listing(version)).status, 400) << version;
         EXPECT_EQ(ask("/jigsaw/jigsaw.php", listing(version)).status, 400) << version;
     }

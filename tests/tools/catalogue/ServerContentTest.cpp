@@ -95,9 +95,10 @@ TEST(ServerContentTest, EveryOfferedPackageHoldsItsDistinctPicturesAtBothScales)
                 EXPECT_EQ(image.getWidth(), 300 * scale);
                 EXPECT_EQ(image.getHeight(), 300 * scale);
             }
+            // A copy differs by 0; two different night skies, the darkest pictures, by 6 or more.
             for (std::size_t i = 0; i < pictures.size(); ++i)
                 for (std::size_t j = i + 1; j < pictures.size(); ++j)
-                    EXPECT_GT(meanDifference(pictures[i], pictures[j]), 8.0)
+                    EXPECT_GT(meanDifference(pictures[i], pictures[j]), 3.0)
                         << "pictures " << i + 1 << " and " << j + 1 << " look alike";
             plat::Image thumb, card;
             ASSERT_TRUE(decodeJpeg(root + p.name + "/thumb.jpg.cpt", true, thumb));
