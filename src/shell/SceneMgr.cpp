@@ -20,6 +20,8 @@
 #include "scenes/LevelScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/ModeScene.h"
+#include "scenes/PackageScene.h"
+#include "scenes/ShopScene.h"
 #include "shell/Enviroment.h"
 #include "shell/HostChannel.h"
 #include "shell/Server.h"
@@ -45,8 +47,8 @@ CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
     &Make<CLevelScene>,        // kLevels
     nullptr,                   // kMore
     &Make<CModeScene>,         // kMode
-    nullptr,                   // kPackage
-    nullptr,                   // kShop
+    &Make<CPackageScene>,      // kPackage
+    &Make<CShopScene>,         // kShop
     nullptr,                   // kPreview
 };
 
