@@ -42,6 +42,8 @@ bool CPackageNode::SetInfo(ImagePackageInterface* images, const PackageInfo& inf
     if (plat::TextLabel* title =
             plat::TextLabel::create(package.GetTitle(), "Arial", float(ScaleByEnv(10)))) {
         title->setPosition(w / 2, float(-ScaleByEnv(5)));
+        // The default white vanishes on the light card and background.
+        title->setColor(plat::Color3B(70, 55, 40));
         addChild(title);
     }
     return true;

@@ -49,6 +49,8 @@ bool CShopNode::SetInfo(ImagePackageInterface* images, const PackageInfo& info) 
     if (plat::TextLabel* title =
             plat::TextLabel::create(package.GetTitle(), "Arial", float(ScaleByEnv(10)))) {
         title->setPosition(w * 0.5f, float(ScaleByEnv(145)));
+        // The default white vanishes on the light card and background.
+        title->setColor(plat::Color3B(70, 55, 40));
         addChild(title);
     }
     progress = CProgressBar::CreateInstance("frameprogrossbar", 100);
