@@ -223,4 +223,29 @@ Pixels withAlpha(const Pixels& src) {
     return out;
 }
 
+void paintPicture(cairo_t* cr, const Pixels& p, double x, double y, double w, double h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int j = 0; j < p.height; ++j) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(j) * stride);
+        for (int i = 0; i < p.width; ++i) {
+            const std::uint8_t* c = p.at(i, j);
+            row[i] = 0xFF000000u | (std::uint32_t(c[0]) << 16) | (std::uint32_t(c[1]) << 8) | c[2];
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / p.width, h / p.height);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+}
+
 }  // namespace assets

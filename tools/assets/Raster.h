@@ -86,6 +86,8 @@ void blit(Pixels& dst, const Pixels& src, int x, int y);
 // Pixel repetition or box-filter averaging, used for previews and thumbnails.
 Pixels downscale(const Pixels& src, int factor);
 Pixels toRgb(const Pixels& src, const Colour& backdrop);
+// Paints an RGB picture into the current user space at (x, y), w x h design units.
+void paintPicture(cairo_t* cr, const Pixels& p, double x, double y, double w, double h);
 // RGBA copy with every pixel opaque (RGBA input is returned unchanged).
 Pixels withAlpha(const Pixels& src);
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Options.h"
+
+namespace catalogue {
+
+// Listens on 127.0.0.1 at the options' port (any free one for 0), prints
+// "listening on http://127.0.0.1:PORT/" on stdout once it accepts connections, logs every
+// request in one line on stderr, and answers until SIGINT or SIGTERM. Returns the exit
+// status: 0 after a signal, 1 when the port cannot be bound.
+int serve(const Options& options);
+
+}  // namespace catalogue
