@@ -19,9 +19,13 @@
 #include "TempDir.h"
 #include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
+#include "pictures/ImagePackages.h"
 #include "pictures/LocalPackageData.h"
 #include "plat/graph/Director.h"
+#include "plat/graph/Sprite.h"
+// The sprite's texture handle is destroyed inline.
 #include "plat/media/Image.h"
+#include "plat/render/Texture.h"
 #include "plat/system/FileUtils.h"
 #include "scenes/PackageScene.h"
 #include "shell/Enviroment.h"
@@ -148,7 +152,27 @@ void DecodeThumbnails(benchmark::State& state) {
     }
 }
 
+// The atlas part of the opening alone: packing the same thumbnails and making the one texture.
+void PackThumbnails(benchmark::State& state) {
+    TheGame();
+    std::vector<std::string> thumbs;
+    CPackageData* local = CLocalPackageData::Instance();
+    for (const PackageInfo* p = local->First(); p; p = local->Next())
+        thumbs.push_back(p->GetThumb());
+    for (auto _ : state) {
+        CImagePackages atlas(ScaleByEnv(1024), ScaleByEnv(1024));
+        for (const std::string& thumb : thumbs) atlas.AddJpg(thumb.c_str());
+        plat::Sprite* sprite = atlas.CreateSprite(thumbs.front().c_str());
+        if (!sprite) {
+            state.SkipWithError("the atlas makes no sprite");
+            return;
+        }
+        benchmark::DoNotOptimize(sprite);
+    }
+}
+
 BENCHMARK(DecodeThumbnails)->Unit(benchmark::kMillisecond);
+BENCHMARK(PackThumbnails)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenPackageSelection)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -163,6 +187,11 @@ int main(int argc, char** argv) {
     if (reference > 0 && open > 0) {
         std::printf("package selection / decoding its thumbnails: %.3f (goal: at most 1.3)\n",
                     open / reference);
+    }
+    const double pack = reporter.time("PackThumbnails");
+    if (reference > 0 && pack > 0) {
+        std::printf("of which packing the atlas and its texture / decoding: %.3f\n",
+                    pack / reference);
     }
     benchmark::Shutdown();
     return 0;
