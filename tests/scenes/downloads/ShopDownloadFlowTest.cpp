@@ -125,6 +125,8 @@ TEST(ShopDownloadFlowTest, ListsTheOfferWithStates) {
     const char* states[] = {"download", "update", "download", "download", "downloaded"};
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_EQ(CardState(Shop()->GetNodes()[i]), states[i]) << ShopNames()[i];
+    std::string error;
+    EXPECT_TRUE(game.host.shot("shots/shop-served-320x480.png", error)) << error;
 }
 
 TEST(ShopDownloadFlowTest, DownloadShowsProgressThenThePackageCanBeChosen) {
