@@ -151,5 +151,6 @@ bool CuttingRelay::relay(int client) {
     }
     const std::size_t half = body + 4 + (response.size() - body - 4) / 2;
     SendAll(client, response.data(), half);
+    cut_ = true;
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,8 @@ public:
     CuttingRelay& operator=(const CuttingRelay&) = delete;
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // Whether an archive was cut off (read after the game's download finished).
+    bool cut() const { return cut_; }
 
 private:
     void run();
@@ -45,5 +48,6 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     int wake_[2] = {-1, -1};
+    std::atomic<bool> cut_{false};
     std::thread thread_;
 };

@@ -198,6 +198,7 @@ TEST(ShopDownloadFlowTest, DownloadCutOffMidWayFailsAndLeavesNothingHalfWritten)
     const std::vector<std::string> before = FilesBelow(SelfDir());
     game.host.tap(ButtonOf(ShopCard("Summits")));
     game.host.stepFrames(1);
+    EXPECT_TRUE(relay.cut()) << "the archive was not cut off";
     EXPECT_TRUE(game.Sent("Tessarion", "Download Summits failed, please try again later!"));
     EXPECT_EQ(CardState(ShopCard("Summits")), "download");
     EXPECT_FALSE(std::filesystem::exists(SelfDir() + "Summits"));
