@@ -21,7 +21,9 @@
 #include "scenes/MainScene.h"
 #include "scenes/ModeScene.h"
 #include "scenes/MoreScene.h"
+#include "scenes/PackageScene.h"
 #include "scenes/PreviewScene.h"
+#include "scenes/ShopScene.h"
 #include "shell/Enviroment.h"
 #include "shell/HostChannel.h"
 #include "shell/Server.h"
@@ -47,8 +49,8 @@ CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
     &Make<CLevelScene>,        // kLevels
     &Make<CMoreScene>,         // kMore
     &Make<CModeScene>,         // kMode
-    nullptr,                   // kPackage
-    nullptr,                   // kShop
+    &Make<CPackageScene>,      // kPackage
+    &Make<CShopScene>,         // kShop
     &Make<CPreviewScene>,      // kPreview
 };
 
