@@ -140,10 +140,19 @@ void CShopNode::OnProgress(const std::string&, int percent) {
     progress->SetVal(percent);
 }
 
+void CShopNode::Record() {
+    // At the version just fetched: left at an older one, the card would offer the same
+    // update on every later visit.
+    CLocalPackageData::Instance()->Add(package);
+    // The file writer logs a failure; the entry stays for this run either way.
+    (void)CLocalPackageData::Save();
+}
+
 void CShopNode::OnComplete(const std::string& url, RESULT result) {
     const int shown = progress ? progress->GetVal() : 0;
     Show(progress, false);
     if (result == success) {
+        if (package.Check() == 2) Record();
         Enable(RestingState());
         Analytics::Event("download", url, "ok");
         return;

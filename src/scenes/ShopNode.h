@@ -49,6 +49,8 @@ private:
     CShopNode() = default;
     // The state a package is in when nothing is being fetched.
     TYPE RestingState() const;
+    // Enters the package, as offered, into the local catalogue and saves it.
+    void Record();
     static void Show(plat::Node* node, bool visible);
 
     plat::Rect cardRect;

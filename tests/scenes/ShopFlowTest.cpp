@@ -130,10 +130,13 @@ TEST(ShopFlowTest, SuccessWithIncompleteFilesOffersTheDownloadAgain) {
     tessarion_download_complete(url.c_str(), 1);
     EXPECT_EQ(CardState(ShopCard("Coast")), "download") << "no pictures arrived";
     EXPECT_EQ(game.sent(), std::vector<std::string>{"@analytics_event@|download," + url + ",ok"});
+    EXPECT_EQ(CLocalPackageData::Instance()->Find("Coast"), nullptr) << "nothing to record";
     WritePackageFiles(SelfDir(), "Coast", 3, {1, 2, 3});
     game.host.tap(ButtonOf(ShopCard("Coast")));
     tessarion_download_complete(url.c_str(), 1);
     EXPECT_EQ(CardState(ShopCard("Coast")), "downloaded");
+    ASSERT_NE(CLocalPackageData::Instance()->Find("Coast"), nullptr) << "recorded on completion";
+    EXPECT_EQ(CLocalPackageData::Instance()->Find("Coast")->version, 1);
 }
 
 TEST(ShopFlowTest, UpdateDownloadsTheSameArchiveAsAFirstDownload) {
@@ -146,11 +149,17 @@ TEST(ShopFlowTest, UpdateDownloadsTheSameArchiveAsAFirstDownload) {
     EXPECT_EQ(game.count("effect play", "click") - clicks, 2) << "update clicks, then download";
     tessarion_download_complete(game.Url("Alps").c_str(), 1);
     EXPECT_EQ(CardState(ShopCard("Alps")), "downloaded");
-    // Built again, the card offers the update again: the installed version is not changed.
+    // The update is recorded at the version fetched, in memory and on disk...
+    EXPECT_EQ(CLocalPackageData::Instance()->Find("Alps")->version, 2);
+    CPackageData saved;
+    (void)saved.LoadFromFile(SelfDir() + "package", false, false);
+    ASSERT_NE(saved.Find("Alps"), nullptr);
+    EXPECT_EQ(saved.Find("Alps")->version, 2);
+    // ...so the download centre built again does not offer it a second time.
     Shop()->OnClose();
     game.host.stepFrames(1);
     game.Open();
-    EXPECT_EQ(CardState(ShopCard("Alps")), "update");
+    EXPECT_EQ(CardState(ShopCard("Alps")), "downloaded");
 }
 
 TEST(ShopFlowTest, ProgressOfADownloadStartedOnAnEarlierVisitReachesTheNewCard) {
