@@ -140,8 +140,10 @@ void HeadlessHost::deliverDownloadReports() {
 
 void HeadlessHost::deliver(const hostkit::DownloadEvent& e) {
     if (e.kind == hostkit::DownloadEvent::kProgress) {
+        logEvent("download progress " + std::to_string(e.value) + " " + e.url);
         core_->downloadProgress(e.url, e.value);
     } else {
+        logEvent(std::string("download ") + (e.value ? "done " : "failed ") + e.url);
         core_->downloadComplete(e.url, e.value != 0);
     }
 }

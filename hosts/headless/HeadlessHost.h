@@ -118,8 +118,9 @@ public:
         forwarder_ = std::move(forwarder);
     }
     // Receives one readable line per event, prefixed with the frame number: host messages
-    // ("message TITLE TEXT"), audio ("audio music play ..."), and the running scene when it
-    // changes ("scene CMainScene").
+    // ("message TITLE TEXT"), audio ("audio music play ..."), download reports as the game
+    // gets them ("download progress 40 URL", "download done URL", "download failed URL"), and
+    // the running scene when it changes ("scene CMainScene").
     void setEventLog(std::function<void(const std::string& line)> log) {
         eventLog_ = std::move(log);
     }
