@@ -1,6 +1,6 @@
-// The download centre against a real tessarion-catalogue on a free loopback port, the
-// headless host carrying out the downloads: the offer, a download from progress to the
-// package selection and the level settings, a download cut off mid-way, and an update.
+// The download centre against a real tessarion-catalogue (and once nginx) on a free loopback
+// port, the headless host carrying out the downloads: the offer, a download from progress to
+// the package selection and the level settings, a download cut off mid-way, and an update.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "CatalogueServer.h"
 #include "CoreDriver.h"
+#include "CuttingRelay.h"
 #include "FileBytes.h"
 #include "HeadlessHost.h"
 #include "PackageFixtures.h"
+#include "Servers.h"
 #include "ShopFixtures.h"
 #include "TempDir.h"
 #include "pictures/DownloadMgr.h"
@@ -116,8 +117,9 @@ std::vector<std::string> FilesBelow(const std::string& dir) {
 }
 
 TEST(ShopDownloadFlowTest, ListsTheOfferWithStates) {
-    CatalogueServer server;
-    ASSERT_FALSE(server.base().empty()) << "tessarion-catalogue did not start";
+    TestServer server;
+    std::string error;
+    ASSERT_TRUE(server.startCatalogue(TESSARION_SERVER_DIR, error)) << error;
     DownloadGame game(server.base());
     game.OpenShopWithServerCatalogue();
     ASSERT_EQ(ShopNames(),
@@ -125,13 +127,13 @@ TEST(ShopDownloadFlowTest, ListsTheOfferWithStates) {
     const char* states[] = {"download", "update", "download", "download", "downloaded"};
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_EQ(CardState(Shop()->GetNodes()[i]), states[i]) << ShopNames()[i];
-    std::string error;
     EXPECT_TRUE(game.host.shot("shots/shop-served-320x480.png", error)) << error;
 }
 
 TEST(ShopDownloadFlowTest, DownloadShowsProgressThenThePackageCanBeChosen) {
-    CatalogueServer server;
-    ASSERT_FALSE(server.base().empty()) << "tessarion-catalogue did not start";
+    TestServer server;
+    std::string error;
+    ASSERT_TRUE(server.startCatalogue(TESSARION_SERVER_DIR, error)) << error;
     DownloadGame game(server.base());
     game.OpenShopWithServerCatalogue();
     CShopNode* card = ShopCard("NightSky");
@@ -189,8 +191,9 @@ TEST(ShopDownloadFlowTest, DownloadShowsProgressThenThePackageCanBeChosen) {
 }
 
 TEST(ShopDownloadFlowTest, DownloadCutOffMidWayFailsAndLeavesNothingHalfWritten) {
-    CatalogueServer server;
-    ASSERT_FALSE(server.base().empty()) << "tessarion-catalogue did not start";
+    TestServer server;
+    std::string error;
+    ASSERT_TRUE(server.startCatalogue(TESSARION_SERVER_DIR, error)) << error;
     CuttingRelay relay(server.port());
     DownloadGame game(relay.base());
     game.OpenShopWithServerCatalogue();
@@ -211,8 +214,9 @@ TEST(ShopDownloadFlowTest, DownloadCutOffMidWayFailsAndLeavesNothingHalfWritten)
 }
 
 TEST(ShopDownloadFlowTest, UpdateForAnotherVersionDownloadsAgain) {
-    CatalogueServer server;
-    ASSERT_FALSE(server.base().empty()) << "tessarion-catalogue did not start";
+    TestServer server;
+    std::string error;
+    ASSERT_TRUE(server.startCatalogue(TESSARION_SERVER_DIR, error)) << error;
     DownloadGame game(server.base());
     const std::string picture = SelfDir() + "Reef/1.jpg.cpt";
     const std::vector<unsigned char> old = ReadBytes(picture);
@@ -224,6 +228,38 @@ TEST(ShopDownloadFlowTest, UpdateForAnotherVersionDownloadsAgain) {
     EXPECT_NE(ReadBytes(picture), old) << "the server's pictures replaced the old ones";
     EXPECT_TRUE(game.Sent("@download@",
                           ShopCard("Reef")->GetInfo().GetUrl() + "," + SelfDir() + "Reef.zip"));
+    // The server's version is the installed one now: the next visit offers no update.
+    game.host.tap(kClose);
+    game.host.stepFrames(1);
+    game.host.tap(kMoreCard);
+    game.host.stepFrames(1);
+    ASSERT_NE(Shop(), nullptr) << game.scene();
+    EXPECT_EQ(CardState(ShopCard("Reef")), "downloaded");
+}
+
+// nginx with the shipped configuration serves the same folder: the download centre downloads
+// from it as from tessarion-catalogue, and the package selection then offers the package.
+TEST(ShopDownloadFlowTest, DownloadsFromNginxAsFromTheCatalogueServer) {
+    TestServer server;
+    std::string error;
+    ASSERT_TRUE(server.startNginx(TESSARION_SERVER_DIR, error)) << error;
+    DownloadGame game(server.base());
+    game.OpenShopWithServerCatalogue();
+    ASSERT_NE(ShopCard("Summits"), nullptr) << "the server's catalogue came from nginx";
+    game.host.tap(ButtonOf(ShopCard("Summits")));
+    game.host.stepFrames(1);
+    EXPECT_EQ(CardState(ShopCard("Summits")), "downloaded");
+    EXPECT_EQ(ShopCard("Summits")->GetInfo().Check(), 2) << "all 16 pictures unpacked";
+    EXPECT_NE(server.log().find("/jigsaw/file.php?name=Summits"), std::string::npos)
+        << server.log();
+
+    game.host.tap(kClose);
+    game.host.stepFrames(1);
+    auto* packages = dynamic_cast<CPackageScene*>(plat::Director::instance().getRunningScene());
+    ASSERT_NE(packages, nullptr) << game.scene();
+    std::vector<std::string> names;
+    for (const CPackageNode* card : packages->GetCards()) names.push_back(card->GetInfo().name);
+    EXPECT_EQ(names.back(), "Summits") << "after the built-in and the installed Reef";
 }
 
 }  // namespace

@@ -1,28 +1,14 @@
-#include "CatalogueServer.h"
+#include "CuttingRelay.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
-extern char** environ;
-
 namespace {
-
-// Reads the first line the server prints: "listening on http://127.0.0.1:PORT/".
-std::string ReadLine(int fd) {
-    std::string line;
-    char c;
-    while (line.size() < 256 && ::read(fd, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-}
 
 sockaddr_in Loopback(int port) {
     sockaddr_in a{};
@@ -56,40 +42,6 @@ std::string Receive(int fd, bool headersOnly) {
 }
 
 }  // namespace
-
-CatalogueServer::CatalogueServer() {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const char* argv[] = {TESSARION_CATALOGUE_BIN, "--port", "0", nullptr};
-    const int failed = posix_spawn(&pid_, TESSARION_CATALOGUE_BIN, &actions, nullptr,
-                                   const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (failed != 0) {
-        pid_ = -1;
-        ::close(out[0]);
-        return;
-    }
-    const std::string line = ReadLine(out[0]);
-    ::close(out[0]);
-    const std::string prefix = "listening on http://127.0.0.1:";
-    if (line.rfind(prefix, 0) != 0) return;
-    port_ = std::atoi(line.c_str() + prefix.size());
-    if (port_ > 0) base_ = "http://127.0.0.1:" + std::to_string(port_) + "/";
-}
-
-CatalogueServer::~CatalogueServer() { stop(); }
-
-void CatalogueServer::stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-}
 
 CuttingRelay::CuttingRelay(int upstreamPort) : upstreamPort_(upstreamPort) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
