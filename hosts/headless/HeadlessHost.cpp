@@ -130,12 +130,41 @@ void HeadlessHost::deliverDownloadReports() {
     // Bounded so a stalled server cannot hang a script; curl gives up on its own anyway.
     (void)downloads_->waitIdle(std::chrono::seconds(120));
     downloads_->pump([this](const hostkit::DownloadEvent& e) {
-        if (e.kind == hostkit::DownloadEvent::kProgress) {
-            core_->downloadProgress(e.url, e.value);
+        if (holdingDownloads_) {
+            heldReports_.push_back(e);
         } else {
-            core_->downloadComplete(e.url, e.value != 0);
+            deliver(e);
         }
     });
+}
+
+void HeadlessHost::deliver(const hostkit::DownloadEvent& e) {
+    if (e.kind == hostkit::DownloadEvent::kProgress) {
+        logEvent("download progress " + std::to_string(e.value) + " " + e.url);
+        core_->downloadProgress(e.url, e.value);
+    } else {
+        logEvent(std::string("download ") + (e.value ? "done " : "failed ") + e.url);
+        core_->downloadComplete(e.url, e.value != 0);
+    }
+}
+
+void HeadlessHost::holdDownloads() { holdingDownloads_ = true; }
+
+void HeadlessHost::releaseDownloads(int percent) {
+    std::size_t n = 0;
+    for (; n < heldReports_.size(); ++n) {
+        const hostkit::DownloadEvent& e = heldReports_[n];
+        if (e.kind != hostkit::DownloadEvent::kProgress || e.value > percent) break;
+        deliver(e);
+    }
+    heldReports_.erase(heldReports_.begin(), heldReports_.begin() + long(n));
+}
+
+void HeadlessHost::finishDownloads() {
+    holdingDownloads_ = false;
+    std::vector<hostkit::DownloadEvent> held;
+    held.swap(heldReports_);
+    for (const hostkit::DownloadEvent& e : held) deliver(e);
 }
 
 void HeadlessHost::stepFrames(int count) {
@@ -411,6 +440,14 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
         return expectFirstPlay(c.args[0], error);
     } else if (n == "autoplay") {
         return autoplay(*this, error);
+    } else if (n == "hold-downloads") {
+        holdDownloads();
+    } else if (n == "release-downloads") {
+        releaseDownloads(static_cast<int>(c.numbers[0]));
+        stepFrames(1);
+    } else if (n == "wait-downloads") {
+        finishDownloads();
+        stepFrames(1);
     } else {
         error = "unknown command '" + n + "'";
         return false;

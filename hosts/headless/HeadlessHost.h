@@ -16,7 +16,8 @@ class RecordingAudioBackend;
 }  // namespace plat
 namespace hostkit {
 class Downloader;
-}
+struct DownloadEvent;
+}  // namespace hostkit
 
 namespace headless {
 
@@ -62,6 +63,9 @@ public:
     //   expect-command TITLE [TEXT]  a host message received so far (any text when omitted)
     //   expect-audio TEXT         an audio event containing TEXT ("effect play click.wav")
     //   autoplay                  solve the running game
+    //   hold-downloads            from now on keep the download reports from the game...
+    //   release-downloads PERCENT ...then hand it the held progress up to PERCENT, one frame
+    //   wait-downloads            ...or hand it everything, stop holding, one frame
     [[nodiscard]] bool runScript(const std::string& text, std::string& error);
     [[nodiscard]] bool run(const ScriptCommand& command, std::string& error);
 
@@ -75,6 +79,14 @@ public:
     void touchMoved(int id, plat::Point design);
     void touchEnded(int id, plat::Point design);
     void touchCancelled(int id, plat::Point design);
+    // Keeps the downloads' reports back from the game, so a finished download can be shown
+    // part of the way. Frames still wait for the downloads, so runs repeat exactly.
+    void holdDownloads();
+    // Hands the game the held progress reports, oldest first, up to the first one above
+    // percent (or to the first completion).
+    void releaseDownloads(int percent);
+    // Hands the game every held report and stops holding.
+    void finishDownloads();
     // Offers a key, then runs one frame. True when a scene consumed it.
     bool key(int code);
     void background();
@@ -106,8 +118,9 @@ public:
         forwarder_ = std::move(forwarder);
     }
     // Receives one readable line per event, prefixed with the frame number: host messages
-    // ("message TITLE TEXT"), audio ("audio music play ..."), and the running scene when it
-    // changes ("scene CMainScene").
+    // ("message TITLE TEXT"), audio ("audio music play ..."), download reports as the game
+    // gets them ("download progress 40 URL", "download done URL", "download failed URL"), and
+    // the running scene when it changes ("scene CMainScene").
     void setEventLog(std::function<void(const std::string& line)> log) {
         eventLog_ = std::move(log);
     }
@@ -115,6 +128,7 @@ public:
 private:
     void onMessage(const std::string& text, const std::string& title);
     void deliverDownloadReports();
+    void deliver(const hostkit::DownloadEvent& event);
 
     Options options_;
     plat::VirtualClock clock_;
@@ -122,6 +136,8 @@ private:
     plat::RecordingAudioBackend* audio_ = nullptr;  // owned by plat::AudioPlayer
     std::vector<HostMessage> messages_;
     std::unique_ptr<hostkit::Downloader> downloads_;
+    bool holdingDownloads_ = false;
+    std::vector<hostkit::DownloadEvent> heldReports_;  // oldest first
     std::string storageRoot_;
     std::function<void(const HostMessage&)> forwarder_;
     std::function<void(const std::string&)> eventLog_;

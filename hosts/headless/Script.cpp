@@ -34,6 +34,9 @@ const std::vector<Syntax>& grammar() {
         {"expect-audio", {}, true},
         {"expect-first-play", {Arg::kWord}, false},
         {"autoplay", {}, false},
+        {"hold-downloads", {}, false},
+        {"release-downloads", {Arg::kCount}, false},
+        {"wait-downloads", {}, false},
     };
     return table;
 }
@@ -96,6 +99,10 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& why) {
     }
     if (cmd.name == "wait" && (cmd.numbers[0] < 0 || cmd.numbers[0] > 1e5)) {
         why = "wait needs 0 to 100000 seconds";
+        return false;
+    }
+    if (cmd.name == "release-downloads" && cmd.numbers[0] > 100) {
+        why = "release-downloads needs a percentage from 0 to 100";
         return false;
     }
     return true;

@@ -21,6 +21,7 @@ CModeScene::CModeScene(CSceneCallBack* owner) : CBaseScene(owner, true, false) {
     AddMenuItem("mode_3", this, &CModeScene::OnMode3, PointByEnv(70, 200), 3);
     AddMenuItem("mode4_1", this, &CModeScene::OnMode4, PointByEnv(170, 100), 3);
     AddMenuItem("mode_4", this, &CModeScene::OnMode4, PointByEnv(230, 110), 3);
+    AddMenuItem("mode_Packages", this, &CModeScene::OnPackages, PointByEnv(160, 28), 3);
 
     if (firstModeScene) {
         firstModeScene = false;
@@ -37,6 +38,11 @@ void CModeScene::OnMode1(plat::Ref*) { Choose(0); }
 void CModeScene::OnMode2(plat::Ref*) { Choose(1); }
 void CModeScene::OnMode3(plat::Ref*) { Choose(2); }
 void CModeScene::OnMode4(plat::Ref*) { Choose(3); }
+
+void CModeScene::OnPackages(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    ShowScene(6, 0);
+}
 
 void CModeScene::Choose(int mode) {
     CAudio::Instance()->ButtonClick();

@@ -20,6 +20,10 @@
 #include "scenes/LevelScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/ModeScene.h"
+#include "scenes/MoreScene.h"
+#include "scenes/PackageScene.h"
+#include "scenes/PreviewScene.h"
+#include "scenes/ShopScene.h"
 #include "shell/Enviroment.h"
 #include "shell/HostChannel.h"
 #include "shell/Server.h"
@@ -43,11 +47,11 @@ CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
     &Make<Mode2::CPlayScene>,  // kPlayMode2
     &Make<Mode3::CPlayScene>,  // kPlayMode3
     &Make<CLevelScene>,        // kLevels
-    nullptr,                   // kMore
+    &Make<CMoreScene>,         // kMore
     &Make<CModeScene>,         // kMode
-    nullptr,                   // kPackage
-    nullptr,                   // kShop
-    nullptr,                   // kPreview
+    &Make<CPackageScene>,      // kPackage
+    &Make<CShopScene>,         // kShop
+    &Make<CPreviewScene>,      // kPreview
 };
 
 std::int32_t nowSeconds() { return static_cast<std::int32_t>(plat::Clock::seconds()); }

@@ -298,6 +298,8 @@ void addButtonFrames(std::vector<FrameSpec>& frames) {
         addLabelled(frames, "mode_" + std::to_string(m), 84, 30, captionColours[m - 1],
                     captions[m - 1], 15);
     }
+    // The way from the mode selection to the package selection, in the strip below the cards.
+    addLabelled(frames, "mode_Packages", 140, 34, kTeal, "Picture Packs", 15);
 
     addLabelled(frames, "Review", 100, 38, kGreen, "Rate now", 15);
     addLabelled(frames, "Cancel", 100, 38, kGrey, "Later", 15);

@@ -114,6 +114,7 @@ std::vector<Pixels> mockScreens(const Atlas& atlas, int scale) {
         mode.sprite("mode" + std::to_string(m + 1) + "_11", at[2 * m][0], at[2 * m][1]);
         mode.sprite("mode_" + std::to_string(m + 1) + "1", at[2 * m + 1][0], at[2 * m + 1][1]);
     }
+    mode.sprite("mode_Packages1", 160, 28);
     screens.push_back(mode.pixels());
 
     Screen level(atlas, scale, choose);

@@ -89,8 +89,10 @@ const MoreGame kMoreGames[] = {
 Pixels moreIcon(int index, int scale) {
     Canvas canvas(64, 64, scale);
     cairo_t* cr = canvas.cr();
+    // JPEG icons have no alpha: the corners take the same cream as the shipped icons, so
+    // the list's icon column reads as one light panel.
     cairo_rectangle(cr, 0, 0, 64, 64);
-    setColour(cr, hex(0x1B1F2A));
+    setColour(cr, hex(0xFFF8EC));
     cairo_fill(cr);
     cairo_new_path(cr);
     cairo_arc(cr, 32, 32, 28, 0, 2 * M_PI);

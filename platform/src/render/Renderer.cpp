@@ -27,6 +27,15 @@ SDL_FRect snapped(const SDL_FRect& r) {
     return SDL_FRect{x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
 }
 
+// The same for a rectangle that is drawn a quarter turn about its centre: its turned
+// outline is the one that must land on whole pixels.
+SDL_FRect snappedAcross(const SDL_FRect& r) {
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    const SDL_FRect onScreen = snapped(SDL_FRect{cx - r.h / 2, cy - r.w / 2, r.h, r.w});
+    const float sx = onScreen.x + onScreen.w / 2, sy = onScreen.y + onScreen.h / 2;
+    return SDL_FRect{sx - onScreen.h / 2, sy - onScreen.w / 2, onScreen.h, onScreen.w};
+}
+
 }  // namespace
 
 bool Renderer::beginFrame(const View* view) {
@@ -104,7 +113,13 @@ void Renderer::copyRectangle(const Quad& q, float su, float sv) {
         flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     }
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-    if (std::fmod(std::fabs(angle), 90.0) < 1e-3) dst = snapped(dst);
+    // A turn computed in floats lands a hair either side of its quarter; treat it as
+    // the quarter so that turned neighbours still meet on whole pixels.
+    const double quarter = std::round(angle / 90) * 90;
+    if (std::fabs(angle - quarter) < 1e-3) {
+        angle = quarter;
+        dst = std::fmod(std::fabs(quarter), 180) == 90 ? snappedAcross(dst) : snapped(dst);
+    }
     SDL_SetTextureAlphaMod(q.texture, q.colour.a);
     SDL_SetTextureColorMod(q.texture, q.colour.r, q.colour.g, q.colour.b);
     SDL_RenderCopyExF(renderer_, q.texture, &src, &dst, angle, nullptr, flip);

@@ -173,7 +173,7 @@ TEST_P(DesktopWindowTest, GamePlayButtonLeadsToTheModeSelectionAndBackKeysCloseT
         {{8, 260}, {312, 260}, {20, 120}, {300, 120}, {160, 100}, {160, 240}, {300, 460}});
     const std::vector<Look> modes = backgroundLooks(
         "choose_background.jpg", scale(),
-        {{15, 30}, {300, 30}, {15, 300}, {300, 200}, {160, 20}, {300, 400}, {20, 460}});
+        {{15, 30}, {300, 30}, {15, 300}, {300, 200}, {60, 20}, {300, 400}, {20, 460}});
     ASSERT_FALSE(mainMenu.empty() || modes.empty());
     std::string why;
     ASSERT_TRUE(window_->waitUntil(showing(mainMenu, 8), why)) << why << "\n" << window_->log();

@@ -24,11 +24,14 @@ TEST(ShotScript, ParsesEveryCommandWithItsArguments) {
         "expect-scene CModeScene\n"
         "expect-command @cmd@ exit\n"
         "expect-audio music play background1.mp3 loop\n"
-        "autoplay\n";
+        "autoplay\n"
+        "hold-downloads\n"
+        "release-downloads 40\n"
+        "wait-downloads\n";
     std::vector<ScriptCommand> cmds;
     std::string error;
     ASSERT_TRUE(parseScript(script, cmds, error)) << error;
-    ASSERT_EQ(cmds.size(), 14u);
+    ASSERT_EQ(cmds.size(), 17u);
     EXPECT_EQ(cmds[0].name, "tap");
     EXPECT_EQ(cmds[0].line, 2);
     EXPECT_EQ(cmds[0].numbers, (std::vector<double>{160, 170}));
@@ -41,6 +44,7 @@ TEST(ShotScript, ParsesEveryCommandWithItsArguments) {
     EXPECT_EQ(cmds[9].rest, "out/menu one.png");
     EXPECT_EQ(cmds[11].rest, "@cmd@ exit");
     EXPECT_EQ(cmds[13].name, "autoplay");
+    EXPECT_EQ(cmds[15].numbers, std::vector<double>{40});
 }
 
 TEST(ShotScript, BadLinesAreRefusedNamingTheLine) {
@@ -60,6 +64,9 @@ TEST(ShotScript, BadLinesAreRefusedNamingTheLine) {
         {"shot\n", "line 1: shot needs an argument"},
         {"expect-scene   # nothing left\n", "line 1: expect-scene needs an argument"},
         {"background now\n", "line 1: background takes 0 argument(s), got 1"},
+        {"release-downloads 101\n", "line 1: release-downloads needs a percentage from 0 to 100"},
+        {"release-downloads\n", "line 1: release-downloads takes 1 argument(s), got 0"},
+        {"wait-downloads 5\n", "line 1: wait-downloads takes 0 argument(s), got 1"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> cmds;

@@ -328,21 +328,26 @@ TEST_F(SpriteTest, OpacityAndTintReachThePixels) {
 }
 
 TEST_F(SpriteTest, NeighbouringTilesMeetWithoutSeamsAtAFractionalScale) {
-    useSurface(720, 1280, 640, 960);  // 1.125 pixels a point
-    const RefPtr<plat::Texture> texture(quadrantTexture(40, 40));
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 2; ++row) {
-            Sprite* tile = Sprite::createWithTexture(texture.get(), Rect(20, 20, 20, 20));
-            tile->setPosition(110 + 20 * float(column), 210 + 20 * float(row));
-            scene_->addChild(tile);
-        }
-    frame();
-    // Every pixel between the first tile's left edge and the last one's right edge.
-    const Point topLeft = view_.convertToView(Point(100, 240));
-    const Point bottomRight = view_.convertToView(Point(180, 200));
-    for (int y = int(topLeft.y) + 1; y < int(bottomRight.y) - 1; ++y)
-        for (int x = int(topLeft.x) + 1; x < int(bottomRight.x) - 1; ++x)
-            ASSERT_TRUE(near(pixel(x, y), kWhite)) << x << ", " << y;
+    // Turned tiles too: a turn computed in floats lands a hair off its quarter.
+    for (const float turn : {0.0f, 90.0f, 180.0f, 270.0f, -90.0f}) {
+        useSurface(720, 1280, 640, 960);  // 1.125 pixels a point
+        const RefPtr<plat::Texture> texture(quadrantTexture(40, 40));
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 2; ++row) {
+                Sprite* tile = Sprite::createWithTexture(texture.get(), Rect(20, 20, 20, 20));
+                tile->setPosition(110 + 20 * float(column), 210 + 20 * float(row));
+                tile->setRotation(turn);
+                scene_->addChild(tile);
+            }
+        frame();
+        // Every pixel between the first tile's left edge and the last one's right edge.
+        const Point topLeft = view_.convertToView(Point(100, 240));
+        const Point bottomRight = view_.convertToView(Point(180, 200));
+        for (int y = int(topLeft.y) + 1; y < int(bottomRight.y) - 1; ++y)
+            for (int x = int(topLeft.x) + 1; x < int(bottomRight.x) - 1; ++x)
+                ASSERT_TRUE(near(pixel(x, y), kWhite)) << turn << ": " << x << ", " << y;
+        scene_->removeAllChildren();
+    }
 }
 
 TEST_F(SpriteTest, RotatedFramesTurnAndMirrorLikeUprightOnes) {
