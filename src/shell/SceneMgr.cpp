@@ -13,6 +13,7 @@
 #include "plat/graph/Scene.h"
 #include "plat/system/AtomicFile.h"
 #include "plat/system/FileUtils.h"
+#include "play/jigsaw/PlayScene.h"
 #include "play/mode1/PlayScene.h"
 #include "play/mode2/PlayScene.h"
 #include "play/mode3/PlayScene.h"
@@ -38,7 +39,7 @@ plat::Scene* Make(CSceneCallBack* callBack) {
 CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
     &Make<CCompanyScene>,      // kCompany
     &Make<CMainScene>,         // kMainMenu
-    nullptr,                   // kPlayJigsaw
+    &Make<Jigsaw::CPlayScene>, // kPlayJigsaw
     &Make<Mode1::CPlayScene>,  // kPlayMode1
     &Make<Mode2::CPlayScene>,  // kPlayMode2
     &Make<Mode3::CPlayScene>,  // kPlayMode3
