@@ -42,6 +42,9 @@ public:
 private:
     enum class Orientation { kUp, kDown, kLeft, kRight };
     void Stamp(const CImage* mask, int x, int y, Orientation orientation, bool inverted);
+    // Brighten from (col, row) down-right, darken from (col, row) up-left, w pixels at most.
+    void LightRim(int col, int row, int w);
+    void DarkRim(int col, int row, int w);
 
     int imageWidth;
     int imageHeight;

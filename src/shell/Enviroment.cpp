@@ -21,9 +21,10 @@ void CEnviroment::SetScreenSize(int width, int height) {
     if (height >= 320 && width > 320) {
         scale = 2;
         resourcePath = "large/";
-        if (height > 640 && width > 640) xLargeScreen = true;
+        xLargeScreen = height > 640 && width > 640;
     } else {
         scale = 1;
+        xLargeScreen = false;
         resourcePath = "normal/";
     }
     plat::FileUtils::setResourceDirectory(resourcePath);

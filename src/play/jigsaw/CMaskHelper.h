@@ -21,7 +21,7 @@ public:
     // "xlarge/" on extra-large screens). Loaded only when n differs from the cached count; a
     // missing file leaves the mask empty (without alpha). The pictures stay owned here.
     std::vector<CImage*> Get(int n);
-    // Deletes the cached pictures; the next Get loads again only for another count.
+    // Deletes the cached pictures and forgets their count, so the next Get loads again.
     void Clear();
 
 private:

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "pictures/Image.h"
+#include "plat/core/Ref.h"
+#include "play/jigsaw/JigsawSprite.h"
 
 class ImageHelper;
 
@@ -13,7 +15,6 @@ class Texture;
 namespace Jigsaw {
 
 class EdgeMgr;
-class JigsawSprite;
 struct Edge;
 
 // Cuts a picture into n x n pieces. The cells fall into four classes by the parity of their
@@ -50,7 +51,9 @@ private:
     void CutLayer(int k, int cell, int layerSide, EdgeMgr& edges, bool extraLarge);
 
     int size;
-    std::vector<JigsawSprite*> pieces;
+    // Index column + row x n; a reference each, so a slot never dangles before the scene adds
+    // the piece to its board.
+    std::vector<plat::RefPtr<JigsawSprite>> pieces;
     std::vector<CImage*> masks;
     CImage picture;
     CImage layers[4];

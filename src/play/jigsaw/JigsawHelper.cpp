@@ -1,0 +1,133 @@
+#include "play/jigsaw/JigsawHelper.h"
+
+#include <algorithm>
+
+#include "pictures/ImageHelper.h"
+#include "play/jigsaw/CMaskHelper.h"
+#include "play/jigsaw/EdgeMgr.h"
+#include "play/jigsaw/JigsawSprite.h"
+#include "shell/Enviroment.h"
+
+namespace Jigsaw {
+
+namespace {
+
+struct Parity {
+    int x;
+    int y;
+};
+
+// Class k is (column parity, row parity) = (k & 1, k >> 1); class 3 - k differs in both.
+Parity ParityClass(int k) { return {k & 1, k >> 1}; }
+
+// The piece's part of its layer: its cell plus h - 1 pixels on every side, cut at the layer.
+plat::Rect PieceRect(int column, int row, int cell, int layerSide) {
+    const int h = cell / 2;
+    int x = cell * column - h + 1, y = cell * row - h + 1;
+    int w = 2 * (cell - 1), ht = 2 * (cell - 1);
+    if (x < 0) {
+        w += x;
+        x = 0;
+    }
+    if (y < 0) {
+        ht += y;
+        y = 0;
+    }
+    w = std::min(w, layerSide - x);
+    ht = std::min(ht, layerSide - y);
+    return plat::Rect(float(x), float(y), float(w), float(ht));
+}
+
+// Keeps the top-left square of a picture that is not square, so every layer is b x b.
+bool MakeSquare(CImage& picture) {
+    const int w = picture.getWidth(), h = picture.getHeight();
+    if (w == h) return true;
+    const int side = std::min(w, h);
+    std::vector<unsigned char> square(static_cast<std::size_t>(side) * side * 4);
+    for (int row = 0; row < side; ++row)
+        std::copy_n(picture.getData() + static_cast<std::size_t>(row) * w * 4, side * 4,
+                    square.data() + static_cast<std::size_t>(row) * side * 4);
+    return picture.initWithPixels(std::move(square), side, side, true);
+}
+
+}  // namespace
+
+JigsawHelper::JigsawHelper(int n)
+    : size(std::max(n, 0)), pieces(static_cast<std::size_t>(size) * size) {}
+
+JigsawHelper::~JigsawHelper() = default;
+
+bool JigsawHelper::Create(const char* path) {
+    if (size < 1) return false;
+    EdgeMgr edges(size);
+    const int side = size * (ScaleByEnv(300) / size);
+    if (!picture.Load(path, CImage::kJpegToRgba, side, side) || !MakeSquare(picture)) return false;
+    const bool extraLarge = CEnviroment::Instance()->IsXLargeScreen();
+    int cell = picture.getWidth() / size;
+    masks = CMaskHelper::Instance()->Get(size);
+    if (!MakeLayers(extraLarge)) return false;
+    if (extraLarge) cell *= 2;
+    const int layerSide = layers[0].getWidth();
+    for (int k = 0; k < 4; ++k) CutLayer(k, cell, layerSide, edges, extraLarge);
+    return true;
+}
+
+bool JigsawHelper::MakeLayers(bool extraLarge) {
+    const int b = picture.getWidth();
+    CImage& first = layers[0];
+    const bool made = extraLarge ? first.initWithEnlarged(picture, 2)
+                                 : first.initWithImageData(picture.getData(), picture.getDataLen(),
+                                                           CImage::kRawData, b, b);
+    if (!made) return false;
+    for (int k = 1; k < 4; ++k) {
+        if (!layers[k].initWithImageData(first.getData(), first.getDataLen(), CImage::kRawData,
+                                         first.getWidth(), first.getHeight()))
+            return false;
+    }
+    return true;
+}
+
+void JigsawHelper::CutLayer(int k, int cell, int layerSide, EdgeMgr& edges, bool extraLarge) {
+    const Parity p = ParityClass(k), q = ParityClass(3 - k);
+    ImageHelper view(&layers[k], 0, 0, 0, 0);
+    for (int r = 0; r < size; r += 2) {
+        for (int j = 0; j < size; j += 2) {
+            if (p.x + r < size && p.y + j < size)
+                CreateEdge(&view, p.x + r, p.y + j, cell, edges.At(p.x + r, p.y + j));
+            if (q.x + r < size && q.y + j < size)
+                view.AlphaSet(cell * (q.x + r), cell * (q.y + j), cell, cell, 0);
+        }
+    }
+    view.CreateEdge(extraLarge ? 4 : 2);
+    plat::Texture* texture = layers[k].GetTexture();
+    if (!texture) return;
+    for (int x = p.x; x < size; x += 2) {
+        for (int y = p.y; y < size; y += 2) {
+            const int row = size - 1 - y;
+            pieces[x + row * size].reset(JigsawSprite::CreateInstance(
+                texture, PieceRect(x, y, cell, layerSide), edges.At(x, y), cell, x, row));
+        }
+    }
+}
+
+void JigsawHelper::CreateEdge(ImageHelper* view, int x, int y, int cell, const Edge* edge) {
+    const CImage* mask = masks.size() > 1 ? masks[1] : nullptr;
+    const int h = cell / 2;
+    if (edge->left == kTabOne) view->AlphaMask2L(mask, cell * x - h, cell * y);
+    if (edge->left == kTabTwo) view->AlphaMaskNeg2R(mask, cell * x - h, cell * y);
+    if (edge->right == kTabOne) view->AlphaMask2R(mask, cell * (x + 1) - h, cell * y);
+    if (edge->right == kTabTwo) view->AlphaMaskNeg2L(mask, cell * (x + 1) - h, cell * y);
+    if (edge->top == kTabOne) view->AlphaMask2U(mask, cell * x, cell * y - h);
+    if (edge->top == kTabTwo) view->AlphaMaskNeg2D(mask, cell * x, cell * y - h);
+    if (edge->bottom == kTabOne) view->AlphaMask2D(mask, cell * x, cell * (y + 1) - h);
+    if (edge->bottom == kTabTwo) view->AlphaMaskNeg2U(mask, cell * x, cell * (y + 1) - h);
+}
+
+JigsawSprite* JigsawHelper::At(int column, int row) const {
+    if (column < 0 || row < 0 || column >= size || row >= size) return nullptr;
+    return pieces[column + row * size].get();
+}
+
+plat::Texture* JigsawHelper::GetTexture() { return picture.GetTexture(); }
+
+}  // namespace Jigsaw
