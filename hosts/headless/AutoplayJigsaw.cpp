@@ -19,6 +19,10 @@ constexpr float kHighestTouch = 440;
 constexpr int kTapGapFrames = 32;
 constexpr int kMaxTurnTaps = 8;
 constexpr int kFlightFrames = 32;
+// Below the solved picture, where a group moved out of the way is put.
+constexpr float kAsideY = 30;
+constexpr int kMaxScatters = 8;
+const plat::Point kRearrangeButton(45, 465);
 
 float Scale() { return static_cast<float>(CEnviroment::Instance()->GetScale()); }
 
@@ -44,7 +48,7 @@ bool PickPoint(const Jigsaw::CPlayScene& scene, const JigsawSprite& leader, plat
     std::vector<JigsawSprite*> members;
     leader.GetAllSprites(members);
     const float reach = 0.5f * static_cast<float>(leader.GetWidth());
-    const float steps[] = {0, -0.5f, 0.5f, -1, 1};
+    const float steps[] = {0, -0.5f, 0.5f, -1, 1, -1.1f, 1.1f};
     for (const JigsawSprite* piece : members) {
         const plat::Point centre = piece->GetRealPos();
         for (float sx : steps) {
@@ -68,67 +72,138 @@ bool IsHome(const Jigsaw::CPlayScene& scene, const JigsawSprite& leader) {
            at.y - home.y < 1 && home.y - at.y < 1;
 }
 
+// Whether some piece of a's group is a grid neighbour of some piece of b's.
+bool Touches(const JigsawSprite& a, const JigsawSprite& b) {
+    std::vector<JigsawSprite*> left, right;
+    a.GetAllSprites(left);
+    b.GetAllSprites(right);
+    for (const JigsawSprite* p : left) {
+        for (const JigsawSprite* q : right) {
+            const int dx = p->GetX() - q->GetX();
+            const int dy = p->GetY() - q->GetY();
+            if (dx * dx + dy * dy == 1) return true;
+        }
+    }
+    return false;
+}
+
+const JigsawSprite& LeaderOf(const JigsawSprite& piece) {
+    return piece.GetParent() ? *piece.GetParent() : piece;
+}
+
+// Builds the picture in its solved place around one base group, which is put there first
+// and never picked again: a pick draws a group above the others, so the groups dropped onto
+// the base afterwards all stay reachable.
 class Solver {
 public:
-    Solver(HeadlessHost& host, const Jigsaw::CPlayScene& scene, std::string& error)
-        : host(host), scene(scene), error(error) {}
+    Solver(HeadlessHost& playing, const Jigsaw::CPlayScene& game, std::string& why)
+        : host(playing), scene(game), error(why) {}
 
     bool Run() {
         if (scene.GetGroups().empty()) return Fail("the jigsaw board has no pieces");
         // Scattered groups fly for half a second; a flying group would not stay where dropped.
         host.stepFrames(kFlightFrames);
-        // Each step joins two groups or brings one home, so twice the pieces is plenty.
-        const std::size_t limit = 2 * scene.GetPieces().size() + 4;
+        const JigsawSprite& anchor = *scene.GetPieces().back();
+        const std::size_t limit = 6 * scene.GetPieces().size() + 8;
         for (std::size_t step = 0; step < limit; ++step) {
             if (Won()) return true;
-            if (!Step()) return false;
+            if (!Step(LeaderOf(anchor))) return false;
         }
-        return Won() || Fail("the jigsaw is still not solved after " + std::to_string(limit) +
-                                 " drops");
+        return Won() ||
+               Fail("the jigsaw is still not solved after " + std::to_string(limit) + " steps");
     }
 
 private:
-    bool Won() const { return plat::Director::instance().getRunningScene() != &scene ||
-                              scene.GetGroups().size() <= 1; }
+    bool Won() const {
+        return plat::Director::instance().getRunningScene() != &scene ||
+               scene.GetGroups().size() <= 1;
+    }
 
     bool Fail(const std::string& why) {
         error = "autoplay: " + why;
         return false;
     }
 
-    // One group carried home, turned upright first; or, when every group is home already,
-    // one dropped where it lies so that it joins its neighbours.
-    bool Step() {
-        const JigsawSprite* leader = nullptr;
+    bool Step(const JigsawSprite& base) {
         plat::Point pick;
-        for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
-            if (!IsHome(scene, *group.Get()) && PickPoint(scene, *group.Get(), pick)) {
-                leader = group.Get();
-                break;
-            }
+        if (!IsHome(scene, base)) {
+            if (!PickPoint(scene, base, pick)) return Fail("no touch reaches the base group");
+            if (!TurnUpright(base)) return false;
+            if (Won() || base.GetParent()) return true;
+            if (const JigsawSprite* below = GroupUnderHomeOf(base)) return MoveAside(*below);
+            if (!PickPoint(scene, base, pick)) return true;
+            Carry(base, pick);
+            TapAllBut(base);
+            return true;
         }
-        if (!leader) return DropOneInPlace();
-        if (!TurnUpright(*leader)) return false;
-        if (!PickPoint(scene, *leader, pick)) return true;
-        return Carry(*leader, pick);
+        const JigsawSprite* covering = nullptr;
+        for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
+            const JigsawSprite& leader = *group.Get();
+            if (&leader == &base) continue;
+            const bool reachable = PickPoint(scene, leader, pick);
+            if (reachable && !covering) covering = &leader;
+            if (!reachable || !Touches(leader, base)) continue;
+            if (!TurnUpright(leader)) return false;
+            if (!Won() && !leader.GetParent() && PickPoint(scene, leader, pick)) {
+                Carry(leader, pick);
+            }
+            return true;
+        }
+        // The groups that fit lie under others: the topmost one goes out of the way, or,
+        // when the base hides them, everything is scattered anew and the base put back.
+        if (covering) return MoveAside(*covering);
+        if (++scatters > kMaxScatters) return Fail("no touch reaches a group next to the base");
+        host.tap(kRearrangeButton);
+        host.stepFrames(kFlightFrames);
+        return true;
     }
 
-    bool DropOneInPlace() {
-        plat::Point pick;
+    // A group the base would hide once it stands in its solved place.
+    const JigsawSprite* GroupUnderHomeOf(const JigsawSprite& base) const {
+        std::vector<JigsawSprite*> members;
+        base.GetAllSprites(members);
+        const float w = static_cast<float>(base.GetWidth());
         for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
-            if (!IsHome(scene, *group.Get())) {
-                return Fail("no touch reaches a group that is not in its place");
-            }
-            if (PickPoint(scene, *group.Get(), pick)) {
-                const std::size_t before = scene.GetGroups().size();
-                Carry(*group.Get(), pick);
-                if (!Won() && scene.GetGroups().size() == before) {
-                    return Fail("a group dropped in its place joined nothing");
+            if (group.Get() == &base) continue;
+            std::vector<JigsawSprite*> pieces;
+            group.Get()->GetAllSprites(pieces);
+            for (const JigsawSprite* member : members) {
+                const plat::Point home = scene.GetPosition(member->GetX(), member->GetY());
+                for (const JigsawSprite* piece : pieces) {
+                    const plat::Point d = piece->GetRealPos() - home;
+                    if (d.x < 1.2f * w && -d.x < 1.2f * w && d.y < 1.2f * w && -d.y < 1.2f * w) {
+                        return group.Get();
+                    }
                 }
-                return true;
             }
         }
-        return Fail("no touch reaches any group");
+        return nullptr;
+    }
+
+    // Drags a group down to the strip below the solved picture.
+    bool MoveAside(const JigsawSprite& leader) {
+        plat::Point pick;
+        if (!PickPoint(scene, leader, pick)) {
+            return Fail("no touch reaches a group in the way of the base");
+        }
+        if (scene.GetSelected() == &leader) host.stepFrames(kTapGapFrames);
+        const plat::Point from = DesignOf(scene, pick);
+        host.drag(from, plat::Point(from.x, kAsideY), kDragSteps);
+        return true;
+    }
+
+    // One tap on every other group, so that each is drawn above the base.
+    void TapAllBut(const JigsawSprite& base) {
+        std::vector<const JigsawSprite*> leaders;
+        for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
+            if (group.Get() != &base) leaders.push_back(group.Get());
+        }
+        for (const JigsawSprite* leader : leaders) {
+            plat::Point pick;
+            if (Won()) return;
+            if (leader->GetParent() || !PickPoint(scene, *leader, pick)) continue;
+            host.tap(DesignOf(scene, pick));
+        }
     }
 
     // Double taps until the group stands upright; a tap that only selects is the first of two.
@@ -145,18 +220,18 @@ private:
     }
 
     // Drags the group from pick until its leader stands on its solved cell.
-    bool Carry(const JigsawSprite& leader, const plat::Point& pick) {
+    void Carry(const JigsawSprite& leader, const plat::Point& pick) {
         // A touch soon after a tap on the same group would turn it instead of dragging it.
         if (scene.GetSelected() == &leader) host.stepFrames(kTapGapFrames);
         const plat::Point home = scene.GetPosition(leader.GetX(), leader.GetY());
         const plat::Point to = pick + (home - leader.getPosition());
         host.drag(DesignOf(scene, pick), DesignOf(scene, to), kDragSteps);
-        return true;
     }
 
     HeadlessHost& host;
     const Jigsaw::CPlayScene& scene;
     std::string& error;
+    int scatters = 0;
 };
 
 }  // namespace

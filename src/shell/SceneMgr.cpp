@@ -37,18 +37,18 @@ plat::Scene* Make(CSceneCallBack* callBack) {
 // A kind without a factory has no scene class yet: its end code shows the main menu
 // again, so the game is never left on an ended scene.
 CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
-    &Make<CCompanyScene>,      // kCompany
-    &Make<CMainScene>,         // kMainMenu
-    &Make<Jigsaw::CPlayScene>, // kPlayJigsaw
-    &Make<Mode1::CPlayScene>,  // kPlayMode1
-    &Make<Mode2::CPlayScene>,  // kPlayMode2
-    &Make<Mode3::CPlayScene>,  // kPlayMode3
-    &Make<CLevelScene>,        // kLevels
-    nullptr,                   // kMore
-    &Make<CModeScene>,         // kMode
-    nullptr,                   // kPackage
-    nullptr,                   // kShop
-    nullptr,                   // kPreview
+    &Make<CCompanyScene>,       // kCompany
+    &Make<CMainScene>,          // kMainMenu
+    &Make<Jigsaw::CPlayScene>,  // kPlayJigsaw
+    &Make<Mode1::CPlayScene>,   // kPlayMode1
+    &Make<Mode2::CPlayScene>,   // kPlayMode2
+    &Make<Mode3::CPlayScene>,   // kPlayMode3
+    &Make<CLevelScene>,         // kLevels
+    nullptr,                    // kMore
+    &Make<CModeScene>,          // kMode
+    nullptr,                    // kPackage
+    nullptr,                    // kShop
+    nullptr,                    // kPreview
 };
 
 std::int32_t nowSeconds() { return static_cast<std::int32_t>(plat::Clock::seconds()); }

@@ -175,11 +175,10 @@ bool CPlayScene::IsLeaderInList(const JigsawSprite* piece) const {
 }
 
 void CPlayScene::RemoveGroup(const JigsawSprite* leader) {
-    groups.erase(std::remove_if(groups.begin(), groups.end(),
-                                [leader](const JigsawSpriteProxy& group) {
-                                    return group.Get() == leader;
-                                }),
-                 groups.end());
+    groups.erase(
+        std::remove_if(groups.begin(), groups.end(),
+                       [leader](const JigsawSpriteProxy& group) { return group.Get() == leader; }),
+        groups.end());
 }
 
 bool CPlayScene::ConnectNoCheck(JigsawSprite* father, JigsawSprite* child) {

@@ -11,9 +11,13 @@ namespace SaveBody {
 
 namespace {
 
-std::int32_t LoadInt(const unsigned char* p) { return static_cast<std::int32_t>(fund::LoadLe32(p)); }
+std::int32_t LoadInt(const unsigned char* p) {
+    return static_cast<std::int32_t>(fund::LoadLe32(p));
+}
 
-bool OnBoard(const Globaldef::Point& p, int n) { return p.x >= 0 && p.x < n && p.y >= 0 && p.y < n; }
+bool OnBoard(const Globaldef::Point& p, int n) {
+    return p.x >= 0 && p.x < n && p.y >= 0 && p.y < n;
+}
 
 bool IsQuarterTurn(std::int32_t degrees) {
     return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;

@@ -63,8 +63,7 @@ TEST(JigsawSaveBody, ReadGivesBackPlacesAndGroups) {
     }
     ASSERT_EQ(board.groups.size(), 2u);
     EXPECT_EQ(board.groups[0].GetFather(), (Globaldef::Point{1, 0}));
-    EXPECT_EQ(board.groups[0].GetChildren(),
-              (std::vector<Globaldef::Point>{{2, 0}, {1, 1}}));
+    EXPECT_EQ(board.groups[0].GetChildren(), (std::vector<Globaldef::Point>{{2, 0}, {1, 1}}));
     EXPECT_EQ(board.groups[1].GetChildren(), (std::vector<Globaldef::Point>{{0, 1}}));
 }
 
