@@ -1,0 +1,85 @@
+#include "JigsawFixture.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "ImageFixtures.h"
+#include "plat/core/AutoreleasePool.h"
+#include "plat/media/Image.h"
+#include "plat/system/FileUtils.h"
+#include "play/jigsaw/CMaskHelper.h"
+#include "shell/Enviroment.h"
+
+namespace jigsawtest {
+
+namespace {
+
+std::string savedRoot, savedDirectory;
+
+bool InTab(double x, double y, int cell) {
+    const double h = cell / 2, cx = cell / 2.0, r = 0.17 * cell, cy = h - 0.16 * cell;
+    if (y >= h) return true;
+    if (std::fabs(x - cx) < 0.08 * cell && y > cy) return true;
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r;
+}
+
+}  // namespace
+
+std::vector<unsigned char> TabMask(int cell) {
+    std::vector<unsigned char> rgba(std::size_t(cell) * cell * 4, 255);
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                    covered += InTab(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4, cell);
+            rgba[(std::size_t(y) * cell + x) * 4 + 3] =
+                static_cast<unsigned char>(covered * 255 / 16);
+        }
+    return rgba;
+}
+
+void JigsawTest::SetUp() {
+    GraphTest::SetUp();
+    savedRoot = plat::FileUtils::resourceRoot();
+    savedDirectory = plat::FileUtils::resourceDirectory();
+    plat::FileUtils::setPopupNotify(false);
+    plat::FileUtils::setResourceRoot(folder());
+    Screen(320, 480);
+    srand48(7);
+}
+
+void JigsawTest::TearDown() {
+    Jigsaw::CMaskHelper::Instance()->Clear();
+    plat::AutoreleasePool::instance().drain();
+    Screen(320, 480);
+    plat::FileUtils::setResourceRoot(savedRoot);
+    plat::FileUtils::setResourceDirectory(savedDirectory);
+    GraphTest::TearDown();
+}
+
+void JigsawTest::Screen(int width, int height) {
+    CEnviroment::Instance()->SetScreenSize(width, height);
+}
+
+std::string JigsawTest::Picture(int w, int h) {
+    const std::string path = folder() + "picture" + std::to_string(w) + "x" + std::to_string(h);
+    const std::vector<unsigned char> jpeg = fixtures::makeJpeg(w, h, [](int x, int y) {
+        return fixtures::Rgb{static_cast<unsigned char>(x), static_cast<unsigned char>(y),
+                             static_cast<unsigned char>(x + y)};
+    });
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    EXPECT_TRUE(out.good()) << path;
+    return path;
+}
+
+std::string JigsawTest::WriteMask(int n, int cell, bool xlarge) {
+    const std::string name = plat::FileUtils::resourceDirectory() + (xlarge ? "xlarge/" : "") +
+                             "masko" + std::to_string(n);
+    std::filesystem::create_directories(std::filesystem::path(folder() + name).parent_path());
+    return writePng(name, cell, cell, TabMask(cell));
+}
+
+}  // namespace jigsawtest

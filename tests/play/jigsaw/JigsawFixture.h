@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GraphFixture.h"
+
+namespace jigsawtest {
+
+// An offscreen device at scale 1 whose resource root is the test's own folder, so a test draws
+// the masks it needs. The mask cache is emptied after every test.
+class JigsawTest : public graphtest::GraphTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Scale 1 (320 x 480), scale 2 (640 x 960) or extra large (1280 x 1920).
+    static void Screen(int width, int height);
+    // A w x h JPEG in the test folder whose colour changes with every pixel; its path.
+    std::string Picture(int w, int h);
+    // Writes a cell x cell tab mask as "masko<n>" for the current resource sub-directory,
+    // under "xlarge/" when asked; returns its path.
+    std::string WriteMask(int n, int cell, bool xlarge = false);
+};
+
+// A tab mask of one cell: the lower half opaque, a round, anti-aliased knob on a neck in the
+// upper half, clear of row 0.
+std::vector<unsigned char> TabMask(int cell);
+
+}  // namespace jigsawtest

@@ -1,0 +1,232 @@
+#include "play/jigsaw/JigsawHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "JigsawFixture.h"
+#include "plat/graph/Node.h"
+#include "plat/render/Texture.h"
+#include "play/jigsaw/CMaskHelper.h"
+#include "play/jigsaw/JigsawSprite.h"
+
+using Jigsaw::JigsawHelper;
+using Jigsaw::JigsawSprite;
+
+namespace {
+
+int Alpha(const CImage& image, int x, int y) {
+    return image.getData()[(std::size_t(y) * image.getWidth() + x) * 4 + 3];
+}
+
+// Layer of the cell at column x, row y from the top: its parity class.
+int LayerOf(int x, int y) { return (x & 1) + 2 * (y & 1); }
+
+struct Strip {
+    int x, y, w, h;
+    int first, second;  // the layers of the two cells that share it
+};
+
+// The strips that neighbouring cells share: half a cell each side of the common side, along
+// its middle third. The tabs of the cells' other sides reach a third of a cell into them, so
+// only this part is cut by the two stamps alone.
+std::vector<Strip> SharedStrips(int n, int c) {
+    std::vector<Strip> strips;
+    const int h = c / 2, from = c * 35 / 100, to = c * 65 / 100;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            if (x + 1 < n)
+                strips.push_back({c * (x + 1) - h, c * y + from, c, to - from, LayerOf(x, y),
+                                  LayerOf(x + 1, y)});
+            if (y + 1 < n)
+                strips.push_back({c * x + from, c * (y + 1) - h, to - from, c, LayerOf(x, y),
+                                  LayerOf(x, y + 1)});
+        }
+    return strips;
+}
+
+// Checks that the two layers' alphas add up to 255 in every shared strip and that the tab
+// shapes show there: partly covered pixels and cut pixels in each strip.
+void ExpectComplementaryStrips(const JigsawHelper& jigsaw, int c) {
+    const int n = jigsaw.GetSize();
+    for (const Strip& s : SharedStrips(n, c)) {
+        const CImage& a = jigsaw.GetLayer(s.first);
+        const CImage& b = jigsaw.GetLayer(s.second);
+        int partial = 0, cut = 0, wrong = 0;
+        for (int y = s.y; y < s.y + s.h; ++y)
+            for (int x = s.x; x < s.x + s.w; ++x) {
+                const int sum = Alpha(a, x, y) + Alpha(b, x, y);
+                wrong += sum != 255;
+                partial += Alpha(a, x, y) > 0 && Alpha(a, x, y) < 255;
+                cut += Alpha(a, x, y) == 0;
+            }
+        EXPECT_EQ(wrong, 0) << "strip at " << s.x << "," << s.y;
+        EXPECT_GT(partial, c / 8) << "strip at " << s.x << "," << s.y << " has no smooth outline";
+        EXPECT_GT(cut, s.w * s.h / 10) << "strip at " << s.x << "," << s.y;
+    }
+}
+
+class JigsawHelperTest : public jigsawtest::JigsawTest {};
+
+}  // namespace
+
+TEST_F(JigsawHelperTest, SevenPiecesASideOnA400Picture) {
+    JigsawHelper jigsaw(7);
+    ASSERT_TRUE(jigsaw.Create(Picture(400, 400).c_str()));  // no mask for 7: square pieces
+    ASSERT_NE(jigsaw.GetTexture(), nullptr);
+    EXPECT_EQ(jigsaw.GetTexture()->pixelsWide(), 294);
+    EXPECT_EQ(jigsaw.GetLayer(3).getWidth(), 294);
+    std::set<plat::Texture*> textures;
+    for (int x = 0; x < 7; ++x)
+        for (int row = 0; row < 7; ++row) {
+            JigsawSprite* piece = jigsaw.At(x, row);
+            ASSERT_NE(piece, nullptr) << x << "," << row;
+            EXPECT_EQ(piece->GetX(), x);
+            EXPECT_EQ(piece->GetY(), row);
+            EXPECT_EQ(piece->GetWidth(), 42);
+            const int top = 6 - row;  // the picture's row, counted from the top
+            const plat::Rect r = piece->getTextureRect();
+            EXPECT_EQ(r.size.width, x == 0 || x == 6 ? 62 : 82) << x << "," << row;
+            EXPECT_EQ(r.size.height, top == 0 || top == 6 ? 62 : 82) << x << "," << row;
+            EXPECT_EQ(r.origin.x, x == 0 ? 0 : 42 * x - 20) << x << "," << row;
+            EXPECT_EQ(r.origin.y, top == 0 ? 0 : 42 * top - 20) << x << "," << row;
+            textures.insert(piece->getTexture());
+            // One texture per parity class, shared by all its pieces.
+            EXPECT_EQ(piece->getTexture(), jigsaw.At(x % 2, 6 - top % 2)->getTexture());
+        }
+    EXPECT_EQ(textures.size(), 4u);
+    EXPECT_EQ(jigsaw.At(-1, 0), nullptr);
+    EXPECT_EQ(jigsaw.At(7, 0), nullptr);
+    EXPECT_EQ(jigsaw.At(0, 7), nullptr);
+}
+
+TEST_F(JigsawHelperTest, SmallerAndOblongPicturesGiveSmallerCells) {
+    struct Case {
+        int w, h, cell, side;
+    } cases[] = {{200, 200, 50, 200}, {300, 200, 50, 200}, {200, 500, 50, 200}};
+    for (const Case& k : cases) {
+        JigsawHelper jigsaw(4);
+        ASSERT_TRUE(jigsaw.Create(Picture(k.w, k.h).c_str())) << k.w << "x" << k.h;
+        EXPECT_EQ(jigsaw.GetLayer(0).getWidth(), k.side) << k.w << "x" << k.h;
+        EXPECT_EQ(jigsaw.GetLayer(0).getHeight(), k.side) << k.w << "x" << k.h;
+        ASSERT_NE(jigsaw.At(3, 3), nullptr);
+        EXPECT_EQ(jigsaw.At(3, 3)->GetWidth(), k.cell) << k.w << "x" << k.h;
+    }
+}
+
+TEST_F(JigsawHelperTest, AMissingPictureMakesNoPieces) {
+    JigsawHelper jigsaw(3);
+    EXPECT_FALSE(jigsaw.Create((folder() + "absent").c_str()));
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(jigsaw.At(x, y), nullptr);
+}
+
+TEST_F(JigsawHelperTest, EveryLayerClearsTheOppositeClassAndKeepsItsOwnCentres) {
+    for (int n : {3, 4}) {
+        const int c = 300 / n;
+        WriteMask(n, c);
+        JigsawHelper jigsaw(n);
+        ASSERT_TRUE(jigsaw.Create(Picture(300, 300).c_str()));
+        for (int k = 0; k < 4; ++k) {
+            const CImage& layer = jigsaw.GetLayer(k);
+            for (int cx = 0; cx < n; ++cx)
+                for (int cy = 0; cy < n; ++cy) {
+                    if (LayerOf(cx, cy) == 3 - k) {
+                        int open = 0;
+                        for (int y = c * cy; y < c * (cy + 1); ++y)
+                            for (int x = c * cx; x < c * (cx + 1); ++x) open += Alpha(layer, x, y);
+                        EXPECT_EQ(open, 0)
+                            << "n " << n << " layer " << k << " cell " << cx << "," << cy;
+                    } else if (LayerOf(cx, cy) == k) {
+                        EXPECT_EQ(Alpha(layer, c * cx + c / 2, c * cy + c / 2), 255);
+                    }
+                }
+        }
+    }
+}
+
+TEST_F(JigsawHelperTest, NeighboursShareComplementaryStrips) {
+    for (int n : {3, 4, 6}) {
+        const int c = 300 / n;
+        WriteMask(n, c);
+        JigsawHelper jigsaw(n);
+        ASSERT_TRUE(jigsaw.Create(Picture(300, 300).c_str()));
+        ExpectComplementaryStrips(jigsaw, c);
+    }
+}
+
+TEST_F(JigsawHelperTest, TheEmbossLightsTheRimOfEveryCutShape) {
+    WriteMask(3, 100);
+    const std::string path = Picture(300, 300);
+    JigsawHelper jigsaw(3);
+    ASSERT_TRUE(jigsaw.Create(path.c_str()));
+    CImage plain;
+    ASSERT_TRUE(plain.Load(path.c_str(), CImage::kJpegToRgba, 300, 300));
+    auto red = [](const CImage& image, int x, int y) {
+        return int(image.getData()[(std::size_t(y) * image.getWidth() + x) * 4]);
+    };
+    // The picture's corner starts a rim on layer 0; a cell's middle is untouched.
+    EXPECT_EQ(red(jigsaw.GetLayer(0), 0, 0), std::min(255, red(plain, 0, 0) + 20));
+    EXPECT_EQ(red(jigsaw.GetLayer(0), 1, 1), std::min(255, red(plain, 1, 1) + 40));
+    EXPECT_EQ(red(jigsaw.GetLayer(0), 50, 50), red(plain, 50, 50));
+    // Cell (1, 1) is cut out of layer 3 by its top-left neighbour's cleared cell.
+    EXPECT_EQ(red(jigsaw.GetLayer(3), 100, 100), std::min(255, red(plain, 100, 100) + 20));
+}
+
+TEST_F(JigsawHelperTest, TwoGamesOfOneSizeLoadTheMaskOnce) {
+    const std::string mask = WriteMask(3, 100);
+    const std::string picture = Picture(300, 300);
+    JigsawHelper first(3);
+    ASSERT_TRUE(first.Create(picture.c_str()));
+    const std::vector<CImage*> cached = Jigsaw::CMaskHelper::Instance()->Get(3);
+    ASSERT_EQ(cached.size(), 2u);
+    EXPECT_EQ(cached[0], nullptr);
+    ASSERT_TRUE(cached[1]->hasAlpha());
+
+    // Without the file the second game still cuts its tabs, from the cached picture.
+    ASSERT_EQ(std::remove(mask.c_str()), 0);
+    JigsawHelper second(3);
+    ASSERT_TRUE(second.Create(picture.c_str()));
+    EXPECT_EQ(Jigsaw::CMaskHelper::Instance()->Get(3), cached);
+    ExpectComplementaryStrips(second, 100);
+
+    // Another size replaces the mask: without its file its pieces stay square.
+    JigsawHelper other(4);
+    ASSERT_TRUE(other.Create(picture.c_str()));
+    const std::vector<CImage*> replaced = Jigsaw::CMaskHelper::Instance()->Get(4);
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_FALSE(replaced[1]->hasAlpha());
+    EXPECT_EQ(Alpha(other.GetLayer(0), 75 + 37, 10), 255);  // the neighbour's half-cell
+}
+
+TEST_F(JigsawHelperTest, ExtraLargeScreensCutDoubledLayersShownAtHalfScale) {
+    Screen(1280, 1920);
+    WriteMask(4, 300, true);
+    JigsawHelper jigsaw(4);
+    ASSERT_TRUE(jigsaw.Create(Picture(600, 600).c_str()));
+    EXPECT_EQ(jigsaw.GetTexture()->pixelsWide(), 600);
+    EXPECT_EQ(jigsaw.GetLayer(2).getWidth(), 1200);
+    ExpectComplementaryStrips(jigsaw, 300);
+
+    JigsawSprite* leader = jigsaw.At(1, 1);
+    JigsawSprite* member = jigsaw.At(2, 1);
+    ASSERT_TRUE(leader && member);
+    EXPECT_EQ(leader->GetWidth(), 150);
+    EXPECT_FLOAT_EQ(leader->getScale(), 0.5f);
+    EXPECT_EQ(leader->getTextureRect().size.width, 598);
+    // Joined, the member is drawn one cell of board points to the right, at the leader's scale.
+    plat::RefPtr<plat::Node> board(plat::Node::create());
+    board->addChild(leader);
+    board->addChild(member);
+    leader->setPosition(300, 300);
+    leader->ConnectOne(member);
+    const plat::Point drawn = member->convertToWorldSpace(member->getAnchorPointInPoints());
+    EXPECT_NEAR(drawn.x, 450, 0.01);
+    EXPECT_NEAR(drawn.y, 300, 0.01);
+    EXPECT_NEAR(member->GetRealPos().x, 450, 0.01);
+    EXPECT_FLOAT_EQ(member->getScale(), 1.0f);
+}
