@@ -79,11 +79,9 @@ const char* Read(Crypt::ByteView body, int n, SavedBoard& board) {
     std::size_t at = piecePart;
     while (at < body.size()) {
         const std::size_t left = body.size() - at;
-        // A count below one names no father; the record reader would take one from beyond
-        // the record.
-        if (left < 4 || LoadInt(bytes + at) < 1) break;
-        JigsawConnectInfo info;
         const int length = left > INT_MAX ? INT_MAX : static_cast<int>(left);
+        // A record too short for its count, or counting no piece, ends the reading.
+        JigsawConnectInfo info;
         const int used = info.LoadFromBuf(bytes + at, length);
         if (used < 1) break;
         if (!AllOnBoard(info, n)) {
