@@ -103,6 +103,8 @@ bool CPlayScene::touchBegan(plat::Touch* touch) {
         preview->setVisible(false);
         return false;
     }
+    // A second finger would take over the record and leave the dragged group where it was.
+    if (touchRecord.IsInRecord() && touchRecord.tag == kDragTag && selected) return false;
     if (!touchRecord.Beg(kDragTag, touch)) return CPlaySceneBase::touchBegan(touch);
     JigsawSprite* previous = selected;
     selected = WhichPiece(ToFramePoint(touchRecord.beganPoint));

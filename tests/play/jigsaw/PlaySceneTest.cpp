@@ -10,6 +10,7 @@
 #include "foundation/ContainerKey.h"
 #include "foundation/LittleEndian.h"
 #include "plat/core/Clock.h"
+#include "plat/input/TouchDispatcher.h"
 #include "play/jigsaw/PlayScene.h"
 #include "play/jigsaw/SaveBody.h"
 
@@ -120,6 +121,22 @@ TEST_F(JigsawSceneTest, ADropJoinsOneGroupAndTheNextDropTheOther) {
     EXPECT_EQ(scene->GetMoves(), 2);
 }
 
+TEST_F(JigsawSceneTest, ASecondFingerDoesNotTakeOverADrag) {
+    CPlayScene* scene = Make(0);
+    plat::TouchDispatcher& touches = plat::TouchDispatcher::instance();
+    const Point first = Screen(*scene, At(*scene, 0, 0));
+    const Point second = Screen(*scene, At(*scene, 2, 2));
+    touches.handleTouchBegan(1, first);
+    touches.handleTouchBegan(2, second);
+    touches.handleTouchMoved(1, first + Point(30, 20));
+    touches.handleTouchMoved(2, second + Point(-30, -20));
+    touches.handleTouchEnded(2, second + Point(-30, -20));
+    touches.handleTouchEnded(1, first + Point(30, 20));
+    EXPECT_EQ(Screen(*scene, At(*scene, 0, 0)), first + Point(30, 20));
+    EXPECT_EQ(Screen(*scene, At(*scene, 2, 2)), second);
+    EXPECT_EQ(scene->GetMoves(), 1);
+}
+
 TEST_F(JigsawSceneTest, SavesOnlyOnceTwoPiecesAreJoined) {
     CPlayScene* scene = Make(0);
     scene->OnClose();
@@ -160,7 +177,9 @@ TEST_F(JigsawSceneTest, RearrangeWithOneGroupLeftMovesNothing) {
     CPlayScene* scene = Make(0);
     JigsawSprite* leader = At(*scene, 1, 1);
     for (JigsawSprite* piece : scene->GetPieces()) {
-        if (piece != leader) ASSERT_TRUE(scene->ConnectNoCheck(leader, piece));
+        if (piece != leader) {
+            ASSERT_TRUE(scene->ConnectNoCheck(leader, piece));
+        }
     }
     ASSERT_TRUE(scene->Check());
     const Point at = leader->getPosition();
