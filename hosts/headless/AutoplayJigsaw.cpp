@@ -127,7 +127,7 @@ private:
     bool Step(const JigsawSprite& base) {
         plat::Point pick;
         if (!IsHome(scene, base)) {
-            if (!PickPoint(scene, base, pick)) return Fail("no touch reaches the base group");
+            if (!PickPoint(scene, base, pick)) return Uncover(base);
             if (!TurnUpright(base)) return false;
             if (Won() || base.GetParent()) return true;
             if (const JigsawSprite* below = GroupUnderHomeOf(base)) return MoveAside(*below);
@@ -136,22 +136,56 @@ private:
             TapAllBut(base);
             return true;
         }
-        const JigsawSprite* covering = nullptr;
+        const JigsawSprite* hidden = nullptr;
         for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
             const JigsawSprite& leader = *group.Get();
-            if (&leader == &base) continue;
-            const bool reachable = PickPoint(scene, leader, pick);
-            if (reachable && !covering) covering = &leader;
-            if (!reachable || !Touches(leader, base)) continue;
+            if (&leader == &base || !Touches(leader, base)) continue;
+            if (!PickPoint(scene, leader, pick)) {
+                if (!hidden) hidden = &leader;
+                continue;
+            }
             if (!TurnUpright(leader)) return false;
             if (!Won() && !leader.GetParent() && PickPoint(scene, leader, pick)) {
                 Carry(leader, pick);
             }
             return true;
         }
-        // The groups that fit lie under others: the topmost one goes out of the way, or,
-        // when the base hides them, everything is scattered anew and the base put back.
-        if (covering) return MoveAside(*covering);
+        if (!hidden) return Fail("no group is left next to the base");
+        // The groups that fit lie under others: the one on top goes out of the way, or, when
+        // the base hides them, everything is scattered anew and the base put back.
+        const JigsawSprite* above = FirstHit(scene, hidden->GetRealPos());
+        if (!above || above == &base || !PickPoint(scene, *above, pick)) return Scatter();
+        return MoveAway(*above, *hidden, pick);
+    }
+
+    // Drags cover by a little over two cells, away from hidden where the screen allows.
+    bool MoveAway(const JigsawSprite& cover, const JigsawSprite& hidden, const plat::Point& pick) {
+        const float step = 2.4f * static_cast<float>(cover.GetWidth());
+        const plat::Point d = pick - hidden.GetRealPos();
+        const float sx = d.x < 0 ? -step : step;
+        const float sy = d.y < 0 ? -step : step;
+        for (const plat::Point by :
+             {plat::Point(sx, 0), plat::Point(0, sy), plat::Point(-sx, 0), plat::Point(0, -sy)}) {
+            const plat::Point to = DesignOf(scene, pick + by);
+            if (!InScreen(to)) continue;
+            if (scene.GetSelected() == &cover) host.stepFrames(kTapGapFrames);
+            host.drag(DesignOf(scene, pick), to, kDragSteps);
+            return true;
+        }
+        return Scatter();
+    }
+
+    // The base lies under other groups or too close to the buttons.
+    bool Uncover(const JigsawSprite& base) {
+        const JigsawSprite* above = FirstHit(scene, base.GetRealPos());
+        plat::Point pick;
+        if (above && above != &base && PickPoint(scene, *above, pick)) {
+            return MoveAway(*above, base, pick);
+        }
+        return Scatter();
+    }
+
+    bool Scatter() {
         if (++scatters > kMaxScatters) return Fail("no touch reaches a group next to the base");
         host.tap(kRearrangeButton);
         host.stepFrames(kFlightFrames);
