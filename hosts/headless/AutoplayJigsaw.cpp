@@ -196,7 +196,9 @@ private:
     const JigsawSprite* GroupUnderHomeOf(const JigsawSprite& base) const {
         std::vector<JigsawSprite*> members;
         base.GetAllSprites(members);
-        const float w = static_cast<float>(base.GetWidth());
+        // A touch finds a piece whose centre lies this close to one of the base's only where
+        // the base does not reach.
+        const float reach = 0.7f * static_cast<float>(base.GetWidth());
         for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
             if (group.Get() == &base) continue;
             std::vector<JigsawSprite*> pieces;
@@ -205,7 +207,7 @@ private:
                 const plat::Point home = scene.GetPosition(member->GetX(), member->GetY());
                 for (const JigsawSprite* piece : pieces) {
                     const plat::Point d = piece->GetRealPos() - home;
-                    if (d.x < 1.2f * w && -d.x < 1.2f * w && d.y < 1.2f * w && -d.y < 1.2f * w) {
+                    if (d.x < reach && -d.x < reach && d.y < reach && -d.y < reach) {
                         return group.Get();
                     }
                 }
@@ -222,6 +224,8 @@ private:
         }
         if (scene.GetSelected() == &leader) host.stepFrames(kTapGapFrames);
         const plat::Point from = DesignOf(scene, pick);
+        // Already as low as it goes: only a new scatter moves it out of the way.
+        if (from.y - kAsideY < 1) return Scatter();
         host.drag(from, plat::Point(from.x, kAsideY), kDragSteps);
         return true;
     }
