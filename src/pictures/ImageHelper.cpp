@@ -113,9 +113,8 @@ void ImageHelper::Stamp(const CImage* mask, int x, int y, Orientation orientatio
         if (!line) return;
         unsigned char* t = line + x * 4 + kAlpha;
         const unsigned char* s = m + start + r * rowStep;
-        for (int q = 0; q < width; ++q, t += 4, s += columnStep) {
-            if (*t == 255) *t = *s ^ flip;
-        }
+        // A select rather than a branch: along a tab's outline the branch would be guessed wrong.
+        for (int q = 0; q < width; ++q, t += 4, s += columnStep) *t = *t == 255 ? *s ^ flip : *t;
     }
 }
 
@@ -124,33 +123,60 @@ void ImageHelper::Stamp(const CImage* mask, int x, int y, Orientation orientatio
 void ImageHelper::CreateEdge(int w) {
     const int width = viewWidth, height = viewHeight;
     for (int row = 0; row < height; ++row) {
-        unsigned char* line = GetLine(row, nullptr);
-        unsigned char* above = row > 0 ? GetLine(row - 1, nullptr) : nullptr;
-        for (int col = width - 1; col >= 0; --col) {
-            const bool opaque = line[col * 4 + kAlpha] != 0;
-            const bool upperLeft = above && col > 0 && above[(col - 1) * 4 + kAlpha] != 0;
-            if (opaque && !upperLeft) {
-                LightRim(col, row, w);
-            } else if (!opaque && upperLeft) {
-                DarkRim(col - 1, row - 1, w);
-            } else if (opaque && (col == width - 1 || row == height - 1)) {
-                DarkRim(col, row, w);
+        const unsigned char* line = GetLine(row, nullptr);
+        const unsigned char* above = row > 0 ? GetLine(row - 1, nullptr) : nullptr;
+        const bool lastRow = row == height - 1;
+        EdgeAt(line, above, width - 1, row, w, true);
+        if (width < 2) continue;
+        // Inside the picture only a change between a pixel and its upper-left neighbour
+        // matters; most pixels have none, so they cost two loads and a compare.
+        if (above && !lastRow) {
+            const unsigned char* a = line + (width - 2) * 4 + kAlpha;
+            const unsigned char* u = above + (width - 3) * 4 + kAlpha;
+            for (int col = width - 2; col >= 1; --col, a -= 4, u -= 4) {
+                if ((*a != 0) == (*u != 0)) continue;
+                if (*a != 0) {
+                    LightRim(col, row, w);
+                } else {
+                    DarkRim(col - 1, row - 1, w);
+                }
             }
+        } else {
+            for (int col = width - 2; col >= 1; --col) EdgeAt(line, above, col, row, w, lastRow);
         }
+        EdgeAt(line, above, 0, row, w, lastRow);
     }
 }
 
+// One pixel of CreateEdge where the picture's border decides: row 0, column 0, the last row
+// or column (atBorder).
+void ImageHelper::EdgeAt(const unsigned char* line, const unsigned char* above, int col, int row,
+                         int w, bool atBorder) {
+    const bool opaque = line[col * 4 + kAlpha] != 0;
+    const bool upperLeft = above && col > 0 && above[(col - 1) * 4 + kAlpha] != 0;
+    if (opaque && !upperLeft) {
+        LightRim(col, row, w);
+    } else if (!opaque && upperLeft) {
+        DarkRim(col - 1, row - 1, w);
+    } else if (opaque && atBorder) {
+        DarkRim(col, row, w);
+    }
+}
+
+// The rims walk a diagonal: one row and one pixel further, or back, at each step.
 void ImageHelper::LightRim(int col, int row, int w) {
-    for (int k = 1; k <= w && col < viewWidth && row < viewHeight; ++k, ++col, ++row) {
-        unsigned char* p = GetLine(row, nullptr) + col * 4;
+    const long step = (static_cast<long>(imageWidth) + 1) * 4;
+    unsigned char* p = GetLine(row, nullptr) + col * 4;
+    for (int k = 1; k <= w && col < viewWidth && row < viewHeight; ++k, ++col, ++row, p += step) {
         if (p[kAlpha] == 0) return;
         for (int c = 0; c < 3; ++c) p[c] = Brighten(p[c], kRimStep * k);
     }
 }
 
 void ImageHelper::DarkRim(int col, int row, int w) {
-    for (int k = 1; k <= w && col >= 0 && row >= 0; ++k, --col, --row) {
-        unsigned char* p = GetLine(row, nullptr) + col * 4;
+    const long step = (static_cast<long>(imageWidth) + 1) * 4;
+    unsigned char* p = GetLine(row, nullptr) + col * 4;
+    for (int k = 1; k <= w && col >= 0 && row >= 0; ++k, --col, --row, p -= step) {
         if (p[kAlpha] == 0) return;
         for (int c = 0; c < 3; ++c) p[c] = Darken(p[c]);
     }

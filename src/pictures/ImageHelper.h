@@ -44,6 +44,8 @@ private:
     void Stamp(const CImage* mask, int x, int y, Orientation orientation, bool inverted);
     // Brighten from (col, row) down-right, darken from (col, row) up-left, w pixels at most.
     void LightRim(int col, int row, int w);
+    void EdgeAt(const unsigned char* line, const unsigned char* above, int col, int row, int w,
+                bool atBorder);
     void DarkRim(int col, int row, int w);
 
     int imageWidth;

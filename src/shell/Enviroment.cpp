@@ -21,10 +21,9 @@ void CEnviroment::SetScreenSize(int width, int height) {
     if (height >= 320 && width > 320) {
         scale = 2;
         resourcePath = "large/";
-        xLargeScreen = height > 640 && width > 640;
+        if (height > 640 && width > 640) xLargeScreen = true;
     } else {
         scale = 1;
-        xLargeScreen = false;
         resourcePath = "normal/";
     }
     plat::FileUtils::setResourceDirectory(resourcePath);

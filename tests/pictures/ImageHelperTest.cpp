@@ -260,3 +260,17 @@ TEST(ImageHelper, CreateEdgeOnATransparentPictureChangesNothing) {
     EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + image.getDataLen()),
               before);
 }
+
+TEST(ImageHelper, ASmallerViewCountsFromItsCornerAndStopsAtItsEdges) {
+    CImage image;
+    Opaque(image, 5, 4);
+    ImageHelper view(&image, 1, 1, 3, 2);
+    int count = 0;
+    EXPECT_EQ(view.GetLine(0, &count), image.getData() + (5 + 1) * 4);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(view.GetLine(2, nullptr), nullptr);
+    view.AlphaSet(1, 0, 9, 9, 0);
+    CImage want;
+    Fill(want, {"#####", "##..#", "##..#", "#####"});
+    EXPECT_EQ(AlphaGrid(image), AlphaGrid(want));
+}

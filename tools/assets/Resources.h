@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MaskShape.h"
 #include "Output.h"
 #include "Raster.h"
 
@@ -26,8 +27,6 @@ const Pixels& cachedPicture(int number, int scale);
 void preparePictures(int scale);
 Pixels background(const std::string& name, int scale);  // "main", "choose", "play", "splash"
 Pixels digitStrip(int cellWidth, int cellHeight, int scale);
-Pixels mask(int cell);  // one cell square, RGBA, alpha is the tab outline
-int maskCell(int pieces, int scale, bool extraLarge);
 Pixels packageThumb(int scale);
 Pixels packageInfo(int scale);
 Pixels gameIcon(int index, int scale);

@@ -70,9 +70,12 @@ bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int
         Host::log("texture", "cannot make a texture of %s", why.c_str());
         return false;
     }
+    const auto* bytes = static_cast<const unsigned char*>(pixels);
+    // RGBA pixels go to a running device as they are; only the others need a converted copy.
+    const bool direct = bytesPerPixel == 4 && RenderDevice::hasDevice();
     std::vector<unsigned char> rgba;
     try {
-        rgba = toRgba(static_cast<const unsigned char*>(pixels), bytesPerPixel, width, height);
+        if (!direct) rgba = toRgba(bytes, bytesPerPixel, width, height);
     } catch (const std::bad_alloc&) {
         Host::log("texture", "cannot make a %d x %d texture: out of memory", width, height);
         return false;
@@ -88,7 +91,7 @@ bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int
     }
     pending_.clear();
     pending_.shrink_to_fit();
-    return upload(rgba.data(), width, height);
+    return upload(direct ? bytes : rgba.data(), width, height);
 }
 
 bool Texture::upload(const unsigned char* rgba, int width, int height) {

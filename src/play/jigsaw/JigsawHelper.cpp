@@ -65,29 +65,23 @@ bool JigsawHelper::Create(const char* path) {
     const bool extraLarge = CEnviroment::Instance()->IsXLargeScreen();
     int cell = picture.getWidth() / size;
     masks = CMaskHelper::Instance()->Get(size);
-    if (!MakeLayers(extraLarge)) return false;
     if (extraLarge) cell *= 2;
-    const int layerSide = layers[0].getWidth();
-    for (int k = 0; k < 4; ++k) CutLayer(k, cell, layerSide, edges, extraLarge);
-    return true;
-}
-
-bool JigsawHelper::MakeLayers(bool extraLarge) {
-    const int b = picture.getWidth();
-    CImage& first = layers[0];
-    const bool made = extraLarge ? first.initWithEnlarged(picture, 2)
-                                 : first.initWithImageData(picture.getData(), picture.getDataLen(),
-                                                           CImage::kRawData, b, b);
-    if (!made) return false;
-    for (int k = 1; k < 4; ++k) {
-        if (!layers[k].initWithImageData(first.getData(), first.getDataLen(), CImage::kRawData,
-                                         first.getWidth(), first.getHeight()))
-            return false;
+    // Each layer is made and cut while its pixels are still in the cache.
+    for (int k = 0; k < 4; ++k) {
+        if (MakeLayer(k, extraLarge)) CutLayer(k, cell, edges, extraLarge);
     }
     return true;
 }
 
-void JigsawHelper::CutLayer(int k, int cell, int layerSide, EdgeMgr& edges, bool extraLarge) {
+// A copy of the picture, or on extra-large screens the picture at twice its size.
+bool JigsawHelper::MakeLayer(int k, bool extraLarge) {
+    if (extraLarge) return layers[k].initWithEnlarged(picture, 2);
+    return layers[k].initWithImageData(picture.getData(), picture.getDataLen(), CImage::kRawData,
+                                       picture.getWidth(), picture.getHeight());
+}
+
+void JigsawHelper::CutLayer(int k, int cell, EdgeMgr& edges, bool extraLarge) {
+    const int layerSide = layers[k].getWidth();
     const Parity p = ParityClass(k), q = ParityClass(3 - k);
     ImageHelper view(&layers[k], 0, 0, 0, 0);
     for (int r = 0; r < size; r += 2) {

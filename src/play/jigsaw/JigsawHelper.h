@@ -15,7 +15,6 @@ class Texture;
 namespace Jigsaw {
 
 class EdgeMgr;
-struct Edge;
 
 // Cuts a picture into n x n pieces. The cells fall into four classes by the parity of their
 // column and row; no two cells of a class touch, so each class is cut from its own copy of the
@@ -24,8 +23,8 @@ class JigsawHelper {
 public:
     // No pieces yet: n x n empty slots and five empty pictures.
     explicit JigsawHelper(int n);
-    // Releases the pictures and their textures; the pieces belong to the node tree, the masks
-    // to CMaskHelper.
+    // Releases the pictures, their textures and its references to the pieces (the board keeps
+    // its own); the masks stay with CMaskHelper.
     ~JigsawHelper();
     JigsawHelper(const JigsawHelper&) = delete;
     JigsawHelper& operator=(const JigsawHelper&) = delete;
@@ -47,8 +46,9 @@ public:
     const CImage& GetLayer(int k) const { return layers[k]; }
 
 private:
-    [[nodiscard]] bool MakeLayers(bool extraLarge);
-    void CutLayer(int k, int cell, int layerSide, EdgeMgr& edges, bool extraLarge);
+    [[nodiscard]] bool MakeLayer(int k, bool extraLarge);
+    // Stamps and clears the cells of layer k, embosses it and makes the pieces of its class.
+    void CutLayer(int k, int cell, EdgeMgr& edges, bool extraLarge);
 
     int size;
     // Index column + row x n; a reference each, so a slot never dangles before the scene adds

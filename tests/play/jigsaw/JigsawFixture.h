@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "GraphFixture.h"
+#include "pictures/Image.h"
+#include "play/jigsaw/JigsawHelper.h"
 
 namespace jigsawtest {
 
@@ -22,6 +24,14 @@ protected:
     // under "xlarge/" when asked; returns its path.
     std::string WriteMask(int n, int cell, bool xlarge = false);
 };
+
+// The alpha of pixel (x, y) of an RGBA picture.
+int Alpha(const CImage& image, int x, int y);
+// The layer of the cell at column x, row y from the top: its parity class.
+int LayerOf(int x, int y);
+// Checks that in every strip two neighbouring cells share (c pixels a cell) the two layers'
+// alphas add up to 255, and that tab outlines, smooth and cut, show there.
+void ExpectComplementaryStrips(const Jigsaw::JigsawHelper& jigsaw, int c);
 
 // A tab mask of one cell: the lower half opaque, a round, anti-aliased knob on a neck in the
 // upper half, clear of row 0.

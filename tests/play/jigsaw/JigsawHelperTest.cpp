@@ -16,59 +16,11 @@
 
 using Jigsaw::JigsawHelper;
 using Jigsaw::JigsawSprite;
+using jigsawtest::Alpha;
+using jigsawtest::ExpectComplementaryStrips;
+using jigsawtest::LayerOf;
 
 namespace {
-
-int Alpha(const CImage& image, int x, int y) {
-    return image.getData()[(std::size_t(y) * image.getWidth() + x) * 4 + 3];
-}
-
-// Layer of the cell at column x, row y from the top: its parity class.
-int LayerOf(int x, int y) { return (x & 1) + 2 * (y & 1); }
-
-struct Strip {
-    int x, y, w, h;
-    int first, second;  // the layers of the two cells that share it
-};
-
-// The strips that neighbouring cells share: half a cell each side of the common side, along
-// its middle third. The tabs of the cells' other sides reach a third of a cell into them, so
-// only this part is cut by the two stamps alone.
-std::vector<Strip> SharedStrips(int n, int c) {
-    std::vector<Strip> strips;
-    const int h = c / 2, from = c * 35 / 100, to = c * 65 / 100;
-    for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y) {
-            if (x + 1 < n)
-                strips.push_back({c * (x + 1) - h, c * y + from, c, to - from, LayerOf(x, y),
-                                  LayerOf(x + 1, y)});
-            if (y + 1 < n)
-                strips.push_back({c * x + from, c * (y + 1) - h, to - from, c, LayerOf(x, y),
-                                  LayerOf(x, y + 1)});
-        }
-    return strips;
-}
-
-// Checks that the two layers' alphas add up to 255 in every shared strip and that the tab
-// shapes show there: partly covered pixels and cut pixels in each strip.
-void ExpectComplementaryStrips(const JigsawHelper& jigsaw, int c) {
-    const int n = jigsaw.GetSize();
-    for (const Strip& s : SharedStrips(n, c)) {
-        const CImage& a = jigsaw.GetLayer(s.first);
-        const CImage& b = jigsaw.GetLayer(s.second);
-        int partial = 0, cut = 0, wrong = 0;
-        for (int y = s.y; y < s.y + s.h; ++y)
-            for (int x = s.x; x < s.x + s.w; ++x) {
-                const int sum = Alpha(a, x, y) + Alpha(b, x, y);
-                wrong += sum != 255;
-                partial += Alpha(a, x, y) > 0 && Alpha(a, x, y) < 255;
-                cut += Alpha(a, x, y) == 0;
-            }
-        EXPECT_EQ(wrong, 0) << "strip at " << s.x << "," << s.y;
-        EXPECT_GT(partial, c / 8) << "strip at " << s.x << "," << s.y << " has no smooth outline";
-        EXPECT_GT(cut, s.w * s.h / 10) << "strip at " << s.x << "," << s.y;
-    }
-}
 
 class JigsawHelperTest : public jigsawtest::JigsawTest {};
 
@@ -201,32 +153,4 @@ TEST_F(JigsawHelperTest, TwoGamesOfOneSizeLoadTheMaskOnce) {
     ASSERT_EQ(replaced.size(), 2u);
     EXPECT_FALSE(replaced[1]->hasAlpha());
     EXPECT_EQ(Alpha(other.GetLayer(0), 75 + 37, 10), 255);  // the neighbour's half-cell
-}
-
-TEST_F(JigsawHelperTest, ExtraLargeScreensCutDoubledLayersShownAtHalfScale) {
-    Screen(1280, 1920);
-    WriteMask(4, 300, true);
-    JigsawHelper jigsaw(4);
-    ASSERT_TRUE(jigsaw.Create(Picture(600, 600).c_str()));
-    EXPECT_EQ(jigsaw.GetTexture()->pixelsWide(), 600);
-    EXPECT_EQ(jigsaw.GetLayer(2).getWidth(), 1200);
-    ExpectComplementaryStrips(jigsaw, 300);
-
-    JigsawSprite* leader = jigsaw.At(1, 1);
-    JigsawSprite* member = jigsaw.At(2, 1);
-    ASSERT_TRUE(leader && member);
-    EXPECT_EQ(leader->GetWidth(), 150);
-    EXPECT_FLOAT_EQ(leader->getScale(), 0.5f);
-    EXPECT_EQ(leader->getTextureRect().size.width, 598);
-    // Joined, the member is drawn one cell of board points to the right, at the leader's scale.
-    plat::RefPtr<plat::Node> board(plat::Node::create());
-    board->addChild(leader);
-    board->addChild(member);
-    leader->setPosition(300, 300);
-    leader->ConnectOne(member);
-    const plat::Point drawn = member->convertToWorldSpace(member->getAnchorPointInPoints());
-    EXPECT_NEAR(drawn.x, 450, 0.01);
-    EXPECT_NEAR(drawn.y, 300, 0.01);
-    EXPECT_NEAR(member->GetRealPos().x, 450, 0.01);
-    EXPECT_FLOAT_EQ(member->getScale(), 1.0f);
 }

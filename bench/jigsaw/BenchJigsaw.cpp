@@ -1,0 +1,307 @@
+// The jigsaw's cost against references measured in the same run, for n = 3, 6, 12 and 24:
+//  - JigsawHelper::Create at scale 2 and on an extra-large screen, against decoding the same
+//    picture and a first-touch copy of its four layers (goal: at most 4x);
+//  - one drawn frame of all n x n pieces, scattered and turned, at 640 x 960 on the software
+//    renderer, against raw SDL copies of the same quads from the same textures, which must draw
+//    the very same pixels (goal: at most 1.15x).
+// The ratios are printed after the table. On a busy machine repeat the runs (not interleaved:
+// the extra-large screen, once set, stays set):
+//   bench_jigsaw --benchmark_repetitions=5
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <sys/mman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ImageFixtures.h"
+#include "MaskShape.h"
+#include "RatioReporter.h"
+#include "SceneQuads.h"
+#include "TempDir.h"
+#include "pictures/Image.h"
+#include "plat/core/AffineTransform.h"
+#include "plat/graph/Director.h"
+#include "plat/graph/Scene.h"
+#include "plat/graph/View.h"
+#include "plat/media/Image.h"
+#include "plat/render/RenderDevice.h"
+#include "plat/render/Texture.h"
+#include "plat/system/FileUtils.h"
+#include "play/jigsaw/CMaskHelper.h"
+#include "play/jigsaw/JigsawHelper.h"
+#include "play/jigsaw/JigsawSprite.h"
+#include "shell/Enviroment.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 960;
+constexpr int kSizes[] = {3, 6, 12, 24};
+
+// A resource root with the masks of every benchmarked size, drawn by the assets tool's code,
+// and a 600 x 600 picture (the side of every size at scale 2).
+struct Resources {
+    TempDir root;
+    std::string picture = root.path() + "picture.jpg";
+
+    Resources() {
+        std::filesystem::create_directories(root.path() + "large/xlarge");
+        for (int n : kSizes) {
+            WriteMask("large/masko" + std::to_string(n), assets::maskCell(n, 2, false));
+            WriteMask("large/xlarge/masko" + std::to_string(n), assets::maskCell(n, 2, true));
+        }
+        const std::vector<unsigned char> jpeg = fixtures::makeJpeg(
+            600, 600,
+            [](int x, int y) {
+                const double wave = std::sin(x * 0.05) * std::cos(y * 0.03);
+                return fixtures::Rgb{static_cast<unsigned char>(128 + 90 * wave + (x * y) % 24),
+                                     static_cast<unsigned char>(x * 255 / 600),
+                                     static_cast<unsigned char>((x + 2 * y) % 256)};
+            },
+            {90});
+        root.write("picture.jpg", jpeg);
+        plat::FileUtils::setResourceRoot(root.path());
+        plat::FileUtils::setPopupNotify(false);
+    }
+
+    void WriteMask(const std::string& name, int cell) {
+        const assets::Pixels drawn = assets::mask(cell);
+        plat::Image png;
+        if (!png.initWithPixels(std::vector<unsigned char>(drawn.data), drawn.width, drawn.height,
+                                true) ||
+            !png.saveToPng(root.path() + name)) {
+            std::fprintf(stderr, "cannot write the mask %s\n", name.c_str());
+            std::exit(1);
+        }
+    }
+};
+
+Resources& TheResources() {
+    static Resources resources;
+    return resources;
+}
+
+// Both screens run at scale 2; only the extra-large one doubles the layers. The extra-large
+// flag is never cleared once set, so those benchmarks run last and the others refuse to run
+// after them.
+bool UseScreen(benchmark::State& state, bool extraLarge) {
+    TheResources();
+    CEnviroment::Instance()->SetScreenSize(extraLarge ? 1280 : kWidth, extraLarge ? 1920 : kHeight);
+    if (CEnviroment::Instance()->IsXLargeScreen() == extraLarge) return true;
+    state.SkipWithError("an extra-large screen was set before: run these first");
+    return false;
+}
+
+void Create(benchmark::State& state, int n, bool extraLarge) {
+    if (!UseScreen(state, extraLarge)) return;
+    for (auto _ : state) {
+        Jigsaw::JigsawHelper jigsaw(n);
+        if (!jigsaw.Create(TheResources().picture.c_str()) || !jigsaw.At(n - 1, n - 1)) {
+            state.SkipWithError("no pieces");
+            return;
+        }
+        benchmark::DoNotOptimize(jigsaw.At(0, 0));
+    }
+}
+
+// Pages straight from the system, so the first write to each one is a first touch (a freed
+// heap block would be handed back warm).
+class FreshPages {
+public:
+    explicit FreshPages(std::size_t bytes) : size(bytes) {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        data = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+    }
+    ~FreshPages() {
+        if (data) munmap(data, size);
+    }
+    FreshPages(const FreshPages&) = delete;
+    FreshPages& operator=(const FreshPages&) = delete;
+
+    std::size_t size;
+    unsigned char* data;
+};
+
+// What any cut of the picture into four layers must pay: the decode (and on extra-large
+// screens the enlargement) and four copies of the layer, each written into fresh memory.
+void DecodeAndCopyLayers(benchmark::State& state, int n, bool extraLarge) {
+    if (!UseScreen(state, extraLarge)) return;
+    const int side = n * (ScaleByEnv(300) / n);
+    for (auto _ : state) {
+        CImage picture, enlarged;
+        if (!picture.Load(TheResources().picture.c_str(), CImage::kJpegToRgba, side, side) ||
+            (extraLarge && !enlarged.initWithEnlarged(picture, 2))) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        const CImage& layer = extraLarge ? enlarged : picture;
+        for (int k = 0; k < 4; ++k) {
+            FreshPages copy(layer.getDataLen());
+            if (!copy.data) {
+                state.SkipWithError("no memory");
+                return;
+            }
+            std::memcpy(copy.data, layer.getData(), copy.size);
+            benchmark::DoNotOptimize(copy.data);
+            benchmark::ClobberMemory();
+        }
+    }
+}
+
+// A scene with every piece of an n x n jigsaw, scattered over the surface and turned by
+// quarter turns, one frame drawn.
+struct Board {
+    plat::View view;
+    Jigsaw::JigsawHelper jigsaw;
+    std::vector<Jigsaw::JigsawSprite*> pieces;
+
+    explicit Board(int n) : jigsaw(n) {
+        view.setFrameSize(kWidth, kHeight);
+        view.setDesignResolutionSize(kWidth, kHeight);
+        plat::Director::instance().setView(&view);
+        if (!jigsaw.Create(TheResources().picture.c_str())) std::abort();
+        plat::Scene* scene = plat::Scene::create();
+        srand48(n);
+        for (int x = 0; x < n; ++x)
+            for (int y = 0; y < n; ++y) {
+                Jigsaw::JigsawSprite* piece = jigsaw.At(x, y);
+                if (!piece) std::abort();
+                scene->addChild(piece);
+                piece->setPosition(float(40 + lrand48() % (kWidth - 80)),
+                                   float(40 + lrand48() % (kHeight - 80)));
+                piece->SetRotation(int(lrand48() % 4) * 90);
+                pieces.push_back(piece);
+            }
+        plat::Director::instance().runWithScene(scene);
+        plat::Director::instance().mainLoop(0);
+    }
+    ~Board() {
+        plat::Director::instance().end();
+        plat::Director::instance().mainLoop(0);
+        plat::Director::instance().setView(nullptr);
+    }
+
+    // The copy SDL is handed for each piece: its rectangle turned about its centre, worked out
+    // from the node's transform the way the renderer does, so the reference draws the same
+    // pixels.
+    std::vector<benchkit::Quad> Quads() const {
+        constexpr float kDegrees = 180.0f / float(M_PI);
+        const plat::AffineTransform toPixels{1, 0, 0, -1, 0, float(kHeight)};
+        std::vector<benchkit::Quad> quads;
+        for (const Jigsaw::JigsawSprite* piece : pieces) {
+            const plat::Rect& r = piece->getTextureRect();
+            const float w = r.size.width, h = r.size.height;
+            const plat::AffineTransform m = toPixels * piece->nodeToWorldTransform();
+            const float su = std::sqrt(m.a * m.a + m.b * m.b);
+            const float sv = std::sqrt(m.c * m.c + m.d * m.d);
+            const plat::Point topLeft = m.apply(plat::Point(0, h));
+            const float cx = topLeft.x + (m.a * w - m.c * h) / 2;
+            const float cy = topLeft.y + (m.b * w - m.d * h) / 2;
+            const double angle = std::atan2(m.b, m.a) * kDegrees;
+            const float tw = w * su, th = h * sv;
+            // The renderer puts a quad on whole pixels only when its angle is within 1e-3 above
+            // a multiple of 90 degrees; a half turn often comes out just below 180.
+            SDL_FRect target{cx - tw / 2, cy - th / 2, tw, th};
+            if (std::fmod(std::fabs(angle), 90.0) < 1e-3) {
+                const float x0 = std::round(target.x), y0 = std::round(target.y);
+                target = SDL_FRect{x0, y0, std::round(target.x + target.w) - x0,
+                                   std::round(target.y + target.h) - y0};
+            }
+            const SDL_Rect source{int(r.origin.x), int(r.origin.y), int(w), int(h)};
+            quads.push_back({piece->getTexture()->deviceTexture(), source, target, angle});
+        }
+        return quads;
+    }
+};
+
+void PiecesFrame(benchmark::State& state, int n) {
+    if (!UseScreen(state, false)) return;
+    Board board(n);
+    plat::Director& director = plat::Director::instance();
+    for (auto _ : state) director.mainLoop(0);
+    state.counters["quads"] = director.getRenderer().copyCount();
+}
+
+void RawSdlPieces(benchmark::State& state, int n) {
+    if (!UseScreen(state, false)) return;
+    Board board(n);
+    plat::Director& director = plat::Director::instance();
+    const std::vector<benchkit::Quad> quads = board.Quads();
+    SDL_Renderer* renderer = plat::RenderDevice::renderer();
+    // The same picture from the same quads, or the comparison says nothing.
+    plat::Image game, raw;
+    director.mainLoop(0);
+    if (quads.size() != director.getRenderer().copyCount() ||
+        !plat::RenderDevice::readPixels(game)) {
+        state.SkipWithError("the pieces are not drawn as one copy each");
+        return;
+    }
+    benchkit::DrawRaw(renderer, quads, kWidth, kHeight);
+    if (!plat::RenderDevice::readPixels(raw) || benchkit::Differences(game, raw) != 0) {
+        state.SkipWithError("the raw quads do not draw the game's frame");
+        return;
+    }
+    for (auto _ : state) benchkit::DrawRaw(renderer, quads, kWidth, kHeight);
+    state.counters["quads"] = double(quads.size());
+}
+
+// Each benchmark once per size, named "<what>_<n>", the reference first; the extra-large ones
+// after all others.
+void RegisterAll() {
+    auto add = [](const std::string& name, auto&&... args) {
+        benchmark::RegisterBenchmark(name.c_str(), args...)->Unit(benchmark::kMillisecond);
+    };
+    for (int n : kSizes) {
+        const std::string size = "_" + std::to_string(n);
+        add("ReferenceScale2" + size, DecodeAndCopyLayers, n, false);
+        add("CreateScale2" + size, Create, n, false);
+        add("RawSdlPieces" + size, RawSdlPieces, n);
+        add("PiecesFrame" + size, PiecesFrame, n);
+    }
+    for (int n : kSizes) {
+        const std::string size = "_" + std::to_string(n);
+        add("ReferenceXLarge" + size, DecodeAndCopyLayers, n, true);
+        add("CreateXLarge" + size, Create, n, true);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The game makes its pieces with the device running, so their textures upload at once.
+    if (!plat::RenderDevice::createOffscreen(kWidth, kHeight)) return 1;
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    benchkit::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct Figure {
+        const char* what;
+        const char* ours;
+        const char* reference;
+        double goal;
+    } figures[] = {
+        {"create, scale 2", "CreateScale2", "ReferenceScale2", 4},
+        {"create, extra large", "CreateXLarge", "ReferenceXLarge", 4},
+        {"frame of pieces", "PiecesFrame", "RawSdlPieces", 1.15},
+    };
+    for (const Figure& f : figures)
+        for (int n : kSizes) {
+            const std::string arg = "_" + std::to_string(n);
+            const double ours = reporter.time(f.ours + arg), ref = reporter.time(f.reference + arg);
+            if (ours > 0 && ref > 0)
+                std::printf("%s, n = %d: %.2fx the reference (goal: at most %.2fx)\n", f.what, n,
+                            ours / ref, f.goal);
+        }
+    Jigsaw::CMaskHelper::Instance()->Clear();
+    plat::RenderDevice::reset();
+    benchmark::Shutdown();
+    return 0;
+}
