@@ -57,6 +57,8 @@ bool solveTileSwap(HeadlessHost& host, const Mode1::CPlayScene& scene, std::stri
 
 // In AutoplayMode3.cpp: true when the running game is a tile rotation, solved telling how it went.
 bool autoplayTileRotation(HeadlessHost& host, std::string& error, bool& solved);
+// In AutoplayJigsaw.cpp: the same for a jigsaw.
+bool autoplayJigsaw(HeadlessHost& host, std::string& error, bool& solved);
 
 bool autoplay(HeadlessHost& host, std::string& error) {
     plat::Scene* running = plat::Director::instance().getRunningScene();
@@ -66,6 +68,7 @@ bool autoplay(HeadlessHost& host, std::string& error) {
     if (auto* sliding = dynamic_cast<const Mode2::CPlayScene*>(running))
         return solveSlidingTiles(host, *sliding, error);
     if (bool solved = false; autoplayTileRotation(host, error, solved)) return solved;
+    if (bool solved = false; autoplayJigsaw(host, error, solved)) return solved;
     const std::string scene = host.runningSceneName();
     error =
         "autoplay: no solver for the running scene '" + (scene.empty() ? "none" : scene) + "' yet";

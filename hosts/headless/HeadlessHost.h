@@ -153,7 +153,7 @@ private:
 
 // Solves the running game through real touches: the board is read only to choose the drags,
 // which reach the game through the touch dispatcher. Fails, saying why, for a scene it cannot
-// solve (the tile swap is the one it knows) or a drag that did not do what it should.
+// solve or a drag that did not do what it should.
 [[nodiscard]] bool autoplay(HeadlessHost& host, std::string& error);
 
 }  // namespace headless

@@ -13,6 +13,7 @@
 #include "plat/graph/Scene.h"
 #include "plat/system/AtomicFile.h"
 #include "plat/system/FileUtils.h"
+#include "play/jigsaw/PlayScene.h"
 #include "play/mode1/PlayScene.h"
 #include "play/mode2/PlayScene.h"
 #include "play/mode3/PlayScene.h"
@@ -37,21 +38,21 @@ plat::Scene* Make(CSceneCallBack* callBack) {
     return new SceneClass(callBack);
 }
 
-// A kind without a factory has no scene class yet: its end code shows the main menu
-// again, so the game is never left on an ended scene.
+// Every kind has its scene. A kind whose factory was set to null (an embedder may do so)
+// shows the main menu again, so the game is never left on an ended scene.
 CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
-    &Make<CCompanyScene>,      // kCompany
-    &Make<CMainScene>,         // kMainMenu
-    nullptr,                   // kPlayJigsaw
-    &Make<Mode1::CPlayScene>,  // kPlayMode1
-    &Make<Mode2::CPlayScene>,  // kPlayMode2
-    &Make<Mode3::CPlayScene>,  // kPlayMode3
-    &Make<CLevelScene>,        // kLevels
-    &Make<CMoreScene>,         // kMore
-    &Make<CModeScene>,         // kMode
-    &Make<CPackageScene>,      // kPackage
-    &Make<CShopScene>,         // kShop
-    &Make<CPreviewScene>,      // kPreview
+    &Make<CCompanyScene>,       // kCompany
+    &Make<CMainScene>,          // kMainMenu
+    &Make<Jigsaw::CPlayScene>,  // kPlayJigsaw
+    &Make<Mode1::CPlayScene>,   // kPlayMode1
+    &Make<Mode2::CPlayScene>,   // kPlayMode2
+    &Make<Mode3::CPlayScene>,   // kPlayMode3
+    &Make<CLevelScene>,         // kLevels
+    &Make<CMoreScene>,          // kMore
+    &Make<CModeScene>,          // kMode
+    &Make<CPackageScene>,       // kPackage
+    &Make<CShopScene>,          // kShop
+    &Make<CPreviewScene>,       // kPreview
 };
 
 std::int32_t nowSeconds() { return static_cast<std::int32_t>(plat::Clock::seconds()); }

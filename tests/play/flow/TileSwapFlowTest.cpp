@@ -172,7 +172,7 @@ TEST(TileSwapFlow, GoingToTheBackgroundSavesTheGameAndItGoesOnAfterwards) {
 
 TEST(TileSwapFlow, ModesWithoutAPlaySceneShowTheMainMenu) {
     Game game;
-    for (int mode : {0, 7, -1}) {
+    for (int mode : {7, -1}) {
         CGData::Instance()->SetMode(mode);
         CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
         game.host.stepFrames(1);

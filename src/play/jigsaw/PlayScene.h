@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "play/PlaySceneBase.h"
+#include "play/jigsaw/JigsawHelper.h"
+#include "play/jigsaw/JigsawSprite.h"
+#include "play/jigsaw/JigsawSpriteProxy.h"
+
+namespace Jigsaw {
+
+struct SavedBoard;
+
+// The classic jigsaw: pieces with tabs are scattered over the board, dragged, joined into
+// groups when dropped next to a fitting neighbour and, with piece rotation on, turned a
+// quarter by a double tap. Won when a single group is left. The board may be panned. Piece
+// positions are frame coordinates (y up).
+class CPlayScene : public CPlaySceneBase {
+public:
+    // Double taps closer than this (wall-clock milliseconds) turn the group.
+    static constexpr std::uint32_t kDoubleTapMs = 500;
+
+    // callBack is not owned and must outlive the scene.
+    explicit CPlayScene(CSceneCallBack* callBack);
+    ~CPlayScene() override;
+
+    bool touchBegan(plat::Touch* touch) override;
+    void touchMoved(plat::Touch* touch) override;
+    void touchEnded(plat::Touch* touch) override;
+    void touchCancelled(plat::Touch* touch) override;
+    // Writes places, rotations and groups once at least two pieces are joined and the
+    // picture is not complete.
+    void Save() override;
+    // Resumes a saved game; false (nothing changed) when the file is missing or not usable.
+    bool Load() override;
+    // The "rearrange" button: the preview off, the board back, the groups scattered anew.
+    virtual void OnRearrange(plat::Ref* sender);
+    // The "preview" button: shows or hides the whole picture.
+    virtual void OnPreview(plat::Ref* sender);
+
+    // Where the centre of grid cell (x, y) lies in the solved picture.
+    plat::Point GetPosition(int x, int y) const;
+    // Scatters the groups over the screen, smallest on top; nothing with fewer than two.
+    void Rearrange();
+    // Groups by size, fewest pieces first, and drawn in that order (first on top).
+    void Reorder();
+    // The leader of the first group hit at p (frame point), brought to the top; null for none.
+    JigsawSprite* WhichPiece(const plat::Point& p);
+    // Joins the group led by piece into the first group it fits; sound plays the hit.
+    bool Connect(JigsawSprite* piece, bool sound);
+    // Joins the group led by child into father's, without looking where they lie.
+    bool ConnectNoCheck(JigsawSprite* father, JigsawSprite* child);
+    // With one group left: the picture put upright in its place and the finish shown.
+    bool Check();
+
+    // Every piece in construction order (column by column, rows from the bottom); owned by
+    // the node tree.
+    const std::vector<JigsawSprite*>& GetPieces() const { return pieces; }
+    // One entry per group, first = drawn on top.
+    const std::vector<JigsawSpriteProxy>& GetGroups() const { return groups; }
+    // Leader of the group touched last; null after a join or a turn.
+    const JigsawSprite* GetSelected() const { return selected; }
+    bool IsRotationOn() const { return rotationOn; }
+    // The whole picture, a child of the scene once "preview" was pressed.
+    const plat::Sprite* GetPreview() const { return preview; }
+
+private:
+    void AddPieces();
+    bool IsPreviewShown() const;
+    // A second touch on the selected group soon after the first: true when it turned.
+    bool TurnOnDoubleTap(const JigsawSprite* previous);
+    // Puts a checked save onto the board.
+    void Apply(const SavedBoard& board);
+    // The scene's piece at a saved grid point; null when the board has none there.
+    JigsawSprite* PieceAt(int x, int y);
+    bool IsLeaderInList(const JigsawSprite* piece) const;
+    void RemoveGroup(const JigsawSprite* leader);
+
+    JigsawHelper jigsaw;
+    // A child of the scene, null until first shown.
+    plat::Sprite* preview = nullptr;
+    std::vector<JigsawSpriteProxy> groups;
+    JigsawSprite* selected = nullptr;
+    std::vector<JigsawSprite*> pieces;
+    plat::Point dragStart;
+    std::uint32_t lastTap = 0;
+    bool rotationOn;
+};
+
+}  // namespace Jigsaw
