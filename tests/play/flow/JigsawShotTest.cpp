@@ -3,6 +3,8 @@
 // for a look by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +32,20 @@ constexpr int kPicture = 1;
 constexpr int kNear = 24;
 
 using Game = playtest::FlowGame<Jigsaw::CPlayScene, 0>;
+
+// The closest colour to expected within one pixel of a view point: a turned piece whose
+// width and height differ in parity cannot sit on whole pixels both ways, so it may land
+// half a pixel off its exact place.
+int NearestDistance(const plat::Image& shot, const Point& view, const playtest::Rgb& expected) {
+    int best = 3 * 255;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = int(view.x) + dx, y = int(view.y) + dy;
+            if (x < 0 || y < 0 || x >= shot.getWidth() || y >= shot.getHeight()) continue;
+            best = std::min(best, Distance(At(shot, x, y), expected));
+        }
+    return best;
+}
 
 // The cropped picture pixel under the centre of grid cell (x, y), offset by (dx, dy) cells
 // (y up), for a picture side of pixels.
@@ -124,7 +140,7 @@ TEST_P(JigsawShot, PiecesShowTheirCellsThePreviewCoversAndJoinsLeaveNoGap) {
             continue;
         const Point source =
             PicturePixel(side, float(piece->GetX()) + 0.78f, float(piece->GetY()) + 0.78f);
-        EXPECT_LE(Distance(At(fresh, view), At(pixels, source)), kNear)
+        EXPECT_LE(NearestDistance(fresh, view, At(pixels, source)), kNear)
             << "piece " << piece->GetX() << "," << piece->GetY() << " turned "
             << piece->GetRotation();
         ++checked;
