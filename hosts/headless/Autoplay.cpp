@@ -57,10 +57,17 @@ bool solveTileSwap(HeadlessHost& host, const Mode1::CPlayScene& scene, std::stri
 
 // In AutoplayMode3.cpp: true when the running game is a tile rotation, solved telling how it went.
 bool autoplayTileRotation(HeadlessHost& host, std::string& error, bool& solved);
-// In AutoplayJigsaw.cpp: the same for a jigsaw.
-bool autoplayJigsaw(HeadlessHost& host, std::string& error, bool& solved);
+// In AutoplayJigsaw.cpp: the same for a jigsaw, stopped after joins joins when not 0.
+bool autoplayJigsaw(HeadlessHost& host, std::string& error, bool& solved, int joins);
 
-bool autoplay(HeadlessHost& host, std::string& error) {
+bool autoplay(HeadlessHost& host, std::string& error, int joins) {
+    if (bool solved = false; autoplayJigsaw(host, error, solved, joins)) return solved;
+    // A tile game has no joins to count; stopping it half way would have to mean something else.
+    if (joins > 0) {
+        error = "autoplay: only a jigsaw stops after a number of joins, not '" +
+                host.runningSceneQualifiedName() + "'";
+        return false;
+    }
     plat::Scene* running = plat::Director::instance().getRunningScene();
     if (const auto* tileSwap = dynamic_cast<const Mode1::CPlayScene*>(running)) {
         return solveTileSwap(host, *tileSwap, error);
@@ -68,7 +75,6 @@ bool autoplay(HeadlessHost& host, std::string& error) {
     if (auto* sliding = dynamic_cast<const Mode2::CPlayScene*>(running))
         return solveSlidingTiles(host, *sliding, error);
     if (bool solved = false; autoplayTileRotation(host, error, solved)) return solved;
-    if (bool solved = false; autoplayJigsaw(host, error, solved)) return solved;
     const std::string scene = host.runningSceneName();
     error =
         "autoplay: no solver for the running scene '" + (scene.empty() ? "none" : scene) + "' yet";

@@ -96,20 +96,21 @@ const JigsawSprite& LeaderOf(const JigsawSprite& piece) {
 // the base afterwards all stay reachable.
 class Solver {
 public:
-    Solver(HeadlessHost& playing, const Jigsaw::CPlayScene& game, std::string& why)
-        : host(playing), scene(game), error(why) {}
+    Solver(HeadlessHost& playing, const Jigsaw::CPlayScene& game, std::string& why, int joins)
+        : host(playing), scene(game), error(why), joinLimit(joins) {}
 
     bool Run() {
         if (scene.GetGroups().empty()) return Fail("the jigsaw board has no pieces");
         // Scattered groups fly for half a second; a flying group would not stay where dropped.
         host.stepFrames(kFlightFrames);
+        startGroups = scene.GetGroups().size();
         const JigsawSprite& anchor = *scene.GetPieces().back();
         const std::size_t limit = 6 * scene.GetPieces().size() + 8;
         for (std::size_t step = 0; step < limit; ++step) {
-            if (Won()) return true;
+            if (Won() || Joined()) return true;
             if (!Step(LeaderOf(anchor))) return false;
         }
-        return Won() ||
+        return Won() || Joined() ||
                Fail("the jigsaw is still not solved after " + std::to_string(limit) + " steps");
     }
 
@@ -117,6 +118,12 @@ private:
     bool Won() const {
         return plat::Director::instance().getRunningScene() != &scene ||
                scene.GetGroups().size() <= 1;
+    }
+
+    // Each join leaves one group fewer; a drop that joins several counts each.
+    bool Joined() const {
+        return joinLimit > 0 &&
+               startGroups - scene.GetGroups().size() >= static_cast<std::size_t>(joinLimit);
     }
 
     bool Fail(const std::string& why) {
@@ -269,16 +276,18 @@ private:
     HeadlessHost& host;
     const Jigsaw::CPlayScene& scene;
     std::string& error;
+    const int joinLimit;  // 0: play to the finish
+    std::size_t startGroups = 0;
     int scatters = 0;
 };
 
 }  // namespace
 
-bool autoplayJigsaw(HeadlessHost& host, std::string& error, bool& solved) {
+bool autoplayJigsaw(HeadlessHost& host, std::string& error, bool& solved, int joins) {
     const auto* game =
         dynamic_cast<const Jigsaw::CPlayScene*>(plat::Director::instance().getRunningScene());
     if (!game) return false;
-    solved = Solver(host, *game, error).Run();
+    solved = Solver(host, *game, error, joins).Run();
     return true;
 }
 

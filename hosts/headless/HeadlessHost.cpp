@@ -439,7 +439,9 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     } else if (n == "expect-first-play") {
         return expectFirstPlay(c.args[0], error);
     } else if (n == "autoplay") {
-        return autoplay(*this, error);
+        return autoplay(*this, error, c.numbers.empty() ? 0 : static_cast<int>(c.numbers[0]));
+    } else if (n == "stored-option") {
+        return setStoredRotation(c.args[1] == "on", error);
     } else if (n == "hold-downloads") {
         holdDownloads();
     } else if (n == "release-downloads") {

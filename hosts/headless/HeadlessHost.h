@@ -63,6 +63,9 @@ public:
     //   expect-command TITLE [TEXT]  a host message received so far (any text when omitted)
     //   expect-audio TEXT         an audio event containing TEXT ("effect play click.wav")
     //   autoplay                  solve the running game
+    //   autoplay joins N          a jigsaw only: stop once N joins are made, the game running
+    //   stored-option rotation on|off  the jigsaw's stored piece rotation, saved as the level
+    //                             settings store it; level settings built afterwards show it
     //   hold-downloads            from now on keep the download reports from the game...
     //   release-downloads PERCENT ...then hand it the held progress up to PERCENT, one frame
     //   wait-downloads            ...or hand it everything, stop holding, one frame
@@ -99,6 +102,9 @@ public:
     [[nodiscard]] bool shot(const std::string& path, std::string& error);
     // Checks the game's first-start flag against "yes" or "no".
     [[nodiscard]] bool expectFirstPlay(const std::string& expected, std::string& error) const;
+
+    // Stores the jigsaw's piece-rotation choice and saves it; false when it cannot be saved.
+    [[nodiscard]] bool setStoredRotation(bool on, std::string& error);
 
     // Class name of the running scene without namespaces; empty without one.
     std::string runningSceneName() const;
@@ -153,7 +159,8 @@ private:
 
 // Solves the running game through real touches: the board is read only to choose the drags,
 // which reach the game through the touch dispatcher. Fails, saying why, for a scene it cannot
-// solve or a drag that did not do what it should.
-[[nodiscard]] bool autoplay(HeadlessHost& host, std::string& error);
+// solve or a drag that did not do what it should. With joins above 0 a jigsaw is left running
+// once that many groups have been joined (or sooner when it is won); other games refuse it.
+[[nodiscard]] bool autoplay(HeadlessHost& host, std::string& error, int joins = 0);
 
 }  // namespace headless

@@ -34,6 +34,8 @@ const std::vector<Syntax>& grammar() {
         {"expect-audio", {}, true},
         {"expect-first-play", {Arg::kWord}, false},
         {"autoplay", {}, false},
+        {"autoplay", {Arg::kWord, Arg::kCount}, false},
+        {"stored-option", {Arg::kWord, Arg::kWord}, false},
         {"hold-downloads", {}, false},
         {"release-downloads", {Arg::kCount}, false},
         {"wait-downloads", {}, false},
@@ -55,6 +57,31 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// The words a command allows, once its form is known.
+bool checkWords(const ScriptCommand& cmd, std::string& why) {
+    if (cmd.name == "autoplay" && !cmd.args.empty()) {
+        if (cmd.args[0] != "joins") {
+            why = "autoplay takes 'joins N', not '" + cmd.rest + "'";
+            return false;
+        }
+        if (cmd.numbers[0] < 1) {
+            why = "autoplay joins needs at least 1";
+            return false;
+        }
+    }
+    if (cmd.name == "stored-option") {
+        if (cmd.args[0] != "rotation") {
+            why = "stored-option knows only rotation, not '" + cmd.args[0] + "'";
+            return false;
+        }
+        if (cmd.args[1] != "on" && cmd.args[1] != "off") {
+            why = "stored-option rotation takes on or off, not '" + cmd.args[1] + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& why) {
     std::istringstream words(raw);
     words >> cmd.name;
@@ -64,9 +91,13 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& why) {
     std::istringstream argWords(cmd.rest);
     for (std::string w; argWords >> w;) cmd.args.push_back(w);
 
+    // A command may have more than one form; the one with as many arguments as given wins.
     const Syntax* syntax = nullptr;
+    std::string counts;
     for (const Syntax& s : grammar()) {
-        if (cmd.name == s.name) syntax = &s;
+        if (cmd.name != s.name) continue;
+        counts += (counts.empty() ? "" : " or ") + std::to_string(s.args.size());
+        if (!syntax || s.args.size() == cmd.args.size()) syntax = &s;
     }
     if (!syntax) {
         why = "unknown command '" + cmd.name + "'";
@@ -80,8 +111,8 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& why) {
         return true;
     }
     if (cmd.args.size() != syntax->args.size()) {
-        why = cmd.name + " takes " + std::to_string(syntax->args.size()) + " argument(s), got " +
-              std::to_string(cmd.args.size());
+        why =
+            cmd.name + " takes " + counts + " argument(s), got " + std::to_string(cmd.args.size());
         return false;
     }
     for (std::size_t i = 0; i < syntax->args.size(); ++i) {
@@ -105,7 +136,7 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& why) {
         why = "release-downloads needs a percentage from 0 to 100";
         return false;
     }
-    return true;
+    return checkWords(cmd, why);
 }
 
 }  // namespace

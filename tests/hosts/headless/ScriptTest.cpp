@@ -67,6 +67,13 @@ TEST(ShotScript, BadLinesAreRefusedNamingTheLine) {
         {"release-downloads 101\n", "line 1: release-downloads needs a percentage from 0 to 100"},
         {"release-downloads\n", "line 1: release-downloads takes 1 argument(s), got 0"},
         {"wait-downloads 5\n", "line 1: wait-downloads takes 0 argument(s), got 1"},
+        {"autoplay 4\n", "line 1: autoplay takes 0 or 2 argument(s), got 1"},
+        {"autoplay moves 4\n", "line 1: autoplay takes 'joins N', not 'moves 4'"},
+        {"autoplay joins 0\n", "line 1: autoplay joins needs at least 1"},
+        {"autoplay joins 2.5\n", "line 1: '2.5' is not a whole number from 0 to 10000000"},
+        {"stored-option rotation\n", "line 1: stored-option takes 2 argument(s), got 1"},
+        {"stored-option numbers on\n", "line 1: stored-option knows only rotation, not 'numbers'"},
+        {"stored-option rotation 1\n", "line 1: stored-option rotation takes on or off, not '1'"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> cmds;
@@ -75,6 +82,21 @@ TEST(ShotScript, BadLinesAreRefusedNamingTheLine) {
         EXPECT_EQ(error, c.error) << c.script;
         EXPECT_TRUE(cmds.empty());
     }
+}
+
+TEST(ShotScript, AutoplayTakesAJoinLimitAndStoredOptionAnOnOrOff) {
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(
+        parseScript("autoplay joins 4\nautoplay\nstored-option rotation on\n"
+                    "stored-option rotation off\n",
+                    cmds, error))
+        << error;
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[0].numbers, std::vector<double>{4});
+    EXPECT_TRUE(cmds[1].numbers.empty());
+    EXPECT_EQ(cmds[2].args, (std::vector<std::string>{"rotation", "on"}));
+    EXPECT_EQ(cmds[3].args[1], "off");
 }
 
 TEST(ShotScript, EmptyAndCommentOnlyScriptsHaveNoCommands) {

@@ -184,6 +184,33 @@ TEST(JigsawFlow, LeavingAndComingBackRestoresEveryPieceAndGroup) {
     EXPECT_EQ(scene->GetMoves(), 0);
 }
 
+// "autoplay joins N" leaves the game running once N joins are made; a drop may join a few
+// groups at once, but never the whole picture. Plain autoplay then finishes it.
+class JigsawAutoplayJoins : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(JigsawAutoplayJoins, StopsAfterTheJoinsAndFinishesLater) {
+    const auto [pieces, limit] = GetParam();
+    Game game;
+    game.Start(pieces, 1, 1);
+    Jigsaw::CPlayScene* scene = game.Scene();
+    ASSERT_NE(scene, nullptr);
+    const int groups = pieces * pieces;
+    std::string error;
+    ASSERT_TRUE(game.host.runScript("autoplay joins " + std::to_string(limit) + "\n", error))
+        << error;
+    ASSERT_EQ(game.Scene(), scene);
+    const int joined = groups - int(scene->GetGroups().size());
+    EXPECT_GE(joined, limit);
+    EXPECT_LE(joined, limit + 3);
+    EXPECT_GT(scene->GetGroups().size(), 1u);
+    game.Autoplay();
+    EXPECT_EQ(scene->GetGroups().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, JigsawAutoplayJoins,
+                         ::testing::Values(std::make_tuple(3, 1), std::make_tuple(3, 4),
+                                           std::make_tuple(6, 17)));
+
 // A drop off by some points along the side it shares with its neighbour: 10 still joins.
 class JigsawDropTolerance : public ::testing::TestWithParam<std::tuple<float, int>> {};
 

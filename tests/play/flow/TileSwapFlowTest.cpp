@@ -125,6 +125,26 @@ TEST(TileSwapFlow, AWinWithoutRecordsLoadedSkipsThemAndStillFinishes) {
     EXPECT_EQ(game.host.runningSceneName(), "LevelsStandIn");
 }
 
+// A join limit means nothing to a tile game: it is refused and not a tile moves.
+TEST(TileSwapFlow, AutoplayWithAJoinLimitIsRefused) {
+    Game game;
+    game.Start(3, 1);
+    Mode1::CPlayScene* scene = game.Scene();
+    ASSERT_NE(scene, nullptr);
+    std::vector<int> before;
+    for (int k = 0; k < scene->GetPieceMgr().GetCount(); ++k) {
+        before.push_back(scene->GetPieceMgr().GetCell(k)->id);
+    }
+    std::string error;
+    EXPECT_FALSE(game.host.runScript("autoplay joins 2\n", error));
+    EXPECT_EQ(
+        error,
+        "line 1: autoplay: only a jigsaw stops after a number of joins, not 'Mode1::CPlayScene'");
+    for (int k = 0; k < scene->GetPieceMgr().GetCount(); ++k) {
+        EXPECT_EQ(scene->GetPieceMgr().GetCell(k)->id, before[k]) << k;
+    }
+}
+
 TEST(TileSwapFlow, LeavingAndStartingAgainResumesTheArrangementAndSecondsWithNoMoves) {
     Game game;
     game.Start(4, 5);
