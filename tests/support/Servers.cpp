@@ -151,3 +151,12 @@ Reply get(int port, const std::string& target) {
     }
     return reply;
 }
+
+std::string TestServer::logOnce(const std::function<bool(const std::string&)>& holds) const {
+    std::string text = log();
+    for (int tries = 0; tries < 200 && !holds(text); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = log();
+    }
+    return text;
+}

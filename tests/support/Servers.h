@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     const std::string& base() const { return base_; }
     int port() const { return port_; }
     std::string log() const { return fileText(logPath_); }
+    // The log once holds(log) is true, or as it is after two seconds: nginx writes a
+    // request's line only after its answer went out.
+    std::string logOnce(const std::function<bool(const std::string&)>& holds) const;
     ChildProcess& process() { return process_; }
 
 private:

@@ -250,8 +250,10 @@ TEST(ShopDownloadFlowTest, DownloadsFromNginxAsFromTheCatalogueServer) {
     game.host.stepFrames(1);
     EXPECT_EQ(CardState(ShopCard("Summits")), "downloaded");
     EXPECT_EQ(ShopCard("Summits")->GetInfo().Check(), 2) << "all 16 pictures unpacked";
-    EXPECT_NE(server.log().find("/jigsaw/file.php?name=Summits"), std::string::npos)
-        << server.log();
+    const std::string archive = "/jigsaw/file.php?name=Summits";
+    const std::string log = server.logOnce(
+        [&](const std::string& text) { return text.find(archive) != std::string::npos; });
+    EXPECT_NE(log.find(archive), std::string::npos) << log;
 
     game.host.tap(kClose);
     game.host.stepFrames(1);

@@ -2,6 +2,8 @@
 // tools/catalogue/nginx.conf.in, answers the game's requests as tessarion-catalogue does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RequestTable.h"
 #include "Servers.h"
 #include "ZipFixtures.h"
@@ -20,9 +22,12 @@ TEST(NginxTest, AnswersEveryRequestOfTheTableLikeTheCatalogue) {
         }
     }
     // Every request reached this nginx, none a system-wide one.
-    std::size_t lines = 0;
-    for (char ch : nginx.log()) lines += ch == '\n';
-    EXPECT_EQ(lines, sharedRequests().size());
+    const auto lines = [](const std::string& log) {
+        return std::size_t(std::count(log.begin(), log.end(), '\n'));
+    };
+    const std::size_t count = lines(nginx.logOnce(
+        [&](const std::string& log) { return lines(log) >= sharedRequests().size(); }));
+    EXPECT_EQ(count, sharedRequests().size());
 }
 
 }  // namespace
