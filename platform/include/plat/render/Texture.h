@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,9 +31,12 @@ public:
 
     // Copies image's pixels (RGB or RGBA, 8 bits). False for an empty image.
     [[nodiscard]] bool initWithImage(const Image& image);
-    // Copies width x height pixels, rows top first, bytesPerPixel 3 (RGB) or 4 (RGBA). False,
-    // with a log line, above Image::maxPixels() pixels or when the device refuses the texture.
-    [[nodiscard]] bool initWithData(const void* pixels, int bytesPerPixel, int width, int height);
+    // Copies width x height pixels, rows top first, bytesPerPixel 3 (RGB) or 4 (RGBA), rows
+    // rowBytes apart (0: width * bytesPerPixel, a smaller one is refused), so the top-left part
+    // of a wider buffer can be used. False, with a log line, above Image::maxPixels() pixels or
+    // when the device refuses the texture.
+    [[nodiscard]] bool initWithData(const void* pixels, int bytesPerPixel, int width, int height,
+                                    std::size_t rowBytes = 0);
     // Reads and decodes path (PNG or JPEG) and remembers it for reloading; false, with a log
     // line naming the file and the reason, when it cannot.
     [[nodiscard]] bool initWithFile(const std::string& path);
@@ -53,7 +57,8 @@ public:
     void dropDeviceTexture();
 
 private:
-    bool upload(const unsigned char* rgba, int width, int height);
+    bool upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
+                int height);
 
     SDL_Texture* sdl_ = nullptr;
     unsigned generation_ = 0;
