@@ -88,6 +88,7 @@ bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int
                    std::size_t(width) * 4);
         width_ = width;
         height_ = height;
+        opaque_ = bytesPerPixel == 3;
         path_.clear();  // raw pixels now; initWithFile names the file again
         dropDeviceTexture();
         pending_ = std::move(rgba);
@@ -95,6 +96,7 @@ bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int
     }
     width_ = width;
     height_ = height;
+    opaque_ = bytesPerPixel == 3;
     path_.clear();
     pending_.clear();
     pending_.shrink_to_fit();

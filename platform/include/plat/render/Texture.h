@@ -47,6 +47,8 @@ public:
     int pixelsHigh() const { return height_; }
     // Size in points (equal to pixels).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // True when made from pixels without alpha, so every pixel is fully opaque.
+    bool isOpaque() const { return opaque_; }
     // The file it was loaded from, empty for raw textures.
     const std::string& filePath() const { return path_; }
 
@@ -65,6 +67,7 @@ private:
     unsigned reloadTried_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
     std::string path_;
     std::vector<unsigned char> pending_;
 };
