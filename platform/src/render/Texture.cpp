@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -16,6 +17,28 @@ namespace plat {
 
 namespace {
 
+void rgbRowToRgba(const unsigned char* from, unsigned char* to, int width) {
+    int x = 0;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    // Four pixels at a time from three words: byte by byte this loop alone took longer than
+    // creating the texture.
+    for (; x + 4 <= width; x += 4, from += 12, to += 16) {
+        std::uint32_t in[3];
+        std::memcpy(in, from, sizeof in);
+        const std::uint32_t out[4] = {
+            in[0] | 0xff000000u, (in[0] >> 24) | (in[1] << 8) | 0xff000000u,
+            (in[1] >> 16) | (in[2] << 16) | 0xff000000u, (in[2] >> 8) | 0xff000000u};
+        std::memcpy(to, out, sizeof out);
+    }
+#endif
+    for (; x < width; ++x, from += 3, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 255;
+    }
+}
+
 // Every texture is kept as RGBA32 on the device, the surface format of the
 // offscreen renderer, so the software renderer copies without conversion.
 void copyAsRgba(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
@@ -23,15 +46,8 @@ void copyAsRgba(const unsigned char* pixels, int bytesPerPixel, std::size_t rowB
     for (int y = 0; y < height; ++y, pixels += rowBytes, to += toPitch) {
         if (bytesPerPixel == 4) {
             std::memcpy(to, pixels, std::size_t(width) * 4);
-            continue;
-        }
-        const unsigned char* from = pixels;
-        unsigned char* rgba = to;
-        for (int x = 0; x < width; ++x, from += 3, rgba += 4) {
-            rgba[0] = from[0];
-            rgba[1] = from[1];
-            rgba[2] = from[2];
-            rgba[3] = 255;
+        } else {
+            rgbRowToRgba(pixels, to, width);
         }
     }
 }

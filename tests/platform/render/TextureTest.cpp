@@ -5,6 +5,8 @@
 #include "FileBytes.h"
 #include "GraphFixture.h"
 #include "LogCapture.h"
+#include "plat/graph/Scene.h"
+#include "plat/graph/Sprite.h"
 #include "plat/media/Image.h"
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
@@ -64,4 +66,43 @@ TEST_F(TextureTest, RawPixelsOverThePixelLimitAreRefused) {
     // The refused pixels left the texture as it was.
     EXPECT_EQ(texture->pixelsWide(), 64);
     plat::Image::setMaxPixels(saved);
+}
+
+// RGB rows are widened to RGBA several pixels at a time; widths around that step and rows
+// with bytes to spare at their end must still give every pixel its own colour.
+TEST_F(TextureTest, RgbRowsOfAnyWidthAndSpacingArriveExactly) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    struct Case {
+        int width;
+        std::size_t spare;  // bytes after each row
+    } cases[] = {{1, 0}, {3, 0}, {4, 0}, {5, 2}, {8, 0}, {9, 7}, {13, 1}};
+    const int height = 3;
+    auto colour = [](int x, int y, int c) { return (unsigned char)(x * 19 + y * 71 + c * 101); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::size_t rowBytes = std::size_t(c.width) * 3 + c.spare;
+        std::vector<unsigned char> rgb(rowBytes * height, 0xee);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int ch = 0; ch < 3; ++ch) rgb[y * rowBytes + x * 3 + ch] = colour(x, y, ch);
+        plat::RefPtr<plat::Texture> texture(plat::Texture::create());
+        ASSERT_TRUE(texture->initWithData(rgb.data(), 3, c.width, height, rowBytes));
+        EXPECT_TRUE(texture->isOpaque());
+        scene->removeAllChildren();
+        plat::Sprite* sprite = plat::Sprite::createWithTexture(texture.get());
+        sprite->setAnchorPoint(plat::Point(0, 1));
+        sprite->setPosition(10, 470);  // top left at surface pixel (10, 10)
+        scene->addChild(sprite);
+        frame();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const Pixel want{colour(x, y, 0), colour(x, y, 1), colour(x, y, 2), 255};
+                ASSERT_TRUE(near(pixel(10 + x, 10 + y), want, 0)) << x << ", " << y;
+            }
+        }
+    }
+    const unsigned char pixel[3] = {1, 2, 3};
+    plat::RefPtr<plat::Texture> texture(plat::Texture::create());
+    EXPECT_FALSE(texture->initWithData(pixel, 3, 1, 1, 2)) << "rows shorter than their pixels";
 }
