@@ -177,7 +177,7 @@ unsigned char* CImagePackage::at(int x, int y) {
 }
 
 bool CImagePackage::fillTexture(plat::Texture& target) {
-    return target.initWithData(pixels.get(), 3, usedWidth(), usedHeight(), std::size_t(width) * 3);
+    return target.initStreaming(pixels.get(), 3, usedWidth(), usedHeight(), std::size_t(width) * 3);
 }
 
 plat::Sprite* CImagePackage::CreateSprite(const char* name) {

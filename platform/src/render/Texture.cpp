@@ -81,6 +81,16 @@ bool Texture::initWithImage(const Image& image) {
 
 bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int height,
                            std::size_t rowBytes) {
+    return init(pixels, bytesPerPixel, width, height, rowBytes, false);
+}
+
+bool Texture::initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
+                            std::size_t rowBytes) {
+    return init(pixels, bytesPerPixel, width, height, rowBytes, true);
+}
+
+bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
+                   std::size_t rowBytes, bool streaming) {
     if (!pixels || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
     if (rowBytes == 0) rowBytes = std::size_t(width) * std::size_t(bytesPerPixel);
@@ -104,7 +114,7 @@ bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int
                    std::size_t(width) * 4);
         width_ = width;
         height_ = height;
-        opaque_ = bytesPerPixel == 3;
+        streaming_ = streaming;
         path_.clear();  // raw pixels now; initWithFile names the file again
         dropDeviceTexture();
         pending_ = std::move(rgba);
@@ -112,7 +122,7 @@ bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int
     }
     width_ = width;
     height_ = height;
-    opaque_ = bytesPerPixel == 3;
+    streaming_ = streaming;
     path_.clear();
     pending_.clear();
     pending_.shrink_to_fit();
@@ -123,17 +133,15 @@ bool Texture::upload(const unsigned char* pixels, int bytesPerPixel, std::size_t
                      int width, int height) {
     SDL_Renderer* renderer = RenderDevice::renderer();
     if (!renderer) return false;
-    int w = 0, h = 0;
-    // Same object and size: refilled in place so sprites keep their texture.
+    const int access = streaming_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    int a = 0, w = 0, h = 0;
+    // Same object, kind and size: refilled in place so sprites keep their texture.
     const bool reuse = sdl_ && generation_ == RenderDevice::generation() &&
-                       SDL_QueryTexture(sdl_, nullptr, nullptr, &w, &h) == 0 && w == width &&
-                       h == height;
+                       SDL_QueryTexture(sdl_, nullptr, &a, &w, &h) == 0 && a == access &&
+                       w == width && h == height;
     if (!reuse) {
         dropDeviceTexture();
-        // Streaming, so the pixels are converted straight into the device's copy instead of
-        // into a buffer of our own that is then copied again.
-        sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
+        sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
         if (!sdl_) {
             Host::log("texture", "cannot make a %d x %d device texture: %s", width, height,
                       SDL_GetError());
@@ -144,18 +152,33 @@ bool Texture::upload(const unsigned char* pixels, int bytesPerPixel, std::size_t
         SDL_SetTextureScaleMode(
             sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(sdl_, nullptr, &target, &pitch) != 0) {
-        Host::log("texture", "cannot fill a %d x %d device texture: %s", width, height,
-                  SDL_GetError());
-        dropDeviceTexture();
+    if (fill(pixels, bytesPerPixel, rowBytes, width, height)) return true;
+    Host::log("texture", "cannot fill a %d x %d device texture: %s", width, height, SDL_GetError());
+    dropDeviceTexture();
+    return false;
+}
+
+bool Texture::fill(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
+                   int height) {
+    if (streaming_) {
+        void* target = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(sdl_, nullptr, &target, &pitch) != 0) return false;
+        copyAsRgba(pixels, bytesPerPixel, rowBytes, width, height,
+                   static_cast<unsigned char*>(target), std::size_t(pitch));
+        SDL_UnlockTexture(sdl_);
+        return true;
+    }
+    if (bytesPerPixel == 4) return SDL_UpdateTexture(sdl_, nullptr, pixels, int(rowBytes)) == 0;
+    std::vector<unsigned char> rgba;
+    try {
+        rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    } catch (const std::bad_alloc&) {
+        SDL_SetError("out of memory");
         return false;
     }
-    copyAsRgba(pixels, bytesPerPixel, rowBytes, width, height, static_cast<unsigned char*>(target),
-               std::size_t(pitch));
-    SDL_UnlockTexture(sdl_);
-    return true;
+    copyAsRgba(pixels, 3, rowBytes, width, height, rgba.data(), std::size_t(width) * 4);
+    return SDL_UpdateTexture(sdl_, nullptr, rgba.data(), width * 4) == 0;
 }
 
 bool Texture::initWithFile(const std::string& path) {

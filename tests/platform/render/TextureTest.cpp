@@ -86,19 +86,23 @@ TEST_F(TextureTest, RgbRowsOfAnyWidthAndSpacingArriveExactly) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < c.width; ++x)
                 for (int ch = 0; ch < 3; ++ch) rgb[y * rowBytes + x * 3 + ch] = colour(x, y, ch);
-        plat::RefPtr<plat::Texture> texture(plat::Texture::create());
-        ASSERT_TRUE(texture->initWithData(rgb.data(), 3, c.width, height, rowBytes));
-        EXPECT_TRUE(texture->isOpaque());
-        scene->removeAllChildren();
-        plat::Sprite* sprite = plat::Sprite::createWithTexture(texture.get());
-        sprite->setAnchorPoint(plat::Point(0, 1));
-        sprite->setPosition(10, 470);  // top left at surface pixel (10, 10)
-        scene->addChild(sprite);
-        frame();
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < c.width; ++x) {
-                const Pixel want{colour(x, y, 0), colour(x, y, 1), colour(x, y, 2), 255};
-                ASSERT_TRUE(near(pixel(10 + x, 10 + y), want, 0)) << x << ", " << y;
+        for (bool streaming : {false, true}) {
+            SCOPED_TRACE(streaming ? "streaming" : "static");
+            plat::RefPtr<plat::Texture> texture(plat::Texture::create());
+            ASSERT_TRUE(streaming
+                            ? texture->initStreaming(rgb.data(), 3, c.width, height, rowBytes)
+                            : texture->initWithData(rgb.data(), 3, c.width, height, rowBytes));
+            scene->removeAllChildren();
+            plat::Sprite* sprite = plat::Sprite::createWithTexture(texture.get());
+            sprite->setAnchorPoint(plat::Point(0, 1));
+            sprite->setPosition(10, 470);  // top left at surface pixel (10, 10)
+            scene->addChild(sprite);
+            frame();
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const Pixel want{colour(x, y, 0), colour(x, y, 1), colour(x, y, 2), 255};
+                    ASSERT_TRUE(near(pixel(10 + x, 10 + y), want, 0)) << x << ", " << y;
+                }
             }
         }
     }

@@ -37,6 +37,12 @@ public:
     // when the device refuses the texture.
     [[nodiscard]] bool initWithData(const void* pixels, int bytesPerPixel, int width, int height,
                                     std::size_t rowBytes = 0);
+    // As initWithData, but the rows are converted straight into the device's own copy, with no
+    // buffer in between. For pictures made often and drawn scaled or for a short while, such
+    // as atlases: the software renderer does not run-length code these, so a picture drawn
+    // unscaled for long with transparent parts is better made with initWithData.
+    [[nodiscard]] bool initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
+                                     std::size_t rowBytes = 0);
     // Reads and decodes path (PNG or JPEG) and remembers it for reloading; false, with a log
     // line naming the file and the reason, when it cannot.
     [[nodiscard]] bool initWithFile(const std::string& path);
@@ -47,8 +53,6 @@ public:
     int pixelsHigh() const { return height_; }
     // Size in points (equal to pixels).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    // True when made from pixels without alpha, so every pixel is fully opaque.
-    bool isOpaque() const { return opaque_; }
     // The file it was loaded from, empty for raw textures.
     const std::string& filePath() const { return path_; }
 
@@ -59,15 +63,20 @@ public:
     void dropDeviceTexture();
 
 private:
+    bool init(const void* pixels, int bytesPerPixel, int width, int height, std::size_t rowBytes,
+              bool streaming);
     bool upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
                 int height);
+    // Copies the pixels into the device texture of the same size; false sets SDL's error.
+    bool fill(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
+              int height);
 
     SDL_Texture* sdl_ = nullptr;
     unsigned generation_ = 0;
     unsigned reloadTried_ = 0;
     int width_ = 0;
     int height_ = 0;
-    bool opaque_ = false;
+    bool streaming_ = false;
     std::string path_;
     std::vector<unsigned char> pending_;
 };
