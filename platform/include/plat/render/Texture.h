@@ -53,6 +53,9 @@ public:
     int pixelsHigh() const { return height_; }
     // Size in points (equal to pixels).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // True for a streaming texture made from pixels without alpha: every pixel is opaque and
+    // the texture is not run-length coded, so it may be copied instead of blended.
+    bool isOpaque() const { return opaque_; }
     // The file it was loaded from, empty for raw textures.
     const std::string& filePath() const { return path_; }
 
@@ -77,6 +80,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool streaming_ = false;
+    bool opaque_ = false;
     std::string path_;
     std::vector<unsigned char> pending_;
 };
