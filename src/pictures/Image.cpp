@@ -37,11 +37,11 @@ CImage::CImage() { CGData::Instance()->Join(this); }
 
 CImage::~CImage() { CGData::Instance()->Leave(this); }
 
-bool CImage::Load(const char* name, int format, int width, int height) {
+bool CImage::ReadBytes(const char* name, std::vector<unsigned char>& bytes, std::string& path) {
     const std::string base = name ? name : "";
     const std::string protectedPath = resolve(base + ".cpt");
-    std::string path = protectedPath;
-    std::vector<unsigned char> bytes = plat::FileUtils::getFileData(path);
+    path = protectedPath;
+    bytes = plat::FileUtils::getFileData(path);
     const bool isProtected = !bytes.empty();
     if (!isProtected) {
         path = resolve(base);
@@ -49,10 +49,15 @@ bool CImage::Load(const char* name, int format, int width, int height) {
     }
     if (bytes.empty()) {
         plat::Host::log("pictures", "cannot read %s or %s", protectedPath.c_str(), path.c_str());
-        clear();
         return false;
     }
-    if (isProtected && !openPicture(bytes, path)) {
+    return !isProtected || openPicture(bytes, path);
+}
+
+bool CImage::Load(const char* name, int format, int width, int height) {
+    std::vector<unsigned char> bytes;
+    std::string path;
+    if (!ReadBytes(name, bytes, path)) {
         clear();
         return false;
     }

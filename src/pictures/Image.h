@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "plat/core/Geometry.h"
 #include "plat/core/Ref.h"
 #include "plat/media/Image.h"
@@ -26,6 +29,9 @@ public:
     // kJpegToRgba (0 = none). False, with the object left without pixels, when neither form
     // can be read, the protected one does not decipher or the decoder refuses the data.
     bool Load(const char* name, int format = kJpeg, int width = 0, int height = 0);
+    // The file bytes of picture `name` as Load reads them (deciphered when protected), and the
+    // path they came from. False, with a log line, when there is no picture to read.
+    static bool ReadBytes(const char* name, std::vector<unsigned char>& bytes, std::string& path);
 
     // The texture of the pixels, made on the first call; owned by this picture. Null when it
     // cannot be made (the next call tries again).

@@ -14,8 +14,6 @@ namespace plat {
 class Texture;
 }
 
-class CImage;
-
 // One atlas of RGB pixels filled shelf by shelf, left to right, and turned into one texture
 // only when a sprite is asked for. Coordinates are pixels from the top-left corner.
 class CImagePackage : public ImagePackageInterface, public CGDataCallBack {
@@ -47,13 +45,17 @@ public:
     const unsigned char* GetPixels() const { return pixels.get(); }
 
 private:
+    class Placer;
+
     bool add(const char* name, int factor);
     // Picks the place of a w x h picture, moving to a new shelf when needed; false sets status.
     bool place(int w, int h);
-    void copyRows(const CImage& picture, int w, int h);
-    void copyReduced(const CImage& picture, int factor, int w, int h);
-    // The rows the texture is made of: down to the bottom of the lowest shelf.
+    // Where atlas row y starts at column x.
+    unsigned char* at(int x, int y);
+    // The part the texture is made of: right to the widest shelf, down to the lowest.
+    int usedWidth() const;
     int usedHeight() const;
+    bool fillTexture(plat::Texture& target);
 
     int status = kNone;
     int width;
@@ -61,6 +63,7 @@ private:
     int cursorX = 0;
     int shelfTop = 0;
     int shelfHeight = 0;
+    int rightmost = 0;
     // Left uninitialised: only packed pictures are ever read, and pages no picture reaches
     // are never touched.
     std::unique_ptr<unsigned char[]> pixels;

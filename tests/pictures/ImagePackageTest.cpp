@@ -7,11 +7,13 @@
 
 #include "GraphFixture.h"
 #include "ImageFixtures.h"
+#include "LogCapture.h"
 #include "pictures/Image.h"
 #include "pictures/ImagePackages.h"
 #include "plat/graph/Scene.h"
 #include "plat/graph/Sprite.h"
 #include "plat/render/RenderDevice.h"
+#include "plat/render/Texture.h"
 #include "plat/system/FileUtils.h"
 
 using namespace graphtest;
@@ -222,6 +224,48 @@ TEST_F(ImagePackageTest, APictureTallerThanTheRoomLeftOpensASecondAtlas) {
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_TRUE(rectIs(*list.GetPackage(0), second, 0, 100, 40, 100));
     EXPECT_TRUE(rectIs(*list.GetPackage(1), tall, 0, 0, 40, 200));
+}
+
+// Pictures are decoded straight into the atlas, so a file that breaks off halfway is found
+// only after its place was chosen, here on a new shelf; that shelf must not stay open.
+TEST_F(ImagePackageTest, APictureThatBreaksOffHalfwayIsRefusedAndLeavesTheShelvesAsTheyWere) {
+    const std::string first = jpeg("first.jpg", 60, 20, {9, 9, 9});
+    std::vector<unsigned char> bytes = fixtures::makeJpeg(60, 30, [](int x, int y) {
+        return fixtures::Rgb{(unsigned char)(x * 9), (unsigned char)(y * 5),
+                             (unsigned char)(x ^ y)};
+    });
+    bytes.resize(bytes.size() * 2 / 3);
+    const std::string broken = files.write("broken.jpg", bytes);
+    const std::string small = jpeg("small.jpg", 30, 10, {9, 9, 9});
+    for (int factor : {1, 2}) {
+        SCOPED_TRACE(factor);
+        CImagePackage atlas(100, 100);
+        ASSERT_TRUE(atlas.AddJpg(first.c_str()));
+        {
+            LogCapture log;
+            EXPECT_FALSE(atlas.AddJpg(broken.c_str(), factor));
+            EXPECT_TRUE(log.isOneLine("image", {broken})) << log.all();
+        }
+        EXPECT_EQ(atlas.GetStatus(), CImagePackage::kRefused);
+        EXPECT_FALSE(atlas.IsExist(broken.c_str()));
+        ASSERT_TRUE(atlas.AddJpg(small.c_str()));
+        EXPECT_TRUE(rectIs(atlas, small, 60, 0, 30, 10)) << "still on the first shelf";
+    }
+}
+
+// The texture covers only what was packed: right to the widest shelf, down to the lowest.
+TEST_F(ImagePackageTest, TheTextureStopsAtThePackedPictures) {
+    const std::string a = jpeg("a.jpg", 50, 20, {1, 2, 3});
+    const std::string b = jpeg("b.jpg", 30, 40, {1, 2, 3});
+    const std::string c = jpeg("c.jpg", 70, 10, {1, 2, 3});
+    CImagePackage atlas(128, 128);
+    ASSERT_TRUE(atlas.AddJpg(a.c_str()));
+    ASSERT_TRUE(atlas.AddJpg(b.c_str()));
+    ASSERT_TRUE(atlas.AddJpg(c.c_str()));  // 80 + 70 > 128: a second shelf at y = 40
+    plat::Sprite* sprite = atlas.CreateSprite(c.c_str());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture()->pixelsWide(), 80);
+    EXPECT_EQ(sprite->getTexture()->pixelsHigh(), 50);
 }
 
 TEST_F(ImagePackageTest, ResetEmptiesTheAtlas) {

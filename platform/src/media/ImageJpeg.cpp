@@ -8,18 +8,20 @@
 
 #include "media/ImageCodec.h"
 #include "media/PictureSize.h"
+#include "plat/media/JpegRows.h"
+#include "plat/system/Host.h"
 
 namespace plat::codec {
 namespace {
 
-struct JpegError {
+struct JpegErrorState {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void fail(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    auto* err = reinterpret_cast<JpegErrorState*>(cinfo->err);
     err->mgr.format_message(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
@@ -33,7 +35,7 @@ void onJpegMessage(j_common_ptr cinfo, int level) {
 }
 
 // Everything with a destructor lives in the caller's frame, so longjmp skips none.
-bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* data,
+bool decode(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned char* data,
             std::size_t length, bool rgba, int maxWidth, int maxHeight, Decoded& out,
             std::vector<unsigned char>& scratch, std::string& why) {
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -107,6 +109,56 @@ bool decode(jpeg_decompress_struct& cinfo, JpegError& err, const unsigned char* 
     return true;
 }
 
+// As decode, for decodeJpegRows; `refused` tells a refusal by the sink from bad data.
+bool decodeRows(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned char* data,
+                std::size_t length, JpegRowSink& sink, bool& refused, std::string& why) {
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = onJpegError;
+    err.mgr.emit_message = onJpegMessage;
+    if (setjmp(err.jump)) {
+        why = err.message;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        why = "no JPEG picture";
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (!pictureSizeAllowed(cinfo.image_width, cinfo.image_height, why)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 3) {
+        why = "unsupported colour space";
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const int height = static_cast<int>(cinfo.output_height);
+    if (!sink.begin(static_cast<int>(cinfo.output_width), height)) {
+        refused = true;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    while (static_cast<int>(cinfo.output_scanline) < height) {
+        const int y = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW row = sink.row(y);
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            why = "rows missing";
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+        sink.rowDone(y);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
 }  // namespace
 
 bool decodeJpeg(const unsigned char* data, std::size_t length, bool rgba, int maxWidth,
@@ -116,7 +168,7 @@ bool decodeJpeg(const unsigned char* data, std::size_t length, bool rgba, int ma
         return false;
     }
     jpeg_decompress_struct cinfo;
-    JpegError err;
+    JpegErrorState err;
     std::vector<unsigned char> scratch;
     if (decode(cinfo, err, data, length, rgba, maxWidth, maxHeight, out, scratch, why)) return true;
     out = Decoded();
@@ -124,3 +176,22 @@ bool decodeJpeg(const unsigned char* data, std::size_t length, bool rgba, int ma
 }
 
 }  // namespace plat::codec
+
+namespace plat {
+
+bool decodeJpegRows(const void* data, std::size_t length, JpegRowSink& sink,
+                    const std::string& source) {
+    std::string why = "no data";
+    bool refused = false;
+    if (data && length > 0) {
+        jpeg_decompress_struct cinfo;
+        codec::JpegErrorState err;
+        if (codec::decodeRows(cinfo, err, static_cast<const unsigned char*>(data), length, sink,
+                              refused, why))
+            return true;
+    }
+    if (!refused) Host::log("image", "cannot decode %s: %s", source.c_str(), why.c_str());
+    return false;
+}
+
+}  // namespace plat

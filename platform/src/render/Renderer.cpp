@@ -75,8 +75,13 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, c
     if (alpha == 0) return;
     SDL_Texture* sdl = texture.deviceTexture();
     if (!sdl) return;
-    const Quad q{
-        sdl, source, rotated, quad, toPixels_ * world, Color4B(tint.r, tint.g, tint.b, alpha)};
+    const Quad q{sdl,
+                 source,
+                 rotated,
+                 quad,
+                 toPixels_ * world,
+                 Color4B(tint.r, tint.g, tint.b, alpha),
+                 texture.isOpaque()};
     // Perpendicular axes are a rotation of a scaled (maybe mirrored) rectangle, which
     // SDL copies directly; only a skew needs geometry.
     const AffineTransform& m = q.transform;
@@ -120,6 +125,10 @@ void Renderer::copyRectangle(const Quad& q, float su, float sv) {
         angle = quarter;
         dst = std::fmod(std::fabs(quarter), 180) == 90 ? snappedAcross(dst) : snapped(dst);
     }
+    // Blending an opaque picture drawn at full opacity gives its own pixels; copying them is
+    // much cheaper for the software renderer.
+    SDL_SetTextureBlendMode(
+        q.texture, q.opaque && q.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(q.texture, q.colour.a);
     SDL_SetTextureColorMod(q.texture, q.colour.r, q.colour.g, q.colour.b);
     SDL_RenderCopyExF(renderer_, q.texture, &src, &dst, angle, nullptr, flip);
@@ -155,6 +164,7 @@ void Renderer::drawGeometry(const Quad& q) {
     }
     // Vertex colours carry tint and opacity here; keep the texture's own modulation
     // neutral so they are not applied twice.
+    SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(q.texture, 255);
     SDL_SetTextureColorMod(q.texture, 255, 255, 255);
     static const int indices[6] = {0, 1, 2, 2, 1, 3};

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -16,23 +17,39 @@ namespace plat {
 
 namespace {
 
+void rgbRowToRgba(const unsigned char* from, unsigned char* to, int width) {
+    int x = 0;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    // Four pixels at a time from three words: byte by byte this loop alone took longer than
+    // creating the texture.
+    for (; x + 4 <= width; x += 4, from += 12, to += 16) {
+        std::uint32_t in[3];
+        std::memcpy(in, from, sizeof in);
+        const std::uint32_t out[4] = {
+            in[0] | 0xff000000u, (in[0] >> 24) | (in[1] << 8) | 0xff000000u,
+            (in[1] >> 16) | (in[2] << 16) | 0xff000000u, (in[2] >> 8) | 0xff000000u};
+        std::memcpy(to, out, sizeof out);
+    }
+#endif
+    for (; x < width; ++x, from += 3, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 255;
+    }
+}
+
 // Every texture is kept as RGBA32 on the device, the surface format of the
 // offscreen renderer, so the software renderer copies without conversion.
-std::vector<unsigned char> toRgba(const unsigned char* pixels, int bytesPerPixel, int width,
-                                  int height) {
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    std::vector<unsigned char> rgba(count * 4);
-    if (bytesPerPixel == 4) {
-        std::memcpy(rgba.data(), pixels, rgba.size());
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            rgba[i * 4 + 0] = pixels[i * 3 + 0];
-            rgba[i * 4 + 1] = pixels[i * 3 + 1];
-            rgba[i * 4 + 2] = pixels[i * 3 + 2];
-            rgba[i * 4 + 3] = 255;
+void copyAsRgba(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
+                int height, unsigned char* to, std::size_t toPitch) {
+    for (int y = 0; y < height; ++y, pixels += rowBytes, to += toPitch) {
+        if (bytesPerPixel == 4) {
+            std::memcpy(to, pixels, std::size_t(width) * 4);
+        } else {
+            rgbRowToRgba(pixels, to, width);
         }
     }
-    return rgba;
 }
 
 int formatOf(const std::vector<unsigned char>& data) {
@@ -62,67 +79,108 @@ bool Texture::initWithImage(const Image& image) {
     return initWithData(data, image.bytesPerPixel(), image.getWidth(), image.getHeight());
 }
 
-bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int height) {
+bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int height,
+                           std::size_t rowBytes) {
+    return init(pixels, bytesPerPixel, width, height, rowBytes, false);
+}
+
+bool Texture::initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
+                            std::size_t rowBytes) {
+    return init(pixels, bytesPerPixel, width, height, rowBytes, true);
+}
+
+bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
+                   std::size_t rowBytes, bool streaming) {
     if (!pixels || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
+    if (rowBytes == 0) rowBytes = std::size_t(width) * std::size_t(bytesPerPixel);
+    if (rowBytes < std::size_t(width) * std::size_t(bytesPerPixel)) return false;
     std::string why;
     if (!pictureSizeAllowed(width, height, why)) {
         Host::log("texture", "cannot make a texture of %s", why.c_str());
         return false;
     }
     const auto* bytes = static_cast<const unsigned char*>(pixels);
-    // RGBA pixels go to a running device as they are; only the others need a converted copy.
-    const bool direct = bytesPerPixel == 4 && RenderDevice::hasDevice();
-    std::vector<unsigned char> rgba;
-    try {
-        if (!direct) rgba = toRgba(bytes, bytesPerPixel, width, height);
-    } catch (const std::bad_alloc&) {
-        Host::log("texture", "cannot make a %d x %d texture: out of memory", width, height);
-        return false;
-    }
-    width_ = width;
-    height_ = height;
-    path_.clear();  // raw pixels now; initWithFile names the file again
     if (!RenderDevice::hasDevice()) {
-        // Uploaded on first use, once a device exists.
+        // Kept until first use, once a device exists.
+        std::vector<unsigned char> rgba;
+        try {
+            rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+        } catch (const std::bad_alloc&) {
+            Host::log("texture", "cannot make a %d x %d texture: out of memory", width, height);
+            return false;
+        }
+        copyAsRgba(bytes, bytesPerPixel, rowBytes, width, height, rgba.data(),
+                   std::size_t(width) * 4);
+        width_ = width;
+        height_ = height;
+        streaming_ = streaming;
+        opaque_ = streaming && bytesPerPixel == 3;
+        path_.clear();  // raw pixels now; initWithFile names the file again
         dropDeviceTexture();
         pending_ = std::move(rgba);
         return true;
     }
+    width_ = width;
+    height_ = height;
+    streaming_ = streaming;
+    opaque_ = streaming && bytesPerPixel == 3;
+    path_.clear();
     pending_.clear();
     pending_.shrink_to_fit();
-    return upload(direct ? bytes : rgba.data(), width, height);
+    return upload(bytes, bytesPerPixel, rowBytes, width, height);
 }
 
-bool Texture::upload(const unsigned char* rgba, int width, int height) {
+bool Texture::upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes,
+                     int width, int height) {
     SDL_Renderer* renderer = RenderDevice::renderer();
     if (!renderer) return false;
-    if (sdl_ && generation_ == RenderDevice::generation()) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(sdl_, nullptr, nullptr, &w, &h);
-        // Same object and size: update in place so sprites keep their texture.
-        if (w == width && h == height)
-            return SDL_UpdateTexture(sdl_, nullptr, rgba, width * 4) == 0;
-    }
-    dropDeviceTexture();
-    sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width,
-                             height);
-    if (!sdl_) {
-        Host::log("texture", "cannot make a %d x %d device texture: %s", width, height,
-                  SDL_GetError());
-        return false;
-    }
-    generation_ = RenderDevice::generation();
-    SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(
-        sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (SDL_UpdateTexture(sdl_, nullptr, rgba, width * 4) != 0) {
-        Host::log("texture", "cannot fill a %d x %d device texture: %s", width, height,
-                  SDL_GetError());
+    const int access = streaming_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    int a = 0, w = 0, h = 0;
+    // Same object, kind and size: refilled in place so sprites keep their texture.
+    const bool reuse = sdl_ && generation_ == RenderDevice::generation() &&
+                       SDL_QueryTexture(sdl_, nullptr, &a, &w, &h) == 0 && a == access &&
+                       w == width && h == height;
+    if (!reuse) {
         dropDeviceTexture();
+        sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
+        if (!sdl_) {
+            Host::log("texture", "cannot make a %d x %d device texture: %s", width, height,
+                      SDL_GetError());
+            return false;
+        }
+        generation_ = RenderDevice::generation();
+        SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(
+            sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    if (fill(pixels, bytesPerPixel, rowBytes, width, height)) return true;
+    Host::log("texture", "cannot fill a %d x %d device texture: %s", width, height, SDL_GetError());
+    dropDeviceTexture();
+    return false;
+}
+
+bool Texture::fill(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
+                   int height) {
+    if (streaming_) {
+        void* target = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(sdl_, nullptr, &target, &pitch) != 0) return false;
+        copyAsRgba(pixels, bytesPerPixel, rowBytes, width, height,
+                   static_cast<unsigned char*>(target), std::size_t(pitch));
+        SDL_UnlockTexture(sdl_);
+        return true;
+    }
+    if (bytesPerPixel == 4) return SDL_UpdateTexture(sdl_, nullptr, pixels, int(rowBytes)) == 0;
+    std::vector<unsigned char> rgba;
+    try {
+        rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    } catch (const std::bad_alloc&) {
+        SDL_SetError("out of memory");
         return false;
     }
-    return true;
+    copyAsRgba(pixels, 3, rowBytes, width, height, rgba.data(), std::size_t(width) * 4);
+    return SDL_UpdateTexture(sdl_, nullptr, rgba.data(), width * 4) == 0;
 }
 
 bool Texture::initWithFile(const std::string& path) {
@@ -156,7 +214,7 @@ SDL_Texture* Texture::deviceTexture() {
     if (!pending_.empty()) {
         std::vector<unsigned char> rgba = std::move(pending_);
         pending_.clear();
-        upload(rgba.data(), width_, height_);
+        upload(rgba.data(), 4, std::size_t(width_) * 4, width_, height_);
         return sdl_;
     }
     // A file texture reloads itself, but only once per device so a missing file

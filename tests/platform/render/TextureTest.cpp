@@ -5,6 +5,8 @@
 #include "FileBytes.h"
 #include "GraphFixture.h"
 #include "LogCapture.h"
+#include "plat/graph/Scene.h"
+#include "plat/graph/Sprite.h"
 #include "plat/media/Image.h"
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
@@ -64,4 +66,74 @@ TEST_F(TextureTest, RawPixelsOverThePixelLimitAreRefused) {
     // The refused pixels left the texture as it was.
     EXPECT_EQ(texture->pixelsWide(), 64);
     plat::Image::setMaxPixels(saved);
+}
+
+// RGB rows are widened to RGBA several pixels at a time; widths around that step and rows
+// with bytes to spare at their end must still give every pixel its own colour.
+TEST_F(TextureTest, RgbRowsOfAnyWidthAndSpacingArriveExactly) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    struct Case {
+        int width;
+        std::size_t spare;  // bytes after each row
+    } cases[] = {{1, 0}, {3, 0}, {4, 0}, {5, 2}, {8, 0}, {9, 7}, {13, 1}};
+    const int height = 3;
+    auto colour = [](int x, int y, int c) { return (unsigned char)(x * 19 + y * 71 + c * 101); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::size_t rowBytes = std::size_t(c.width) * 3 + c.spare;
+        std::vector<unsigned char> rgb(rowBytes * height, 0xee);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int ch = 0; ch < 3; ++ch) rgb[y * rowBytes + x * 3 + ch] = colour(x, y, ch);
+        for (bool streaming : {false, true}) {
+            SCOPED_TRACE(streaming ? "streaming" : "static");
+            plat::RefPtr<plat::Texture> texture(plat::Texture::create());
+            ASSERT_TRUE(streaming
+                            ? texture->initStreaming(rgb.data(), 3, c.width, height, rowBytes)
+                            : texture->initWithData(rgb.data(), 3, c.width, height, rowBytes));
+            scene->removeAllChildren();
+            plat::Sprite* sprite = plat::Sprite::createWithTexture(texture.get());
+            sprite->setAnchorPoint(plat::Point(0, 1));
+            sprite->setPosition(10, 470);  // top left at surface pixel (10, 10)
+            scene->addChild(sprite);
+            frame();
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const Pixel want{colour(x, y, 0), colour(x, y, 1), colour(x, y, 2), 255};
+                    ASSERT_TRUE(near(pixel(10 + x, 10 + y), want, 0)) << x << ", " << y;
+                }
+            }
+        }
+    }
+    const unsigned char pixel[3] = {1, 2, 3};
+    plat::RefPtr<plat::Texture> texture(plat::Texture::create());
+    EXPECT_FALSE(texture->initWithData(pixel, 3, 1, 1, 2)) << "rows shorter than their pixels";
+}
+
+// An opaque streaming texture is copied rather than blended, but only at full opacity: a
+// faded one must still show what lies beneath.
+TEST_F(TextureTest, AnOpaqueStreamingTextureStillBlendsWhenFaded) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    const std::vector<unsigned char> white(8 * 8 * 4, 255);
+    std::vector<unsigned char> red(8 * 8 * 3, 0);
+    for (std::size_t i = 0; i < red.size(); i += 3) red[i] = 255;
+    plat::RefPtr<plat::Texture> under(plat::Texture::create());
+    plat::RefPtr<plat::Texture> over(plat::Texture::create());
+    ASSERT_TRUE(under->initWithData(white.data(), 4, 8, 8));
+    ASSERT_TRUE(over->initStreaming(red.data(), 3, 8, 8));
+    EXPECT_TRUE(over->isOpaque());
+    EXPECT_FALSE(under->isOpaque());
+    plat::Sprite* back = plat::Sprite::createWithTexture(under.get());
+    plat::Sprite* front = plat::Sprite::createWithTexture(over.get());
+    back->setPosition(40, 40);
+    front->setPosition(40, 40);
+    scene->addChild(back);
+    scene->addChild(front);
+    frame();
+    EXPECT_TRUE(near(at(40, 40), {255, 0, 0, 255}));
+    front->setOpacity(128);
+    frame();
+    EXPECT_TRUE(near(at(40, 40), {255, 127, 127, 255}, 4));
 }

@@ -51,6 +51,7 @@ private:
         const Rect& quad;
         AffineTransform transform;
         Color4B colour;  // tint and opacity
+        bool opaque;     // the texture has no transparent pixel
     };
     // An unskewed quad: one SDL_RenderCopyExF. su and sv are the pixel lengths of its axes.
     void copyRectangle(const Quad& q, float su, float sv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,9 +31,18 @@ public:
 
     // Copies image's pixels (RGB or RGBA, 8 bits). False for an empty image.
     [[nodiscard]] bool initWithImage(const Image& image);
-    // Copies width x height pixels, rows top first, bytesPerPixel 3 (RGB) or 4 (RGBA). False,
-    // with a log line, above Image::maxPixels() pixels or when the device refuses the texture.
-    [[nodiscard]] bool initWithData(const void* pixels, int bytesPerPixel, int width, int height);
+    // Copies width x height pixels, rows top first, bytesPerPixel 3 (RGB) or 4 (RGBA), rows
+    // rowBytes apart (0: width * bytesPerPixel, a smaller one is refused), so the top-left part
+    // of a wider buffer can be used. False, with a log line, above Image::maxPixels() pixels or
+    // when the device refuses the texture.
+    [[nodiscard]] bool initWithData(const void* pixels, int bytesPerPixel, int width, int height,
+                                    std::size_t rowBytes = 0);
+    // As initWithData, but the rows are converted straight into the device's own copy, with no
+    // buffer in between. For pictures made often and drawn scaled or for a short while, such
+    // as atlases: the software renderer does not run-length code these, so a picture drawn
+    // unscaled for long with transparent parts is better made with initWithData.
+    [[nodiscard]] bool initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
+                                     std::size_t rowBytes = 0);
     // Reads and decodes path (PNG or JPEG) and remembers it for reloading; false, with a log
     // line naming the file and the reason, when it cannot.
     [[nodiscard]] bool initWithFile(const std::string& path);
@@ -43,6 +53,9 @@ public:
     int pixelsHigh() const { return height_; }
     // Size in points (equal to pixels).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // True for a streaming texture made from pixels without alpha: every pixel is opaque and
+    // the texture is not run-length coded, so it may be copied instead of blended.
+    bool isOpaque() const { return opaque_; }
     // The file it was loaded from, empty for raw textures.
     const std::string& filePath() const { return path_; }
 
@@ -53,13 +66,21 @@ public:
     void dropDeviceTexture();
 
 private:
-    bool upload(const unsigned char* rgba, int width, int height);
+    bool init(const void* pixels, int bytesPerPixel, int width, int height, std::size_t rowBytes,
+              bool streaming);
+    bool upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
+                int height);
+    // Copies the pixels into the device texture of the same size; false sets SDL's error.
+    bool fill(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
+              int height);
 
     SDL_Texture* sdl_ = nullptr;
     unsigned generation_ = 0;
     unsigned reloadTried_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool streaming_ = false;
+    bool opaque_ = false;
     std::string path_;
     std::vector<unsigned char> pending_;
 };
