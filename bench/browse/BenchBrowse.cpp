@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "HeadlessHost.h"
+#include "BenchGame.h"
 #include "RatioReporter.h"
-#include "TempDir.h"
 #include "pictures/Image.h"
 #include "scenes/PreviewScene.h"
 #include "shell/SceneMgr.h"
@@ -25,31 +24,11 @@ constexpr int kPictures = 24;
 const plat::Point kPlay(160, 170);
 
 // The one game of this process, on the mode selection, which made the built-in package current.
-struct Game {
-    TempDir storage;
-    headless::HeadlessHost host;
-
-    static headless::Options OptionsFor(const std::string& root) {
-        headless::Options o;
-        o.storage = root;
-        o.downloads = false;
-        o.width = kWidth;
-        o.height = kHeight;
-        return o;
-    }
-
-    Game() : host(OptionsFor(storage.path())) {
-        std::string error;
-        if (!host.start(error)) Fail(error.c_str());
-        host.stepFrames(2);
+struct Game : BenchGame {
+    Game() : BenchGame(kWidth, kHeight) {
         host.tap(kPlay);
         host.stepFrames(1);
         if (CGData::Instance()->package.count != kPictures) Fail("the built-in package is missing");
-    }
-
-    [[noreturn]] static void Fail(const char* why) {
-        std::fprintf(stderr, "bench_browse: %s\n", why);
-        std::exit(1);
     }
 };
 

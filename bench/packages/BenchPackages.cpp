@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "CoreDriver.h"
 #include "FileBytes.h"
-#include "HeadlessHost.h"
 #include "ImageFixtures.h"
 #include "RatioReporter.h"
-#include "TempDir.h"
 #include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
 #include "pictures/ImagePackages.h"
@@ -66,31 +65,9 @@ void Install(const std::string& root) {
                    std::vector<unsigned char>(catalogue.begin(), catalogue.end()));
 }
 
-[[noreturn]] void Fail(const char* why) {
-    std::fprintf(stderr, "bench_packages: %s\n", why);
-    std::exit(1);
-}
-
 // The one game of this process, on the main menu.
-struct Game {
-    TempDir storage;
-    headless::HeadlessHost host;
-
-    static headless::Options OptionsFor(const std::string& root) {
-        headless::Options o;
-        o.storage = root;
-        o.downloads = false;
-        o.width = kWidth;
-        o.height = kHeight;
-        return o;
-    }
-
-    Game() : host(OptionsFor(storage.path())) {
-        Install(storage.path());
-        std::string error;
-        if (!host.start(error)) Fail(error.c_str());
-        host.stepFrames(2);
-    }
+struct Game : BenchGame {
+    Game() : BenchGame(kWidth, kHeight, &Install) {}
 };
 
 Game& TheGame() {

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessHost.h"
+#include "BenchGame.h"
 #include "RatioReporter.h"
 #include "SceneQuads.h"
-#include "TempDir.h"
 #include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
 #include "plat/graph/Director.h"
@@ -41,23 +40,8 @@ constexpr int kBackKey = 4;
 const plat::Point kPlay(160, 170), kTileSwap(170, 285), kStart(160, 85);
 
 // The one game of this process, brought to the level settings of the tile swap.
-struct Game {
-    TempDir storage;
-    headless::HeadlessHost host;
-
-    static headless::Options OptionsFor(const std::string& root) {
-        headless::Options o;
-        o.storage = root;
-        o.downloads = false;
-        o.width = kWidth;
-        o.height = kHeight;
-        return o;
-    }
-
-    Game() : host(OptionsFor(storage.path())) {
-        std::string error;
-        if (!host.start(error)) Fail(error.c_str());
-        host.stepFrames(2);
+struct Game : BenchGame {
+    Game() : BenchGame(kWidth, kHeight) {
         // The level settings read the mode's size when they open.
         CGStorageData::Instance()->gameData.config.modes[1].sizeIndex = kSixBySixIndex;
         host.tap(kPlay);
@@ -65,11 +49,6 @@ struct Game {
         host.tap(kTileSwap);
         host.stepFrames(1);
         if (host.runningSceneName() != "CLevelScene") Fail("the level settings did not open");
-    }
-
-    [[noreturn]] static void Fail(const char* why) {
-        std::fprintf(stderr, "bench_start: %s\n", why);
-        std::exit(1);
     }
 };
 
@@ -163,11 +142,11 @@ const Picture& ThePicture() {
         Game& game = TheGame();
         PressStart(game.host);
         ReleaseStart(game.host);
-        if (!PlayScene()) Game::Fail("the play scene did not start");
+        if (!PlayScene()) Fail("the play scene did not start");
         Picture p;
         p.path = plat::FileUtils::fullPathForFilename(PlayScene()->GetPicName() + ".cpt");
-        if (!Decode(p.path, p.pixels)) Game::Fail("the protected picture does not decode");
-        if (!Leave(game.host)) Game::Fail("the play scene did not go back");
+        if (!Decode(p.path, p.pixels)) Fail("the protected picture does not decode");
+        if (!Leave(game.host)) Fail("the play scene did not go back");
         return p;
     }();
     return picture;
@@ -226,7 +205,7 @@ void DecodeAndRawFrame(benchmark::State& state) {
         }
         state.counters["quads"] = double(quads.size());
     }
-    if (!Leave(game.host)) Game::Fail("the play scene did not go back");
+    if (!Leave(game.host)) Fail("the play scene did not go back");
 }
 
 BENCHMARK(DecodeAndRawFrame)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "HeadlessHost.h"
+#include "TempDir.h"
+
+// Ends the benchmark program with the reason.
+[[noreturn]] inline void Fail(const char* why) {
+    std::fprintf(stderr, "benchmark: %s\n", why);
+    std::exit(1);
+}
+
+// The one game a benchmark process plays: the headless host on a storage folder of its own,
+// without downloads, past the splash. prepare (may be null) fills the storage folder first.
+struct BenchGame {
+    TempDir storage;
+    headless::HeadlessHost host;
+
+    BenchGame(int width, int height, void (*prepare)(const std::string& storage) = nullptr)
+        : host(OptionsFor(storage.path(), width, height)) {
+        if (prepare) prepare(storage.path());
+        std::string error;
+        if (!host.start(error)) Fail(error.c_str());
+        host.stepFrames(2);
+    }
+
+    static headless::Options OptionsFor(const std::string& root, int width, int height) {
+        headless::Options o;
+        o.storage = root;
+        o.downloads = false;
+        o.width = width;
+        o.height = height;
+        return o;
+    }
+};
