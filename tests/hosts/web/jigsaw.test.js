@@ -91,8 +91,10 @@ runTests({
           await startJigsaw(game);
           await game.page.waitForTimeout(1000);
           const resumed = await game.jigsawBoard();
-          assert(resumed.groups.length === player.board.groups.length,
-                 `${player.board.groups.length} groups left, ${resumed.groups.length} resumed`);
+          const places = (board) => board.pieces.map(
+              (p) => [Math.round(p.atX), Math.round(p.atY), p.rotation, p.leader]);
+          assert(JSON.stringify(places(resumed)) === JSON.stringify(places(player.board)),
+                 'every piece is back where it was left, in its group');
           const web = await game.shot(path.join(setup.out, 'web-jigsaw-resumed-640x960.png'));
           const script = ['frames 3', ...kToLevels.map(([x, y]) => `tap ${x} ${y}\nwait 0.2`),
                           `drag ${kSliderRight.join(' ')} ${kSliderLeft.join(' ')} 8`,
@@ -102,26 +104,41 @@ runTests({
               setup.shotProgram, '640x960', script,
               path.join(setup.out, 'native-jigsaw-resumed-640x960.png'),
               ['--storage', storage, '--user', user]);
-          // Every piece's centre and a quarter side off it, and the board between them.
-          const points = [];
+          // A resumed game draws a new tab pattern, so the pieces are compared where no tab
+          // reaches: their centres and a quarter side off them towards the corners, unless a
+          // piece of another group lies close enough for its tabs to cover them; and the
+          // board where no piece reaches.
           const side = resumed.pieceWidth;
+          const body = [];
           for (const p of resumed.pieces) {
-            for (const [dx, dy] of [[0, 0], [0.25, 0.25], [-0.25, -0.25]]) {
-              points.push([Math.round(p.atX + dx * side), Math.round(p.atY + dy * side)]);
+            for (const [dx, dy] of [[0, 0], [0.25, 0.25], [-0.25, -0.25], [0.25, -0.25]]) {
+              const x = Math.round(p.atX + dx * side), y = Math.round(p.atY + dy * side);
+              if (resumed.pieces.every((q) => q.leader === p.leader ||
+                                              Math.abs(q.atX - x) > 0.9 * side ||
+                                              Math.abs(q.atY - y) > 0.9 * side)) {
+                body.push([x, y]);
+              }
             }
           }
-          points.push([20, 900], [620, 600], [320, 940]);
-          for (const [x, y] of points) {
-            const want = pixelAt(native, x, y);
-            const off = nearestDifference(web, x, y, want);
-            assert(off <= 24, `at ${x},${y} the page shows ${pixelAt(web, x, y)}, ` +
-                   `the headless host ${want}`);
+          assert(body.length >= 12, 'pieces lie apart enough to be compared: ' + body.length);
+          const free = [];
+          for (let y = 100; y < 960; y += 40) {
+            for (let x = 10; x < 640; x += 40) {
+              if (resumed.pieces.every((p) => Math.abs(p.atX - x) > 0.9 * side ||
+                                              Math.abs(p.atY - y) > 0.9 * side)) {
+                free.push([x, y]);
+              }
+            }
           }
-          // Not a blank frame: a piece is not the board beside the picture.
-          const piece = resumed.pieces[0];
-          assert(!sameColour(pixelAt(web, piece.atX, piece.atY), pixelAt(web, 20, 900), 8) ||
-                 !sameColour(pixelAt(web, resumed.pieces[4].atX, resumed.pieces[4].atY),
-                             pixelAt(web, 20, 900), 8),
+          assert(free.length > 10, 'the board shows between the pieces: ' + free.length);
+          for (const [x, y] of [...body, ...free]) {
+            const want = pixelAt(native, x, y);
+            assert(nearestDifference(web, x, y, want) <= 24,
+                   `at ${x},${y} the page shows ${pixelAt(web, x, y)}, the headless host ${want}`);
+          }
+          // Not two blank frames alike: the pieces do not all show the board's colour.
+          const board = pixelAt(web, ...free[0]);
+          assert(body.some(([x, y]) => !sameColour(pixelAt(web, x, y), board, 40)),
                  'the pieces stand out from the board');
         } finally {
           await context.close();
