@@ -109,10 +109,14 @@ runTests({
           // piece of another group lies close enough for its tabs to cover them; and the
           // board where no piece reaches.
           const side = resumed.pieceWidth;
+          // Below the statistics row, whose clock may read another second in each.
+          const top = game.toPage(0, 440).y;
+          const onBoard = (x, y) => x >= 1 && x < 639 && y > top && y < 959;
           const body = [];
           for (const p of resumed.pieces) {
             for (const [dx, dy] of [[0, 0], [0.25, 0.25], [-0.25, -0.25], [0.25, -0.25]]) {
               const x = Math.round(p.atX + dx * side), y = Math.round(p.atY + dy * side);
+              if (!onBoard(x, y)) continue;
               if (resumed.pieces.every((q) => q.leader === p.leader ||
                                               Math.abs(q.atX - x) > 0.9 * side ||
                                               Math.abs(q.atY - y) > 0.9 * side)) {
@@ -120,9 +124,9 @@ runTests({
               }
             }
           }
-          assert(body.length >= 12, 'pieces lie apart enough to be compared: ' + body.length);
+          assert(body.length >= 4, 'pieces lie apart enough to be compared: ' + body.length);
           const free = [];
-          for (let y = 100; y < 960; y += 40) {
+          for (let y = Math.ceil(top); y < 960; y += 40) {
             for (let x = 10; x < 640; x += 40) {
               if (resumed.pieces.every((p) => Math.abs(p.atX - x) > 0.9 * side ||
                                               Math.abs(p.atY - y) > 0.9 * side)) {
