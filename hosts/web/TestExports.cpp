@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "WebHost.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
 #include "plat/graph/View.h"
+#include "play/jigsaw/PlayScene.h"
 #include "play/mode1/PlayScene.h"
 
 namespace web {
@@ -39,6 +41,55 @@ plat::Point canvasPointOf(const plat::Sprite& sprite) {
     return plat::Director::instance().getView()->convertToView(scene);
 }
 
+// A point of the jigsaw's frame (where its pieces stand) in canvas pixels.
+plat::Point canvasPointOf(const Jigsaw::CPlayScene& scene, const plat::Point& framePoint) {
+    const plat::Point world = scene.GetFrame()->convertToWorldSpace(framePoint);
+    return plat::Director::instance().getView()->convertToView(world);
+}
+
+std::string jsonPoint(const char* name, const plat::Point& p) {
+    return std::string("\"") + name + "X\":" + std::to_string(p.x) + ",\"" + name +
+           "Y\":" + std::to_string(p.y);
+}
+
+template <typename T>
+int indexOf(const std::vector<T*>& all, const T* item) {
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (all[k] == item) return int(k);
+    }
+    return -1;
+}
+
+std::string jigsawPiece(const Jigsaw::CPlayScene& scene, const Jigsaw::JigsawSprite& piece) {
+    const Jigsaw::JigsawSprite* leader = piece.GetParent() ? piece.GetParent() : &piece;
+    return "{\"cellX\":" + std::to_string(piece.GetX()) +
+           ",\"cellY\":" + std::to_string(piece.GetY()) + "," +
+           jsonPoint("at", canvasPointOf(scene, piece.GetRealPos())) + "," +
+           jsonPoint("home", canvasPointOf(scene, scene.GetPosition(piece.GetX(), piece.GetY()))) +
+           ",\"rotation\":" + std::to_string(piece.GetRotation()) +
+           ",\"leader\":" + std::to_string(indexOf(scene.GetPieces(), leader)) + "}";
+}
+
+std::string jigsawBoard(const Jigsaw::CPlayScene& scene) {
+    const std::vector<Jigsaw::JigsawSprite*>& pieces = scene.GetPieces();
+    // A piece's side in canvas pixels: the frame may be scaled but is never turned.
+    const float side = pieces.empty() ? 0 : float(pieces[0]->GetWidth());
+    const float width =
+        canvasPointOf(scene, plat::Point(side, 0)).x - canvasPointOf(scene, plat::Point(0, 0)).x;
+    std::string json = "{\"rotationOn\":" + std::string(scene.IsRotationOn() ? "true" : "false") +
+                       ",\"selected\":" + std::to_string(indexOf(pieces, scene.GetSelected())) +
+                       ",\"pieceWidth\":" + std::to_string(width) + ",\"pieces\":[";
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        json += (k ? "," : "") + jigsawPiece(scene, *pieces[k]);
+    }
+    json += "],\"groups\":[";
+    const std::vector<Jigsaw::JigsawSpriteProxy>& groups = scene.GetGroups();
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        json += (k ? "," : "") + std::to_string(indexOf(pieces, groups[k].Get()));
+    }
+    return json + "]}";
+}
+
 }  // namespace
 
 extern "C" {
@@ -65,6 +116,18 @@ EMSCRIPTEN_KEEPALIVE const char* tessarion_test_tile_swap_board() {
                   ",\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
     }
     gReply += "]}";
+    return gReply.c_str();
+}
+
+// The jigsaw as JSON: whether pieces turn, the selected group's leader, a piece's side in
+// canvas pixels, every piece in the scene's order with its grid cell, where its centre
+// stands and where it belongs on the canvas, its rotation and its group's leader (an index
+// into the pieces), and the groups' leaders from the one drawn on top. {} when the running
+// scene is not a jigsaw.
+EMSCRIPTEN_KEEPALIVE const char* tessarion_test_jigsaw_board() {
+    const auto* scene =
+        dynamic_cast<const Jigsaw::CPlayScene*>(plat::Director::instance().getRunningScene());
+    gReply = scene ? jigsawBoard(*scene) : "{}";
     return gReply.c_str();
 }
 

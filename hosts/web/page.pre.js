@@ -49,5 +49,8 @@ Module.tessarionTest = {
   tileSwapBoard: function () {
     return JSON.parse(UTF8ToString(Module._tessarion_test_tile_swap_board()));
   },
+  jigsawBoard: function () {
+    return JSON.parse(UTF8ToString(Module._tessarion_test_jigsaw_board()));
+  },
   frameMs: function () { return Module._tessarion_test_frame_ms(); },
 };

@@ -200,6 +200,19 @@ class Game {
     return board.cells.map((c) => ({id: c.id, x: c.x * canvasToPage, y: c.y * canvasToPage}));
   }
 
+  // The jigsaw's pieces and groups (hosts/web/TestExports.cpp), positions in page pixels.
+  async jigsawBoard() {
+    const canvasToPage = this.width / (await this.page.evaluate(
+        () => document.getElementById('canvas').width));
+    const board = await this.page.evaluate(() => Module.tessarionTest.jigsawBoard());
+    if (!board.pieces) return null;
+    board.pieceWidth *= canvasToPage;
+    for (const p of board.pieces) {
+      for (const key of ['atX', 'atY', 'homeX', 'homeY']) p[key] *= canvasToPage;
+    }
+    return board;
+  }
+
   // The tile-swap game's clock, in seconds.
   async tileSwapSeconds() {
     return (await this.page.evaluate(() => Module.tessarionTest.tileSwapBoard())).seconds;
@@ -230,10 +243,11 @@ async function openGame(browser, url, width, height, context) {
   return game;
 }
 
-// Runs the headless host on a script and returns the PNG it wrote.
-function nativeShot(shotProgram, size, script, file) {
+// Runs the headless host on a script and returns the PNG it wrote; `options` are more of
+// its command-line options (--storage, --user).
+function nativeShot(shotProgram, size, script, file, options = []) {
   return new Promise((resolve, reject) => {
-    const child = spawn(shotProgram, ['--size', size, '-'],
+    const child = spawn(shotProgram, ['--size', size, ...options, '-'],
                         {cwd: path.dirname(file), stdio: ['pipe', 'ignore', 'pipe']});
     let errors = '';
     child.stderr.on('data', (d) => errors += d);
@@ -242,6 +256,19 @@ function nativeShot(shotProgram, size, script, file) {
         ? resolve(decodePng(fs.readFileSync(file)))
         : reject(new Error(`tessarion-shot failed (${code}): ${errors}`)));
   });
+}
+
+// Writes the files the page keeps (storedFiles) under folder as a native host keeps them,
+// and returns the player's id they were written for.
+function writeStorage(files, folder) {
+  let user = null;
+  for (const [name, bytes] of Object.entries(files)) {
+    const file = path.join(folder, path.relative('/storage', name));
+    fs.mkdirSync(path.dirname(file), {recursive: true});
+    fs.writeFileSync(file, bytes);
+    if (path.basename(name) === 'user-id') user = bytes.toString().trim();
+  }
+  return user;
 }
 
 // Runs the named tests one after the other against one server and one browser, and prints
@@ -285,5 +312,5 @@ function sameColour(a, b, tolerance = 24) {
   return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 }
 
-module.exports = {serveSite, launchBrowser, openGame, nativeShot, runTests, assert,
+module.exports = {serveSite, launchBrowser, openGame, nativeShot, writeStorage, runTests, assert,
                   sameColour, pixelAt, frames};
