@@ -31,6 +31,7 @@
 #include "plat/graph/Scene.h"
 #include "plat/graph/View.h"
 #include "plat/media/Image.h"
+#include "plat/render/PixelSnap.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/render/Texture.h"
 #include "plat/system/FileUtils.h"
@@ -203,16 +204,12 @@ struct Board {
             const plat::Point topLeft = m.apply(plat::Point(0, h));
             const float cx = topLeft.x + (m.a * w - m.c * h) / 2;
             const float cy = topLeft.y + (m.b * w - m.d * h) / 2;
-            const double angle = std::atan2(m.b, m.a) * kDegrees;
+            double angle = std::atan2(m.b, m.a) * kDegrees;
             const float tw = w * su, th = h * sv;
-            // The renderer puts a quad on whole pixels only when its angle is within 1e-3 above
-            // a multiple of 90 degrees; a half turn often comes out just below 180.
-            SDL_FRect target{cx - tw / 2, cy - th / 2, tw, th};
-            if (std::fmod(std::fabs(angle), 90.0) < 1e-3) {
-                const float x0 = std::round(target.x), y0 = std::round(target.y);
-                target = SDL_FRect{x0, y0, std::round(target.x + target.w) - x0,
-                                   std::round(target.y + target.h) - y0};
-            }
+            const plat::Rect snapped =
+                plat::pixelSnapped(plat::Rect(cx - tw / 2, cy - th / 2, tw, th), angle);
+            const SDL_FRect target{snapped.origin.x, snapped.origin.y, snapped.size.width,
+                                   snapped.size.height};
             const SDL_Rect source{int(r.origin.x), int(r.origin.y), int(w), int(h)};
             quads.push_back({piece->getTexture()->deviceTexture(), source, target, angle});
         }

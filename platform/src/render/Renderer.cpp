@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plat/graph/View.h"
+#include "plat/render/PixelSnap.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/render/Texture.h"
 
@@ -20,20 +21,8 @@ std::uint8_t toByte(float unit) {
     return std::uint8_t(std::lround(unit * 255));
 }
 
-// SDL cuts fractional rectangles down to whole pixels, which leaves a one-pixel gap
-// between neighbours; rounding each edge instead makes adjacent quads meet exactly.
-SDL_FRect snapped(const SDL_FRect& r) {
-    const float x0 = std::round(r.x), y0 = std::round(r.y);
-    return SDL_FRect{x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
-}
-
-// The same for a rectangle that is drawn a quarter turn about its centre: its turned
-// outline is the one that must land on whole pixels.
-SDL_FRect snappedAcross(const SDL_FRect& r) {
-    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
-    const SDL_FRect onScreen = snapped(SDL_FRect{cx - r.h / 2, cy - r.w / 2, r.h, r.w});
-    const float sx = onScreen.x + onScreen.w / 2, sy = onScreen.y + onScreen.h / 2;
-    return SDL_FRect{sx - onScreen.h / 2, sy - onScreen.w / 2, onScreen.h, onScreen.w};
+SDL_FRect toSdl(const Rect& r) {
+    return SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height};
 }
 
 }  // namespace
@@ -117,14 +106,7 @@ void Renderer::copyRectangle(const Quad& q, float su, float sv) {
         angle -= 90;
         flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     }
-    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-    // A turn computed in floats lands a hair either side of its quarter; treat it as
-    // the quarter so that turned neighbours still meet on whole pixels.
-    const double quarter = std::round(angle / 90) * 90;
-    if (std::fabs(angle - quarter) < 1e-3) {
-        angle = quarter;
-        dst = std::fmod(std::fabs(quarter), 180) == 90 ? snappedAcross(dst) : snapped(dst);
-    }
+    const SDL_FRect dst = toSdl(pixelSnapped(Rect(cx - w / 2, cy - h / 2, w, h), angle));
     // Blending an opaque picture drawn at full opacity gives its own pixels; copying them is
     // much cheaper for the software renderer.
     SDL_SetTextureBlendMode(
@@ -179,9 +161,8 @@ void Renderer::fillQuad(const Rect& quad, const AffineTransform& world, const Co
     if (alpha == 0) return;
     const AffineTransform m = toPixels_ * world;
     if (m.b == 0 && m.c == 0) {
-        const Rect r = m.applyToRect(quad);
-        const SDL_FRect rect =
-            snapped(SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height});
+        double upright = 0;
+        const SDL_FRect rect = toSdl(pixelSnapped(m.applyToRect(quad), upright));
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, alpha);
         SDL_RenderFillRectF(renderer_, &rect);
         return;
