@@ -21,7 +21,9 @@
 
 namespace desktop {
 
-DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) {}
+DesktopHost::DesktopHost(DesktopOptions options)
+    : options_(std::move(options)),
+      mouse_([this](float x, float y, float& px, float& py) { toPixels(x, y, px, py); }) {}
 
 DesktopHost::~DesktopHost() {
     // Stops the download worker before the core it reports to goes away.
@@ -128,12 +130,12 @@ bool DesktopHost::makeRenderer() {
 }
 
 // Window points to drawable pixels (they differ on high-density displays).
-void DesktopHost::toPixels(int x, int y, float& px, float& py) const {
+void DesktopHost::toPixels(float x, float y, float& px, float& py) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    px = static_cast<float>(x) * dw / std::max(ww, 1);
-    py = static_cast<float>(y) * dh / std::max(wh, 1);
+    px = x * dw / std::max(ww, 1);
+    py = y * dh / std::max(wh, 1);
 }
 
 void DesktopHost::resized() {
@@ -167,12 +169,7 @@ void DesktopHost::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
     if (background) {
-        if (mouseDown_) {
-            float x = 0, y = 0;
-            toPixels(lastMouseX_, lastMouseY_, x, y);
-            core_->touchCancelled(0, x, y);
-            mouseDown_ = false;
-        }
+        mouse_.cancel(*core_);
         core_->enterBackground();
     } else {
         core_->enterForeground();
@@ -180,29 +177,10 @@ void DesktopHost::setBackground(bool background) {
 }
 
 void DesktopHost::handle(const SDL_Event& e) {
-    float x = 0, y = 0;
+    if (mouse_.handle(e, *core_)) return;
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
-            mouseDown_ = true;
-            lastMouseX_ = e.button.x, lastMouseY_ = e.button.y;
-            toPixels(e.button.x, e.button.y, x, y);
-            core_->touchBegan(0, x, y);
-            break;
-        case SDL_MOUSEMOTION:
-            if (!mouseDown_) break;
-            lastMouseX_ = e.motion.x, lastMouseY_ = e.motion.y;
-            toPixels(e.motion.x, e.motion.y, x, y);
-            core_->touchMoved(0, x, y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-            mouseDown_ = false;
-            toPixels(e.button.x, e.button.y, x, y);
-            core_->touchEnded(0, x, y);
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;

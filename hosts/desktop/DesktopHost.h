@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DesktopOptions.h"
+#include "MouseTouch.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -40,7 +41,7 @@ private:
     void deliverDownloadReports();
     void fitToDisplay();
     bool makeRenderer();
-    void toPixels(int x, int y, float& px, float& py) const;
+    void toPixels(float x, float y, float& px, float& py) const;
     void resized();
     void surfaceLost(bool deviceLost);
     void setBackground(bool background);
@@ -56,9 +57,8 @@ private:
     std::unique_ptr<hostkit::CommandChannel> channel_;
     bool quit_ = false;
     bool background_ = false;
-    bool mouseDown_ = false;
     bool shotFailed_ = false;
-    int lastMouseX_ = 0, lastMouseY_ = 0;
+    driver::MouseTouch mouse_;
 };
 
 }  // namespace desktop

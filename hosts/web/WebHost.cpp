@@ -21,7 +21,9 @@
 
 namespace web {
 
-WebHost::WebHost(driver::StartOptions options) : options_(std::move(options)) {}
+WebHost::WebHost(driver::StartOptions options)
+    : options_(std::move(options)),
+      mouse_([this](float x, float y, float& px, float& py) { toPixels(x, y, px, py); }) {}
 
 WebHost::~WebHost() {
     plat::setAtomicWriteObserver(nullptr);
@@ -130,12 +132,7 @@ void WebHost::setBackground(bool background) {
         core_->enterForeground();
         return;
     }
-    if (mouseDown_) {
-        float x = 0, y = 0;
-        toPixels(lastMouseX_, lastMouseY_, x, y);
-        core_->touchCancelled(0, x, y);
-        mouseDown_ = false;
-    }
+    mouse_.cancel(*core_);
     for (const auto& [key, finger] : fingers_) core_->touchCancelled(finger.id, finger.x, finger.y);
     fingers_.clear();
     core_->enterBackground();
@@ -173,27 +170,8 @@ void WebHost::handleFinger(const SDL_Event& e) {
 }
 
 void WebHost::handle(const SDL_Event& e) {
-    float x = 0, y = 0;
+    if (mouse_.handle(e, *core_)) return;
     switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
-            mouseDown_ = true;
-            lastMouseX_ = e.button.x, lastMouseY_ = e.button.y;
-            toPixels(e.button.x, e.button.y, x, y);
-            core_->touchBegan(0, x, y);
-            break;
-        case SDL_MOUSEMOTION:
-            if (!mouseDown_) break;
-            lastMouseX_ = e.motion.x, lastMouseY_ = e.motion.y;
-            toPixels(e.motion.x, e.motion.y, x, y);
-            core_->touchMoved(0, x, y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-            mouseDown_ = false;
-            toPixels(e.button.x, e.button.y, x, y);
-            core_->touchEnded(0, x, y);
-            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

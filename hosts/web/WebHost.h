@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "MouseTouch.h"
 #include "StartUp.h"
 
 struct SDL_Window;
@@ -60,8 +61,7 @@ private:
     std::unique_ptr<hostkit::CommandChannel> channel_;
     bool stopped_ = false;
     bool background_ = false;
-    bool mouseDown_ = false;
-    float lastMouseX_ = 0, lastMouseY_ = 0;
+    driver::MouseTouch mouse_;
     // A finger on the canvas: the small touch id the core knows it by (the mouse is touch 0)
     // and where it was last, in canvas pixels.
     struct Finger {
