@@ -22,8 +22,9 @@
 namespace desktop {
 
 DesktopHost::DesktopHost(DesktopOptions options)
-    : options_(std::move(options)),
-      mouse_([this](float x, float y, float& px, float& py) { toPixels(x, y, px, py); }) {}
+    : options_(std::move(options)), mouse_([this](float x, float y, float& px, float& py) {
+          driver::WindowToPixels(window_, renderer_, x, y, px, py);
+      }) {}
 
 DesktopHost::~DesktopHost() {
     // Stops the download worker before the core it reports to goes away.
@@ -127,15 +128,6 @@ bool DesktopHost::makeRenderer() {
     if (!renderer_) return false;
     plat::RenderDevice::attach(renderer_);
     return true;
-}
-
-// Window points to drawable pixels (they differ on high-density displays).
-void DesktopHost::toPixels(float x, float y, float& px, float& py) const {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    px = x * dw / std::max(ww, 1);
-    py = y * dh / std::max(wh, 1);
 }
 
 void DesktopHost::resized() {

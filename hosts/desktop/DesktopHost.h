@@ -41,7 +41,6 @@ private:
     void deliverDownloadReports();
     void fitToDisplay();
     bool makeRenderer();
-    void toPixels(float x, float y, float& px, float& py) const;
     void resized();
     void surfaceLost(bool deviceLost);
     void setBackground(bool background);

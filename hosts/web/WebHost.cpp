@@ -22,8 +22,9 @@
 namespace web {
 
 WebHost::WebHost(driver::StartOptions options)
-    : options_(std::move(options)),
-      mouse_([this](float x, float y, float& px, float& py) { toPixels(x, y, px, py); }) {}
+    : options_(std::move(options)), mouse_([this](float x, float y, float& px, float& py) {
+          driver::WindowToPixels(window_, renderer_, x, y, px, py);
+      }) {}
 
 WebHost::~WebHost() {
     plat::setAtomicWriteObserver(nullptr);
@@ -106,15 +107,6 @@ void WebHost::deliverDownloadReports() {
             core_->downloadComplete(e.url, e.value != 0);
         }
     });
-}
-
-// Window points to canvas pixels (they differ on high-density displays).
-void WebHost::toPixels(float x, float y, float& px, float& py) const {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    px = x * dw / std::max(ww, 1);
-    py = y * dh / std::max(wh, 1);
 }
 
 void WebHost::resized() {

@@ -47,7 +47,6 @@ private:
     bool startCore();
     void startCommandChannel(const std::string& storageRoot);
     void deliverDownloadReports();
-    void toPixels(float x, float y, float& px, float& py) const;
     void resized();
     void setBackground(bool background);
     void handleFinger(const SDL_Event& e);

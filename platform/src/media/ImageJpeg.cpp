@@ -34,18 +34,17 @@ void onJpegMessage(j_common_ptr cinfo, int level) {
     if (level < 0) fail(cinfo);
 }
 
-// Everything with a destructor lives in the caller's frame, so longjmp skips none.
-bool decode(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned char* data,
-            std::size_t length, bool rgba, int maxWidth, int maxHeight, Decoded& out,
-            std::vector<unsigned char>& scratch, std::string& why) {
+// Routes libjpeg's errors and warnings to the state's jump; the caller sets the jump.
+void useErrorState(jpeg_decompress_struct& cinfo, JpegErrorState& err) {
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = onJpegError;
     err.mgr.emit_message = onJpegMessage;
-    if (setjmp(err.jump)) {
-        why = err.message;
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
+}
+
+// Reads the header of data and checks the picture's size; on failure cinfo is destroyed.
+// Called after the caller's setjmp, whose frame an error jumps back to.
+bool readHeader(jpeg_decompress_struct& cinfo, const unsigned char* data, std::size_t length,
+                std::string& why) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
@@ -59,19 +58,41 @@ bool decode(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned c
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    cinfo.out_color_space = rgba ? JCS_EXT_RGBA : JCS_RGB;
-    const int channels = rgba ? 4 : 3;
-    int width = static_cast<int>(cinfo.image_width);
-    int height = static_cast<int>(cinfo.image_height);
-    if (maxWidth > 0 && maxWidth < width) width = maxWidth;
-    if (maxHeight > 0 && maxHeight < height) height = maxHeight;
+    return true;
+}
 
+// Starts decompressing into space, which must give channels components a pixel; on failure
+// cinfo is destroyed.
+bool startDecompress(jpeg_decompress_struct& cinfo, J_COLOR_SPACE space, int channels,
+                     std::string& why) {
+    cinfo.out_color_space = space;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != channels) {
         why = "unsupported colour space";
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    return true;
+}
+
+// Everything with a destructor lives in the caller's frame, so longjmp skips none.
+bool decode(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned char* data,
+            std::size_t length, bool rgba, int maxWidth, int maxHeight, Decoded& out,
+            std::vector<unsigned char>& scratch, std::string& why) {
+    useErrorState(cinfo, err);
+    if (setjmp(err.jump)) {
+        why = err.message;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (!readHeader(cinfo, data, length, why)) return false;
+    const int channels = rgba ? 4 : 3;
+    int width = static_cast<int>(cinfo.image_width);
+    int height = static_cast<int>(cinfo.image_height);
+    if (maxWidth > 0 && maxWidth < width) width = maxWidth;
+    if (maxHeight > 0 && maxHeight < height) height = maxHeight;
+
+    if (!startDecompress(cinfo, rgba ? JCS_EXT_RGBA : JCS_RGB, channels, why)) return false;
     if (static_cast<int>(cinfo.output_width) > width) {
         // Skips decoding the columns right of the limit. Chroma upsampling looks one sample
         // past each pixel, so a block more is decoded to keep the kept edge exact.
@@ -112,32 +133,14 @@ bool decode(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned c
 // As decode, for decodeJpegRows; `refused` tells a refusal by the sink from bad data.
 bool decodeRows(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned char* data,
                 std::size_t length, JpegRowSink& sink, bool& refused, std::string& why) {
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = onJpegError;
-    err.mgr.emit_message = onJpegMessage;
+    useErrorState(cinfo, err);
     if (setjmp(err.jump)) {
         why = err.message;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
-        why = "no JPEG picture";
-        jpeg_destroy_decompress(&cinfo);
+    if (!readHeader(cinfo, data, length, why) || !startDecompress(cinfo, JCS_RGB, 3, why))
         return false;
-    }
-    if (!pictureSizeAllowed(cinfo.image_width, cinfo.image_height, why)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3) {
-        why = "unsupported colour space";
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
     const int height = static_cast<int>(cinfo.output_height);
     if (!sink.begin(static_cast<int>(cinfo.output_width), height)) {
         refused = true;
