@@ -128,10 +128,8 @@ BENCHMARK(BM_DecodeAllPictures)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     const double open = reporter.time("BM_OpenPreview");
     const double decode = reporter.time("BM_DecodeFirstPage");
     const double pages = reporter.time("BM_PageThroughPreview");

@@ -45,4 +45,13 @@ private:
     std::map<std::string, double> times_;
 };
 
+// Runs the benchmarks the command line selects into reporter; false when the command line
+// holds an argument the library does not know (it has said which).
+inline bool RunAll(int& argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return true;
+}
+
 }  // namespace benchkit

@@ -97,10 +97,8 @@ BENCHMARK(BM_OpenSslKeySchedule);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     reporter.printSpeedup("1 MiB container decrypt", "BM_ContainerDecrypt", "BM_OpenSslEcbDecrypt",
                           "OpenSSL's speed", 3);
     reporter.printSpeedup("key schedule", "BM_KeySchedule", "BM_OpenSslKeySchedule",

@@ -119,9 +119,8 @@ BENCHMARK(GraphSkewedPath)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     const double raw = reporter.time("RawSdlCopies");
     const double graph = reporter.time("GraphDrawPath");
     const double skewed = reporter.time("GraphSkewedPath");

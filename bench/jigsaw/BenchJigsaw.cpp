@@ -276,9 +276,8 @@ int main(int argc, char** argv) {
     // The game makes its pieces with the device running, so their textures upload at once.
     if (!plat::RenderDevice::createOffscreen(kWidth, kHeight)) return 1;
     RegisterAll();
-    benchmark::Initialize(&argc, argv);
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     struct Figure {
         const char* what;
         const char* ours;

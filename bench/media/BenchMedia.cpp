@@ -153,10 +153,8 @@ BENCHMARK(BM_ReferencePng)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     const char* const bare = "the bare library's speed";
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     reporter.printSpeedup("600x600 JPEG to RGB", "BM_ImageJpeg", "BM_ReferenceJpeg", bare, 1);
     reporter.printSpeedup("600x600 JPEG to RGBA", "BM_ImageJpegToRgba", "BM_ReferenceJpegToRgba",
                           bare, 1);

@@ -155,10 +155,8 @@ BENCHMARK(OpenPackageSelection)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     const double reference = reporter.time("DecodeThumbnails");
     const double open = reporter.time("OpenPackageSelection");
     if (reference > 0 && open > 0) {

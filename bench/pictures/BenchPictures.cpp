@@ -105,10 +105,8 @@ BENCHMARK(BM_BareDecryptAndDecode)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     reporter.printSpeedup("protected 600x600 picture", "BM_CImageLoadProtected",
                           "BM_BareDecryptAndDecode", "the bare decipher and decode's speed", 1);
     benchmark::Shutdown();

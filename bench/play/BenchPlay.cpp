@@ -108,9 +108,8 @@ BENCHMARK(TileSwapFrame)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     const double raw = reporter.time("RawSdlQuads");
     const double game = reporter.time("TileSwapFrame");
     if (raw > 0 && game > 0) {

@@ -214,10 +214,8 @@ BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchkit::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     const double reference = reporter.time("DecodeAndRawFrame");
     const double start = reporter.time("StartToFirstFrame");
     if (reference > 0 && start > 0) {
