@@ -12,6 +12,7 @@
 #include "CoreDriver.h"
 #include "HostMessages.h"
 #include "HostPaths.h"
+#include "WindowView.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
@@ -130,14 +131,6 @@ bool DesktopHost::makeRenderer() {
     return true;
 }
 
-void DesktopHost::resized() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (plat::View* view = plat::Director::instance().getView()) {
-        view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    }
-}
-
 void DesktopHost::surfaceLost(bool deviceLost) {
     if (deviceLost) {
         // The renderer itself is gone: make a new one on the same window.
@@ -192,7 +185,7 @@ void DesktopHost::handle(const SDL_Event& e) {
                     setBackground(false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    resized();
+                    driver::FitViewToRenderer(renderer_);
                     break;
                 default:
                     break;

@@ -41,7 +41,6 @@ private:
     void deliverDownloadReports();
     void fitToDisplay();
     bool makeRenderer();
-    void resized();
     void surfaceLost(bool deviceLost);
     void setBackground(bool background);
     void handle(const SDL_Event& e);

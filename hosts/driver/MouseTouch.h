@@ -2,23 +2,12 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <functional>
 #include <utility>
 
 #include "CoreDriver.h"
 
 namespace driver {
-
-// Window points to the renderer's pixels (they differ on high-density displays).
-inline void WindowToPixels(SDL_Window* window, SDL_Renderer* renderer, float x, float y, float& px,
-                           float& py) {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &dw, &dh);
-    px = x * dw / std::max(ww, 1);
-    py = y * dh / std::max(wh, 1);
-}
 
 // The left mouse button as touch 0 of the game: pressing begins it, moving while pressed
 // moves it, releasing ends it, and cancel() ends a held one when the game goes away.

@@ -12,6 +12,7 @@
 #include "CoreDriver.h"
 #include "HostPaths.h"
 #include "PageBridge.h"
+#include "WindowView.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
@@ -109,14 +110,6 @@ void WebHost::deliverDownloadReports() {
     });
 }
 
-void WebHost::resized() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (plat::View* view = plat::Director::instance().getView()) {
-        view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    }
-}
-
 void WebHost::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
@@ -179,7 +172,8 @@ void WebHost::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_HIDDEN) setBackground(true);
             if (e.window.event == SDL_WINDOWEVENT_SHOWN) setBackground(false);
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                driver::FitViewToRenderer(renderer_);
             break;
         default:
             break;

@@ -47,7 +47,6 @@ private:
     bool startCore();
     void startCommandChannel(const std::string& storageRoot);
     void deliverDownloadReports();
-    void resized();
     void setBackground(bool background);
     void handleFinger(const SDL_Event& e);
     void handle(const SDL_Event& e);

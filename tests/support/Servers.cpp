@@ -44,17 +44,6 @@ int freePort() {
     return port;
 }
 
-bool accepts(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(std::uint16_t(port));
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
-
 std::string replaceAll(std::string text, const std::string& key, const std::string& value) {
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
         text.replace(at, key.size(), value);
@@ -67,6 +56,17 @@ std::string nginxProgram() {
 }
 
 }  // namespace
+
+bool loopbackAccepts(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(std::uint16_t(port));
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
 
 bool TestServer::startCatalogue(const std::string& content, std::string& error,
                                 const std::vector<std::string>& more) {
@@ -117,9 +117,9 @@ bool TestServer::startNginx(const std::string& content, std::string& error) {
             error = "nginx did not start";
             return false;
         }
-        for (int i = 0; i < 100 && process_.running() && !accepts(port_); ++i)
+        for (int i = 0; i < 100 && process_.running() && !loopbackAccepts(port_); ++i)
             std::this_thread::sleep_for(50ms);
-        if (process_.running() && accepts(port_)) {
+        if (process_.running() && loopbackAccepts(port_)) {
             base_ = "http://127.0.0.1:" + std::to_string(port_) + "/";
             logPath_ = prefix + "access.log";
             return true;

@@ -36,6 +36,9 @@ private:
     std::string logPath_;
 };
 
+// Whether something on 127.0.0.1 accepts a connection on port.
+bool loopbackAccepts(int port);
+
 // The port of a URL that is exactly "http://127.0.0.1:PORT/"; -1 for anything else.
 int loopbackPort(const std::string& url);
 

@@ -1,8 +1,6 @@
 // scripts/with-catalogue.sh, which `make run` uses: the game gets the address of a running
 // server, and the server is gone once the game ends, whatever its status.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,17 +34,6 @@ std::string fakeGame(const TempDir& dir) {
     return path;
 }
 
-bool accepts(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(std::uint16_t(port));
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
-
 TEST(WithCatalogueTest, TheGameTalksToItsServerWhichStopsWhenTheGameFails) {
     TempDir dir;
     const std::string game = fakeGame(dir);
@@ -69,7 +56,7 @@ TEST(WithCatalogueTest, TheGameTalksToItsServerWhichStopsWhenTheGameFails) {
     EXPECT_NE(fileText(dir.path() + "requests.log")
                   .find("GET /a_more.php?app=a&os=android&scale=1&version=0 200 "),
               std::string::npos);
-    EXPECT_FALSE(accepts(port));
+    EXPECT_FALSE(loopbackAccepts(port));
 }
 
 TEST(WithCatalogueTest, NoServerNoGame) {
