@@ -4,7 +4,8 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SHOTS ?= $(BUILD)/shots
 
-.PHONY: all deps configure build run web run-web test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run web run-web test test-fast check-format test-sanitize bench \
+  fuzz clean
 
 all: build
 
@@ -60,6 +61,15 @@ run-web: web
 # The browser tests run with the others once the page is built.
 test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The inner loop: the native build and its tests, without the page, the browser tests and
+# the sanitizer build.
+test-fast: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '^web[.]'
+
+# Fails on a C or C++ source that clang-format would change; rewrites nothing.
+check-format: deps
+	@bash scripts/check-format.sh
 
 # The unit tests again in an address and undefined-behaviour sanitizer build. The JVM
 # tests are left out: an instrumented library cannot be loaded into an uninstrumented java.

@@ -1,6 +1,6 @@
 // Figures of the web host, run by hand after `make web` (not a test):
 //   NODE_PATH=build-web/node/node_modules node bench/web/page-figures.js \
-//     build-web/page/site build/hosts/headless/tessarion-shot
+//     build-web/page/site-test build/hosts/headless/tessarion-shot
 // Prints the time from navigation to the first main-menu frame in headless chromium, the
 // frame time of a 6 x 6 tile-swap game at 640 x 960 in the page against the headless host's
 // software renderer at the same size, the same for a 36-piece jigsaw that both resume from

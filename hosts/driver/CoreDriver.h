@@ -42,7 +42,7 @@ struct GameSettings {
     std::string catalogueUrl;  // empty: the build setting
 };
 
-// The game core through src/shell/HostEntries.h. Only one per process: the core's
+// The game core through src/include/shell/HostEntries.h. Only one per process: the core's
 // singletons live until the process ends.
 std::unique_ptr<CoreDriver> makeGameDriver(const GameSettings& settings);
 

@@ -1,17 +1,15 @@
 #include "HeadlessHost.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <typeinfo>
 
 #include <SDL.h>
 
+#include "Board.h"
 #include "CommandChannel.h"
 #include "Downloader.h"
 #include "HostPaths.h"
@@ -31,14 +29,6 @@ namespace {
 
 // 2026-01-01 00:00:00 UTC: every run starts at the same moment.
 constexpr double kEpoch = 1767225600.0;
-
-std::string typeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
 
 std::string withoutNamespaces(const std::string& name) {
     std::size_t colon = name.rfind("::");
@@ -301,10 +291,7 @@ std::string HeadlessHost::runningSceneName() const {
     return withoutNamespaces(runningSceneQualifiedName());
 }
 
-std::string HeadlessHost::runningSceneQualifiedName() const {
-    plat::Scene* scene = plat::Director::instance().getRunningScene();
-    return scene ? typeName(typeid(*scene)) : std::string();
-}
+std::string HeadlessHost::runningSceneQualifiedName() const { return inspect::runningSceneName(); }
 
 std::vector<std::string> HeadlessHost::audioEvents() const {
     return audio_ ? audio_->events() : std::vector<std::string>();

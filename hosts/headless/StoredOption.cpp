@@ -1,24 +1,17 @@
 #include "HeadlessHost.h"
-#include "state/GStorageData.h"
+#include "StoredOptions.h"
 
 namespace headless {
 
-// The level settings keep the rotation flag but offer no button for it, so a demo run sets it
-// here, stored and saved as their toggle stores it. The game's own parameter follows when the
-// level settings start the next jigsaw, as it does for a player.
+// The level settings offer no button for the rotation flag, so a demo run sets it here. The
+// game's own parameter follows when the level settings start the next jigsaw, as it does for
+// a player.
 bool HeadlessHost::setStoredRotation(bool on, std::string& error) {
     if (options_.demo) {
         error = "stored-option: the demo keeps no stored options";
         return false;
     }
-    CGStorageData* storage = CGStorageData::Instance();
-    storage->gameData.config.modes[0].option = on ? 1 : 0;
-    storage->SetDirty(true);
-    if (storage->IsDirty()) {
-        error = "stored-option: " + storage->GetFileName() + " could not be saved";
-        return false;
-    }
-    return true;
+    return inspect::storeJigsawRotation(on, error);
 }
 
 }  // namespace headless

@@ -1,5 +1,5 @@
 // Runs inside the module before it starts: the player's storage in IndexedDB, the
-// functions the host calls on the page (PageBridge.cpp), and read-only views for tests.
+// functions the host calls on the page (PageBridge.cpp).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/storage');
@@ -42,15 +42,4 @@ Module.tessarionShowMessage = function (text, title) {
 };
 Module.tessarionExited = function () {
   document.body.setAttribute('data-exited', 'true');
-};
-
-Module.tessarionTest = {
-  scene: function () { return UTF8ToString(Module._tessarion_test_scene()); },
-  tileSwapBoard: function () {
-    return JSON.parse(UTF8ToString(Module._tessarion_test_tile_swap_board()));
-  },
-  jigsawBoard: function () {
-    return JSON.parse(UTF8ToString(Module._tessarion_test_jigsaw_board()));
-  },
-  frameMs: function () { return Module._tessarion_test_frame_ms(); },
 };

@@ -200,7 +200,7 @@ class Game {
     return board.cells.map((c) => ({id: c.id, x: c.x * canvasToPage, y: c.y * canvasToPage}));
   }
 
-  // The jigsaw's pieces and groups (hosts/web/TestExports.cpp), positions in page pixels.
+  // The jigsaw's pieces and groups (hosts/inspection/PageExports.cpp), positions in page pixels.
   async jigsawBoard() {
     const canvasToPage = this.width / (await this.page.evaluate(
         () => document.getElementById('canvas').width));

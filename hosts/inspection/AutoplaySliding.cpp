@@ -1,26 +1,14 @@
-#include "AutoplayMode2.h"
-
 #include <deque>
 #include <functional>
 #include <vector>
 
-#include "HeadlessHost.h"
-#include "plat/graph/Director.h"
-#include "plat/graph/Sprite.h"
-#include "play/mode2/PlayScene.h"
-#include "shell/Enviroment.h"
+#include "AutoplayTiles.h"
 
-namespace headless {
+namespace inspect {
 
 namespace {
 
 constexpr int kDragSteps = 3;
-
-// Where a sprite stands, in the design units the host's touches take.
-plat::Point designPointOf(const plat::Sprite& sprite) {
-    const plat::Point scene = sprite.getParent()->convertToWorldSpace(sprite.getPosition());
-    return scene * (1.0f / static_cast<float>(CEnviroment::Instance()->GetScale()));
-}
 
 // Plans the slides on its own copy of the board; each slide is handed to play, which makes it
 // happen on the real board and says whether it did.
@@ -151,41 +139,42 @@ private:
     int gap = -1;
 };
 
-std::vector<int> IdsOf(const Mode2::CPieceMgr& tiles) {
+std::vector<int> IdsOf(const TileBoard& board) {
     std::vector<int> ids;
-    for (int k = 0; k < tiles.GetCount(); ++k) ids.push_back(tiles.GetCell(k)->id);
+    for (const Tile& tile : board.cells) ids.push_back(tile.id);
     return ids;
 }
 
 }  // namespace
 
-bool solveSlidingTiles(HeadlessHost& host, const Mode2::CPlayScene& scene, std::string& error) {
-    const Mode2::CPieceMgr& tiles = scene.GetPieceMgr();
-    const int n = tiles.GetColumns();
-    if (tiles.GetCount() == 0 || tiles.GetCount() != n * n) {
+bool solveSlidingTiles(Player& player, TileBoard board, std::string& error) {
+    const int n = board.columns;
+    const int count = int(board.cells.size());
+    if (count == 0 || count != n * n) {
         error = "autoplay: the sliding-tile board has no tiles";
         return false;
     }
-    std::vector<int> expected = IdsOf(tiles);
+    const plat::Scene* game = board.scene;
+    std::vector<int> expected = IdsOf(board);
     auto play = [&](int from, int gapCell) {
         std::swap(expected[std::size_t(from)], expected[std::size_t(gapCell)]);
-        host.drag(designPointOf(*tiles.GetCell(from)->sprite),
-                  designPointOf(*tiles.GetCell(gapCell)->sprite), kDragSteps);
-        if (plat::Director::instance().getRunningScene() != &scene) {
+        player.drag(board.cells[std::size_t(from)].at, board.cells[std::size_t(gapCell)].at,
+                    kDragSteps);
+        if (!readTileBoard(board) || board.scene != game) {
             error = "autoplay: the game ended while a tile was dragged";
             return false;
         }
-        if (IdsOf(tiles) != expected) {
+        if (IdsOf(board) != expected) {
             error = "autoplay: dragging the tile of cell " + std::to_string(from) +
                     " towards the gap did not slide it";
             return false;
         }
         return true;
     };
-    SlidingSolver solver(n, IdsOf(tiles), play);
+    SlidingSolver solver(n, IdsOf(board), play);
     if (solver.Solve()) return true;
     if (error.empty()) error = "autoplay: the sliding-tile board could not be solved";
     return false;
 }
 
-}  // namespace headless
+}  // namespace inspect

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessHost.h"
+#include "Autoplay.h"
+#include "Board.h"
 #include "plat/graph/Director.h"
 #include "play/jigsaw/PlayScene.h"
-#include "shell/Enviroment.h"
 
-namespace headless {
+namespace inspect {
 
 namespace {
 
@@ -24,11 +24,9 @@ constexpr float kAsideY = 30;
 constexpr int kMaxScatters = 8;
 const plat::Point kRearrangeButton(45, 465);
 
-float Scale() { return static_cast<float>(CEnviroment::Instance()->GetScale()); }
-
-// A frame point in the design units the host's touches take.
+// A frame point in the design units the touches take.
 plat::Point DesignOf(const Jigsaw::CPlayScene& scene, const plat::Point& framePoint) {
-    return scene.GetFrame()->convertToWorldSpace(framePoint) * (1.0f / Scale());
+    return designPointOf(*scene.GetFrame(), framePoint);
 }
 
 bool InScreen(const plat::Point& design) {
@@ -96,13 +94,13 @@ const JigsawSprite& LeaderOf(const JigsawSprite& piece) {
 // the base afterwards all stay reachable.
 class Solver {
 public:
-    Solver(HeadlessHost& playing, const Jigsaw::CPlayScene& game, std::string& why, int joins)
-        : host(playing), scene(game), error(why), joinLimit(joins) {}
+    Solver(Player& playing, const Jigsaw::CPlayScene& game, std::string& why, int joins)
+        : player(playing), scene(game), error(why), joinLimit(joins) {}
 
     bool Run() {
         if (scene.GetGroups().empty()) return Fail("the jigsaw board has no pieces");
         // Scattered groups fly for half a second; a flying group would not stay where dropped.
-        host.stepFrames(kFlightFrames);
+        player.stepFrames(kFlightFrames);
         startGroups = scene.GetGroups().size();
         const JigsawSprite& anchor = *scene.GetPieces().back();
         const std::size_t limit = 6 * scene.GetPieces().size() + 8;
@@ -175,8 +173,8 @@ private:
              {plat::Point(sx, 0), plat::Point(0, sy), plat::Point(-sx, 0), plat::Point(0, -sy)}) {
             const plat::Point to = DesignOf(scene, pick + by);
             if (!InScreen(to)) continue;
-            if (scene.GetSelected() == &cover) host.stepFrames(kTapGapFrames);
-            host.drag(DesignOf(scene, pick), to, kDragSteps);
+            if (scene.GetSelected() == &cover) player.stepFrames(kTapGapFrames);
+            player.drag(DesignOf(scene, pick), to, kDragSteps);
             return true;
         }
         return Scatter();
@@ -194,8 +192,8 @@ private:
 
     bool Scatter() {
         if (++scatters > kMaxScatters) return Fail("no touch reaches a group next to the base");
-        host.tap(kRearrangeButton);
-        host.stepFrames(kFlightFrames);
+        player.tap(kRearrangeButton);
+        player.stepFrames(kFlightFrames);
         return true;
     }
 
@@ -229,11 +227,11 @@ private:
         if (!PickPoint(scene, leader, pick)) {
             return Fail("no touch reaches a group in the way of the base");
         }
-        if (scene.GetSelected() == &leader) host.stepFrames(kTapGapFrames);
+        if (scene.GetSelected() == &leader) player.stepFrames(kTapGapFrames);
         const plat::Point from = DesignOf(scene, pick);
         // Already as low as it goes: only a new scatter moves it out of the way.
         if (from.y - kAsideY < 1) return Scatter();
-        host.drag(from, plat::Point(from.x, kAsideY), kDragSteps);
+        player.drag(from, plat::Point(from.x, kAsideY), kDragSteps);
         return true;
     }
 
@@ -247,7 +245,7 @@ private:
             plat::Point pick;
             if (Won()) return;
             if (leader->GetParent() || !PickPoint(scene, *leader, pick)) continue;
-            host.tap(DesignOf(scene, pick));
+            player.tap(DesignOf(scene, pick));
         }
     }
 
@@ -257,7 +255,7 @@ private:
             if (!scene.IsRotationOn()) return Fail("a group is turned but rotation is off");
             plat::Point pick;
             if (!PickPoint(scene, leader, pick)) return true;
-            host.tap(DesignOf(scene, pick));
+            player.tap(DesignOf(scene, pick));
             if (Won() || leader.GetParent()) return true;
         }
         if (leader.GetRotation() != 0) return Fail("double taps did not turn a group upright");
@@ -267,13 +265,13 @@ private:
     // Drags the group from pick until its leader stands on its solved cell.
     void Carry(const JigsawSprite& leader, const plat::Point& pick) {
         // A touch soon after a tap on the same group would turn it instead of dragging it.
-        if (scene.GetSelected() == &leader) host.stepFrames(kTapGapFrames);
+        if (scene.GetSelected() == &leader) player.stepFrames(kTapGapFrames);
         const plat::Point home = scene.GetPosition(leader.GetX(), leader.GetY());
         const plat::Point to = pick + (home - leader.getPosition());
-        host.drag(DesignOf(scene, pick), DesignOf(scene, to), kDragSteps);
+        player.drag(DesignOf(scene, pick), DesignOf(scene, to), kDragSteps);
     }
 
-    HeadlessHost& host;
+    Player& player;
     const Jigsaw::CPlayScene& scene;
     std::string& error;
     const int joinLimit;  // 0: play to the finish
@@ -283,12 +281,12 @@ private:
 
 }  // namespace
 
-bool autoplayJigsaw(HeadlessHost& host, std::string& error, bool& solved, int joins) {
+bool autoplayJigsaw(Player& player, std::string& error, bool& solved, int joins) {
     const auto* game =
         dynamic_cast<const Jigsaw::CPlayScene*>(plat::Director::instance().getRunningScene());
     if (!game) return false;
-    solved = Solver(host, *game, error, joins).Run();
+    solved = Solver(player, *game, error, joins).Run();
     return true;
 }
 
-}  // namespace headless
+}  // namespace inspect
