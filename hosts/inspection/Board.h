@@ -30,8 +30,8 @@ struct Tile {
 
 enum class TileGame { Swap, Sliding, Rotation };
 
-// A tile-swap, sliding or tile-rotation board: its cells in cell order, row by row from
-// the top, and the tile each holds.
+// A tile-swap, sliding or tile-rotation board: its cells in the mode's own cell order, and
+// the tile each holds.
 struct TileBoard {
     const plat::Scene* scene = nullptr;  // the game it was read from
     TileGame game = TileGame::Swap;
