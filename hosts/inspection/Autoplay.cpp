@@ -51,7 +51,8 @@ bool solveTileSwap(Player& player, TileBoard board, std::string& error) {
 
 }  // namespace
 
-// In AutoplayJigsaw.cpp: the same for a jigsaw, stopped after joins joins when not 0.
+// In AutoplayJigsaw.cpp: true when the running game is a jigsaw, solved telling how it went;
+// stopped after joins joins when not 0.
 bool autoplayJigsaw(Player& player, std::string& error, bool& solved, int joins);
 
 bool autoplay(Player& player, std::string& error, int joins) {
