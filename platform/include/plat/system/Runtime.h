@@ -20,7 +20,8 @@ struct HostHandlers;
 // Everything the platform keeps for the life of a game, in one owned object. The members
 // are made in the order below, each over what it needs, and end in the reverse order: the
 // director ends its scenes first, while the caches, the pool and the device their nodes
-// still reach are there; the clock and the host's handlers go last.
+// still reach are there; the clock and the host's handlers go last. The text raster's open
+// fonts (a cache of the process) are closed with it.
 //
 // A host makes one before it installs anything (renderer, audio backend, handlers, clock)
 // and ends it before it shuts SDL down. The classes' instance() accessors return the
