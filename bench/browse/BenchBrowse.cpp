@@ -23,7 +23,8 @@ constexpr int kWidth = 640, kHeight = 960;
 constexpr int kPictures = 24;
 const plat::Point kPlay(160, 170);
 
-// The one game of this process, on the mode selection, which made the built-in package current.
+// A game of its own for each benchmark, on the mode selection, which made the built-in
+// package current.
 struct Game : BenchGame {
     Game() : BenchGame(kWidth, kHeight) {
         host.tap(kPlay);
@@ -31,11 +32,6 @@ struct Game : BenchGame {
         if (CGData::Instance()->package.count != kPictures) Fail("the built-in package is missing");
     }
 };
-
-Game& TheGame() {
-    static Game game;
-    return game;
-}
 
 // Decodes pictures first..last of the current package as the preview would, at full size.
 bool DecodePictures(int first, int last) {
@@ -49,7 +45,7 @@ bool DecodePictures(int first, int last) {
 }
 
 void BM_OpenPreview(benchmark::State& state) {
-    TheGame();
+    Game game;
     for (auto _ : state) {
         auto* scene = new CPreviewScene(CSceneMgr::Instance());
         if (scene->GetPageStart() != 4) {
@@ -61,7 +57,7 @@ void BM_OpenPreview(benchmark::State& state) {
 }
 
 void BM_DecodeFirstPage(benchmark::State& state) {
-    TheGame();
+    Game game;
     for (auto _ : state) {
         if (!DecodePictures(1, 4)) {
             state.SkipWithError("a picture did not decode");
@@ -73,7 +69,7 @@ void BM_DecodeFirstPage(benchmark::State& state) {
 // Where the opening time goes: the same four pictures packed at half size, without and with
 // the atlas texture the cards are drawn from.
 void PackFirstPage(benchmark::State& state, bool texture) {
-    TheGame();
+    Game game;
     const PackageInfo& package = CGData::Instance()->package;
     CImagePackage thumbs(1024, 1024);
     for (auto _ : state) {
@@ -95,7 +91,7 @@ void BM_PackFirstPage(benchmark::State& state) { PackFirstPage(state, false); }
 void BM_PackFirstPageWithTexture(benchmark::State& state) { PackFirstPage(state, true); }
 
 void BM_PageThroughPreview(benchmark::State& state) {
-    TheGame();
+    Game game;
     auto* scene = new CPreviewScene(CSceneMgr::Instance());
     for (auto _ : state) {
         // The first page was shown when the scene opened; five more turns and one back to it.
@@ -109,7 +105,7 @@ void BM_PageThroughPreview(benchmark::State& state) {
 }
 
 void BM_DecodeAllPictures(benchmark::State& state) {
-    TheGame();
+    Game game;
     for (auto _ : state) {
         if (!DecodePictures(1, kPictures)) {
             state.SkipWithError("a picture did not decode");

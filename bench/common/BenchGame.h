@@ -6,6 +6,7 @@
 
 #include "HeadlessHost.h"
 #include "TempDir.h"
+#include "shell/GameWorld.h"
 
 // Ends the benchmark program with the reason.
 [[noreturn]] inline void Fail(const char* why) {
@@ -13,15 +14,19 @@
     std::exit(1);
 }
 
-// The one game a benchmark process plays: the headless host on a storage folder of its own,
-// without downloads, past the splash. prepare (may be null) fills the storage folder first.
+// A game a benchmark plays, one per benchmark: the headless host on a storage folder of its
+// own, without downloads, past the splash. prepare (may be null) fills the storage folder
+// first, in a game world of its own, as an earlier launch would have.
 struct BenchGame {
     TempDir storage;
     headless::HeadlessHost host;
 
     BenchGame(int width, int height, void (*prepare)(const std::string& storage) = nullptr)
         : host(OptionsFor(storage.path(), width, height)) {
-        if (prepare) prepare(storage.path());
+        if (prepare) {
+            CGameWorld earlier;
+            prepare(storage.path());
+        }
         std::string error;
         if (!host.start(error)) Fail(error.c_str());
         host.stepFrames(2);

@@ -16,6 +16,7 @@
 #include "plat/graph/View.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/render/Texture.h"
+#include "plat/system/Runtime.h"
 
 namespace {
 
@@ -38,24 +39,19 @@ float angleOf(int i) { return float(i * 10 + 5); }
 float xOf(int i) { return float(80 + (i % 6) * 96); }
 float yOf(int i) { return float(120 + (i / 6) * 144); }
 
+// A platform of its own with an offscreen device, a view and one texture; all end with it.
 struct Setup {
-    plat::View view;
+    plat::Runtime platform;
     plat::RefPtr<plat::Texture> texture;
 
     Setup() {
         if (!plat::RenderDevice::createOffscreen(kWidth, kHeight)) std::abort();
-        view.setFrameSize(kWidth, kHeight);
-        view.setDesignResolutionSize(kWidth, kHeight);
-        plat::Director::instance().setView(&view);
+        platform.view().setFrameSize(kWidth, kHeight);
+        platform.view().setDesignResolutionSize(kWidth, kHeight);
+        plat::Director::instance().setView(&platform.view());
         const std::vector<unsigned char> pixels = translucentPicture();
         texture.reset(plat::Texture::create());
         if (!texture->initWithData(pixels.data(), 4, kSide, kSide)) std::abort();
-    }
-    ~Setup() {
-        plat::Director::instance().end();
-        plat::Director::instance().setView(nullptr);
-        texture = nullptr;
-        plat::RenderDevice::reset();
     }
 };
 

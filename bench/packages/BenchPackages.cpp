@@ -65,15 +65,10 @@ void Install(const std::string& root) {
                    std::vector<unsigned char>(catalogue.begin(), catalogue.end()));
 }
 
-// The one game of this process, on the main menu.
+// A game of its own for each benchmark, on the main menu.
 struct Game : BenchGame {
     Game() : BenchGame(kWidth, kHeight, &Install) {}
 };
-
-Game& TheGame() {
-    static Game game;
-    return game;
-}
 
 CPackageScene* Packages() {
     return dynamic_cast<CPackageScene*>(plat::Director::instance().getRunningScene());
@@ -92,7 +87,7 @@ void Leave(Game& game) {
 }
 
 void OpenPackageSelection(benchmark::State& state) {
-    Game& game = TheGame();
+    Game game;
     for (auto _ : state) {
         Open(game);
         state.PauseTiming();
@@ -106,7 +101,7 @@ void OpenPackageSelection(benchmark::State& state) {
 }
 
 void DecodeThumbnails(benchmark::State& state) {
-    TheGame();
+    Game game;
     std::vector<std::string> paths;
     CPackageData* local = CLocalPackageData::Instance();
     for (const PackageInfo* p = local->First(); p; p = local->Next())
@@ -131,7 +126,7 @@ void DecodeThumbnails(benchmark::State& state) {
 
 // The atlas part of the opening alone: packing the same thumbnails and making the one texture.
 void PackThumbnails(benchmark::State& state) {
-    TheGame();
+    Game game;
     std::vector<std::string> thumbs;
     CPackageData* local = CLocalPackageData::Instance();
     for (const PackageInfo* p = local->First(); p; p = local->Next())

@@ -24,8 +24,10 @@
 #include "plat/media/RecordingAudioBackend.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Runtime.h"
 #include "play/mode1/PlayScene.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "shell/SceneMgr.h"
 #include "state/GData.h"
 
@@ -37,10 +39,12 @@ struct NoScenes : CSceneCallBack {
     void OnSceneEnd(plat::Scene*, int, int) override {}
 };
 
-// A running 6 x 6 game on a 640 x 960 offscreen software renderer, one frame drawn.
+// A running 6 x 6 game on a 640 x 960 offscreen software renderer, one frame drawn, with a
+// platform and a game world of its own for each benchmark; both end with it.
 struct Game {
+    plat::Runtime platform;
+    CGameWorld world;
     TempDir storage;
-    plat::View view;
     NoScenes scenes;
 
     Game() {
@@ -49,9 +53,9 @@ struct Game {
         plat::FileUtils::setResourceRoot(TESSARION_RESOURCE_DIR);
         CEnviroment::Instance()->Init(storage.path().c_str(), "com.tessarion.bench", "bench");
         CEnviroment::Instance()->SetScreenSize(kWidth, kHeight);
-        view.setFrameSize(kWidth, kHeight);
-        view.setDesignResolutionSize(kWidth, kHeight);
-        plat::Director::instance().setView(&view);
+        platform.view().setFrameSize(kWidth, kHeight);
+        platform.view().setDesignResolutionSize(kWidth, kHeight);
+        plat::Director::instance().setView(&platform.view());
         playtest::ChooseGame(1, 6, 1);
         auto* scene = new Mode1::CPlayScene(&scenes);
         if (scene->GetPieceMgr().GetCount() != 36) std::abort();
@@ -59,40 +63,30 @@ struct Game {
         scene->release();
         plat::Director::instance().mainLoop(0);
     }
-    ~Game() {
-        plat::Director::instance().end();
-        plat::Director::instance().setView(nullptr);
-        plat::RenderDevice::reset();
-    }
 };
 
-Game& TheGame() {
-    static Game game;
-    return game;
-}
-
 void TileSwapFrame(benchmark::State& state) {
-    TheGame();
+    Game game;
     plat::Director& director = plat::Director::instance();
     for (auto _ : state) director.mainLoop(0);
     state.counters["quads"] = director.getRenderer().copyCount();
 }
 
 void RawSdlQuads(benchmark::State& state) {
-    TheGame();
+    Game game;
     plat::Director& director = plat::Director::instance();
     std::vector<benchkit::Quad> quads;
     benchkit::Collect(*director.getRunningScene(), kHeight, quads);
     SDL_Renderer* renderer = plat::RenderDevice::renderer();
     // The same picture from the same quads, or the comparison says nothing.
-    plat::Image game, raw;
+    plat::Image drawn, raw;
     director.mainLoop(0);
     if (quads.size() != director.getRenderer().copyCount() ||
-        !plat::RenderDevice::readPixels(game)) {
+        !plat::RenderDevice::readPixels(drawn)) {
         std::abort();
     }
     benchkit::DrawRaw(renderer, quads, kWidth, kHeight);
-    if (!plat::RenderDevice::readPixels(raw) || benchkit::Differences(game, raw) != 0) {
+    if (!plat::RenderDevice::readPixels(raw) || benchkit::Differences(drawn, raw) != 0) {
         state.SkipWithError("the raw quads do not draw the game's frame");
         return;
     }

@@ -39,7 +39,7 @@ constexpr int kBackKey = 4;
 // "Start".
 const plat::Point kPlay(160, 170), kTileSwap(170, 285), kStart(160, 85);
 
-// The one game of this process, brought to the level settings of the tile swap.
+// A game of its own for each benchmark, brought to the level settings of the tile swap.
 struct Game : BenchGame {
     Game() : BenchGame(kWidth, kHeight) {
         // The level settings read the mode's size when they open.
@@ -51,11 +51,6 @@ struct Game : BenchGame {
         if (host.runningSceneName() != "CLevelScene") Fail("the level settings did not open");
     }
 };
-
-Game& TheGame() {
-    static Game game;
-    return game;
-}
 
 Mode1::CPlayScene* PlayScene() {
     return dynamic_cast<Mode1::CPlayScene*>(plat::Director::instance().getRunningScene());
@@ -125,7 +120,7 @@ std::string CheckDrawn(const plat::Image& picture) {
     return {};
 }
 
-// The picture file the play scene reads, found by starting it once; its decoded pixels too.
+// The picture file the play scene reads, and its decoded pixels.
 struct Picture {
     std::string path;
     plat::Image pixels;
@@ -137,24 +132,21 @@ bool Decode(const std::string& path, plat::Image& out) {
            out.initWithImageData(bytes.data(), bytes.size(), plat::Image::kJpeg);
 }
 
-const Picture& ThePicture() {
-    static const Picture picture = [] {
-        Game& game = TheGame();
-        PressStart(game.host);
-        ReleaseStart(game.host);
-        if (!PlayScene()) Fail("the play scene did not start");
-        Picture p;
-        p.path = plat::FileUtils::fullPathForFilename(PlayScene()->GetPicName() + ".cpt");
-        if (!Decode(p.path, p.pixels)) Fail("the protected picture does not decode");
-        if (!Leave(game.host)) Fail("the play scene did not go back");
-        return p;
-    }();
-    return picture;
+// The picture of game's play scene, found by starting it once.
+Picture ThePicture(Game& game) {
+    PressStart(game.host);
+    ReleaseStart(game.host);
+    if (!PlayScene()) Fail("the play scene did not start");
+    Picture p;
+    p.path = plat::FileUtils::fullPathForFilename(PlayScene()->GetPicName() + ".cpt");
+    if (!Decode(p.path, p.pixels)) Fail("the protected picture does not decode");
+    if (!Leave(game.host)) Fail("the play scene did not go back");
+    return p;
 }
 
 void StartToFirstFrame(benchmark::State& state) {
-    Game& game = TheGame();
-    const Picture& picture = ThePicture();
+    Game game;
+    const Picture picture = ThePicture(game);
     for (auto _ : state) {
         state.PauseTiming();
         PressStart(game.host);
@@ -175,8 +167,8 @@ void StartToFirstFrame(benchmark::State& state) {
 }
 
 void DecodeAndRawFrame(benchmark::State& state) {
-    Game& game = TheGame();
-    const Picture& picture = ThePicture();
+    Game game;
+    const Picture picture = ThePicture(game);
     // The quads of a first frame, while its scene keeps their textures alive.
     PressStart(game.host);
     ReleaseStart(game.host);

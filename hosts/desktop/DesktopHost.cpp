@@ -19,11 +19,14 @@
 #include "plat/media/Image.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/Host.h"
+#include "plat/system/Runtime.h"
 
 namespace desktop {
 
 DesktopHost::DesktopHost(DesktopOptions options)
-    : options_(std::move(options)), mouse_([this](float x, float y, float& px, float& py) {
+    : options_(std::move(options)),
+      runtime_(std::make_unique<plat::Runtime>()),
+      mouse_([this](float x, float y, float& px, float& py) {
           driver::WindowToPixels(window_, renderer_, x, y, px, py);
       }) {}
 
@@ -31,8 +34,7 @@ DesktopHost::~DesktopHost() {
     // Stops the download worker before the core it reports to goes away.
     channel_.reset();
     core_.reset();
-    plat::Host::setMessageHandler(nullptr);
-    plat::RenderDevice::reset();
+    runtime_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();

@@ -12,6 +12,9 @@ union SDL_Event;
 namespace driver {
 class CoreDriver;
 }
+namespace plat {
+class Runtime;
+}
 namespace hostkit {
 class CommandChannel;
 }
@@ -50,6 +53,8 @@ private:
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    // Made before the window, ended before SDL: the platform, then the game within it.
+    std::unique_ptr<plat::Runtime> runtime_;
     std::unique_ptr<driver::CoreDriver> core_;
     std::unique_ptr<HostMessages> messages_;
     std::unique_ptr<hostkit::CommandChannel> channel_;

@@ -7,8 +7,9 @@ namespace driver {
 
 // What a host does with the core, whichever core it runs: the game through its C entry
 // points, or the platform demo. Coordinates are view pixels, origin top left. Every
-// call happens on the rendering thread; a renderer must be installed in
-// plat::RenderDevice before start.
+// call happens on the rendering thread, on the host's plat::Runtime, made before the
+// driver and ended after it; a renderer must be installed in plat::RenderDevice before
+// start.
 class CoreDriver {
 public:
     virtual ~CoreDriver() = default;
@@ -42,8 +43,8 @@ struct GameSettings {
     std::string catalogueUrl;  // empty: the build setting
 };
 
-// The game core through src/include/shell/HostEntries.h. Only one per process: the core's
-// singletons live until the process ends.
+// The game core through src/include/shell/HostEntries.h. One at a time: each starts a game of its
+// own on the host's plat::Runtime and ends it when destroyed.
 std::unique_ptr<CoreDriver> makeGameDriver(const GameSettings& settings);
 
 // The platform demo: a scene made only of pictures it draws itself.

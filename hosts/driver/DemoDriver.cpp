@@ -4,12 +4,12 @@
 #include "CoreDriver.h"
 #include "DemoScene.h"
 #include "plat/graph/Director.h"
-#include "plat/graph/FrameCache.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
 #include "plat/input/TouchDispatcher.h"
 #include "plat/media/AudioPlayer.h"
 #include "plat/render/TextureCache.h"
+#include "plat/system/Runtime.h"
 
 namespace driver {
 
@@ -19,13 +19,9 @@ namespace {
 // than 320 and at least 320 high.
 class DemoDriver : public CoreDriver {
 public:
+    // The scene, frames and textures end with the host's runtime; only the pictures written
+    // for them go here.
     ~DemoDriver() override {
-        plat::Director& director = plat::Director::instance();
-        director.end();
-        if (director.getView() == &view_) director.setView(nullptr);
-        plat::TouchDispatcher::instance().removeAllDelegates();
-        plat::FrameCache::instance().removeAllSpriteFrames();
-        plat::TextureCache::instance().removeAllTextures();
         if (!folder_.empty()) {
             for (const char* name :
                  {"demo_atlas.png", "demo_atlas.plist", "demo_digits.png", "demo_click.wav"}) {
@@ -93,7 +89,7 @@ public:
 private:
     plat::Point toScene(float x, float y) const { return view_.convertToScene(plat::Point(x, y)); }
 
-    plat::View view_;
+    plat::View& view_ = plat::Runtime::current().view();
     std::string folder_;
 };
 

@@ -1,6 +1,5 @@
 #include "CoreDriver.h"
 #include "shell/HostEntries.h"
-#include "state/GData.h"
 
 namespace driver {
 
@@ -10,6 +9,8 @@ namespace {
 class GameDriver : public CoreDriver {
 public:
     explicit GameDriver(GameSettings settings) : settings_(std::move(settings)) {}
+    // The game and everything it kept end with the driver; the platform stays the host's.
+    ~GameDriver() override { tessarion_end_game(); }
 
     bool start(int width, int height, std::string& /*error*/) override {
         if (!settings_.catalogueUrl.empty()) {
@@ -38,8 +39,9 @@ public:
         tessarion_download_complete(url.c_str(), success ? 1 : 0);
     }
     bool readFirstPlay(bool& firstPlay) const override {
-        firstPlay = CGData::Instance()->firstPlay != 0;
-        return true;
+        const int flag = tessarion_first_play();
+        firstPlay = flag == 1;
+        return flag >= 0;
     }
 
 private:

@@ -19,8 +19,8 @@
 #include "plat/media/AudioPlayer.h"
 #include "plat/media/Image.h"
 #include "plat/render/RenderDevice.h"
-#include "plat/render/TextRaster.h"
 #include "plat/system/Host.h"
+#include "plat/system/Runtime.h"
 #include "shell/HostCommands.h"
 
 namespace headless {
@@ -40,12 +40,10 @@ std::string withoutNamespaces(const std::string& name) {
 HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)), clock_(kEpoch) {}
 
 HeadlessHost::~HeadlessHost() {
+    // The download worker stops before the game it reports to; the platform ends before SDL.
     downloads_.reset();
     core_.reset();
-    plat::releaseTextFonts();
-    plat::Host::setMessageHandler(nullptr);
-    plat::Clock::useVirtual(nullptr);
-    plat::RenderDevice::reset();
+    runtime_.reset();
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!madeStorage_.empty()) {
         std::error_code ignored;
@@ -70,13 +68,6 @@ bool HeadlessHost::start(std::string& error) {
         return false;
     }
     sdlStarted_ = true;
-    plat::Clock::useVirtual(&clock_);
-
-    auto audio = std::make_unique<plat::RecordingAudioBackend>();
-    audio_ = audio.get();
-    plat::AudioPlayer::instance().setBackend(std::move(audio));
-    plat::Host::setMessageHandler(
-        [this](const std::string& text, const std::string& title) { onMessage(text, title); });
 
     std::string storage = options_.storage;
     if (storage.empty()) {
@@ -90,11 +81,27 @@ bool HeadlessHost::start(std::string& error) {
     // Absolute, so the core's download destinations can be checked against it.
     storageRoot_ = hostkit::asFolder(storage);
     if (options_.downloads) downloads_ = std::make_unique<hostkit::Downloader>();
+    started_ = startPlatform(error) && startGame(error);
+    return started_;
+}
 
+bool HeadlessHost::startPlatform(std::string& error) {
+    runtime_ = std::make_unique<plat::Runtime>();
+    plat::Clock::useVirtual(&clock_);
+    auto audio = std::make_unique<plat::RecordingAudioBackend>();
+    audio_ = audio.get();
+    audioLogged_ = 0;
+    plat::AudioPlayer::instance().setBackend(std::move(audio));
+    plat::Host::setMessageHandler(
+        [this](const std::string& text, const std::string& title) { onMessage(text, title); });
     if (!plat::RenderDevice::createOffscreen(options_.width, options_.height)) {
         error = std::string("cannot make the offscreen renderer: ") + SDL_GetError();
         return false;
     }
+    return true;
+}
+
+bool HeadlessHost::startGame(std::string& error) {
     driver::HostSetup setup;
     setup.storageRoot = storageRoot_;
     setup.writablePath = storageRoot_ + "private/";
@@ -103,8 +110,21 @@ bool HeadlessHost::start(std::string& error) {
     if (!core_) return false;
     // After start-up, whatever the core seeded from its clock, so runs repeat exactly.
     srand48(options_.seed);
-    started_ = true;
     return true;
+}
+
+bool HeadlessHost::restart(std::string& error) {
+    if (downloads_) {
+        (void)downloads_->waitIdle(std::chrono::seconds(120));
+        downloads_->pump([](const hostkit::DownloadEvent&) {});
+    }
+    holdingDownloads_ = false;
+    heldReports_.clear();
+    core_.reset();
+    audio_ = nullptr;
+    runtime_.reset();
+    started_ = startPlatform(error) && startGame(error);
+    return started_;
 }
 
 void HeadlessHost::onMessage(const std::string& text, const std::string& title) {
@@ -411,6 +431,8 @@ bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
         background();
     } else if (n == "foreground") {
         foreground();
+    } else if (n == "restart") {
+        return restart(error);
     } else if (n == "restore") {
         if (restore()) return true;
         error = std::string("cannot make the offscreen renderer again: ") + SDL_GetError();

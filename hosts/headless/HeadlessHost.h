@@ -13,6 +13,7 @@
 namespace plat {
 class Image;
 class RecordingAudioBackend;
+class Runtime;
 }  // namespace plat
 namespace hostkit {
 class Downloader;
@@ -40,8 +41,9 @@ struct HostMessage {
 
 // Runs the core offscreen with SDL's software renderer, dummy video and a recording audio
 // backend; every frame advances a virtual clock by exactly 1/60 s. Positions are design
-// units (320 x 480, origin bottom left) at any scale. The platform is process-wide, so only
-// one host may exist at a time, and the game (not the demo) only once per process.
+// units (320 x 480, origin bottom left) at any scale. The host owns the platform
+// (plat::Runtime) from start to its end and the core's game within it, so hosts may follow
+// one another in a process; only one may run at a time.
 class HeadlessHost {
 public:
     static constexpr double kFrameStep = 1.0 / 60;
@@ -57,6 +59,8 @@ public:
     // (X Y in design units; each tap, drag step and key is followed by one frame):
     //   tap X Y | drag X1 Y1 X2 Y2 STEPS | touch began|moved|ended|cancelled ID X Y
     //   key back | key CODE | frames N | wait SECONDS | background | foreground | restore
+    //   restart                   end the game and start another in this process, over the
+    //                             same storage (a second launch); the clock runs on
     //   shot PATH                 the last drawn frame as PNG
     //   expect-scene NAME         class name of the running scene; with "::" (Mode2::CPlayScene)
     //                             its namespaces too, since the play scenes share one name
@@ -100,6 +104,9 @@ public:
     // The last drawn frame as RGBA / as a PNG file (folders are made as needed).
     [[nodiscard]] bool capture(plat::Image& out);
     [[nodiscard]] bool shot(const std::string& path, std::string& error);
+    // Ends the game and the platform under it, then starts both again with the same options
+    // and storage. Downloads still running finish first; their reports go nowhere.
+    [[nodiscard]] bool restart(std::string& error);
     // Checks the game's first-start flag against "yes" or "no".
     [[nodiscard]] bool expectFirstPlay(const std::string& expected, std::string& error) const;
 
@@ -132,14 +139,19 @@ public:
     }
 
 private:
+    // The platform with the host's clock, audio backend, message handler and offscreen
+    // device installed.
+    [[nodiscard]] bool startPlatform(std::string& error);
+    [[nodiscard]] bool startGame(std::string& error);
     void onMessage(const std::string& text, const std::string& title);
     void deliverDownloadReports();
     void deliver(const hostkit::DownloadEvent& event);
 
     Options options_;
     plat::VirtualClock clock_;
-    std::unique_ptr<driver::CoreDriver> core_;
-    plat::RecordingAudioBackend* audio_ = nullptr;  // owned by plat::AudioPlayer
+    std::unique_ptr<plat::Runtime> runtime_;
+    std::unique_ptr<driver::CoreDriver> core_;      // ends before runtime_
+    plat::RecordingAudioBackend* audio_ = nullptr;  // owned by the runtime's audio player
     std::vector<HostMessage> messages_;
     std::unique_ptr<hostkit::Downloader> downloads_;
     bool holdingDownloads_ = false;

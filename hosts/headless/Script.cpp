@@ -28,6 +28,7 @@ const std::vector<Syntax>& grammar() {
         {"background", {}, false},
         {"foreground", {}, false},
         {"restore", {}, false},
+        {"restart", {}, false},
         {"shot", {}, true},
         {"expect-scene", {}, true},
         {"expect-command", {}, true},

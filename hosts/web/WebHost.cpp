@@ -19,11 +19,14 @@
 #include "plat/render/RenderDevice.h"
 #include "plat/system/AtomicFile.h"
 #include "plat/system/Host.h"
+#include "plat/system/Runtime.h"
 
 namespace web {
 
 WebHost::WebHost(driver::StartOptions options)
-    : options_(std::move(options)), mouse_([this](float x, float y, float& px, float& py) {
+    : options_(std::move(options)),
+      runtime_(std::make_unique<plat::Runtime>()),
+      mouse_([this](float x, float y, float& px, float& py) {
           driver::WindowToPixels(window_, renderer_, x, y, px, py);
       }) {}
 
@@ -31,8 +34,7 @@ WebHost::~WebHost() {
     plat::setAtomicWriteObserver(nullptr);
     channel_.reset();
     core_.reset();
-    plat::Host::setMessageHandler(nullptr);
-    plat::RenderDevice::reset();
+    runtime_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();

@@ -4,10 +4,10 @@
 
 #include "plat/graph/FrameCache.h"
 #include "plat/system/Host.h"
+#include "shell/GameWorld.h"
 
 CFrameMgr* CFrameMgr::Instance() {
-    static CFrameMgr* instance = new CFrameMgr();
-    return instance;
+    return &CGameWorld::Current().frames.Get([] { return new CFrameMgr(); });
 }
 
 CFrameMgr::CFrameMgr() {

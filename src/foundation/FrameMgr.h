@@ -5,7 +5,7 @@ class SpriteFrame;
 }
 
 // The user-interface atlas "main.plist" / "main.png", loaded into the platform's frame
-// cache by the first Instance() call. Created then and never destroyed.
+// cache by the first Instance() call. Part of the game world.
 class CFrameMgr {
 public:
     static CFrameMgr* Instance();

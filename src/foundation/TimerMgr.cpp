@@ -1,6 +1,7 @@
 #include "foundation/TimerMgr.h"
 
 #include "plat/graph/Director.h"
+#include "shell/GameWorld.h"
 
 namespace {
 
@@ -10,8 +11,7 @@ constexpr int kTimerPriority = 1;
 }  // namespace
 
 CTimerMgr* CTimerMgr::Instance() {
-    static CTimerMgr instance;
-    return &instance;
+    return &CGameWorld::Current().timers.Get([] { return new CTimerMgr(); });
 }
 
 CTimerMgr::CTimerMgr() {

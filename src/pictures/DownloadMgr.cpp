@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "shell/GameWorld.h"
 #include "shell/HostChannel.h"
 
 CDownloadMgr* CDownloadMgr::Instance() {
-    static CDownloadMgr instance;
-    return &instance;
+    return &CGameWorld::Current().downloads.Get([] { return new CDownloadMgr(); });
 }
 
 bool CDownloadMgr::Download(const std::string& url, const std::string& path) {

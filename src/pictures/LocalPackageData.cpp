@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ std::string installedCatalogue() {
 }  // namespace
 
 CPackageData* CLocalPackageData::Instance() {
-    static CLocalPackageData* instance = new CLocalPackageData();
-    return &instance->data;
+    return &CGameWorld::Current().localPackages.Get([] { return new CLocalPackageData(); }).data;
 }
 
 bool CLocalPackageData::Save() { return Instance()->SaveToFile(installedCatalogue()); }

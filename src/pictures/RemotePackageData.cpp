@@ -1,6 +1,7 @@
 #include "pictures/RemotePackageData.h"
 
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "shell/Server.h"
 
 namespace {
@@ -10,8 +11,7 @@ std::string selfDir() { return CEnviroment::Instance()->GetSelfStorageDir(); }
 }  // namespace
 
 CRemotePackageData* CRemotePackageData::Instance() {
-    static CRemotePackageData* instance = new CRemotePackageData();
-    return instance;
+    return &CGameWorld::Current().remotePackages.Get([] { return new CRemotePackageData(); });
 }
 
 CRemotePackageData::CRemotePackageData() {

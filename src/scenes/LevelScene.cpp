@@ -12,6 +12,7 @@
 #include "plat/render/Texture.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "shell/HostChannel.h"
 #include "state/GData.h"
 #include "state/GPuzzlesData.h"
@@ -21,9 +22,6 @@
 #include "ui/SliderBar.h"
 
 namespace {
-
-// Cleared by the first prompt: the player is asked at most once a run.
-bool reviewAllowed = true;
 
 constexpr float kPictureScale = 0.6666667f;
 // A finger that travels no further than this (scene points) keeps the picture.
@@ -306,6 +304,7 @@ void CLevelScene::AddOptionMark() {
 
 void CLevelScene::OfferReview() {
     const CStatistics& stats = CGStorageData::Instance()->statistics;
+    bool& reviewAllowed = CGameWorld::Current().reviewAllowed;
     if (!reviewAllowed || stats.reviewCount > 1) return;
     // In 64 bits: a damaged file may hold any count.
     if (stats.playTime < std::int64_t{600} * (stats.reviewCount + 1)) return;

@@ -3,13 +3,8 @@
 #include "pictures/PackageInfo.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "state/GData.h"
-
-namespace {
-
-bool firstModeScene = true;
-
-}  // namespace
 
 CModeScene::CModeScene(CSceneCallBack* owner) : CBaseScene(owner, true, false) {
     AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
@@ -23,6 +18,7 @@ CModeScene::CModeScene(CSceneCallBack* owner) : CBaseScene(owner, true, false) {
     AddMenuItem("mode_4", this, &CModeScene::OnMode4, PointByEnv(230, 110), 3);
     AddMenuItem("mode_Packages", this, &CModeScene::OnPackages, PointByEnv(160, 28), 3);
 
+    bool& firstModeScene = CGameWorld::Current().firstModeScene;
     if (firstModeScene) {
         firstModeScene = false;
         PackageInfo builtin;

@@ -1,6 +1,7 @@
 #include "shell/Audio.h"
 
 #include "plat/media/AudioPlayer.h"
+#include "shell/GameWorld.h"
 #include "state/GOptions.h"
 
 namespace {
@@ -16,8 +17,7 @@ plat::AudioPlayer& player() { return plat::AudioPlayer::instance(); }
 }  // namespace
 
 CAudio* CAudio::Instance() {
-    static CAudio instance;
-    return &instance;
+    return &CGameWorld::Current().audio.Get([] { return new CAudio(); });
 }
 
 CAudio::CAudio() {

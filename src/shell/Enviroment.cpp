@@ -1,11 +1,10 @@
 #include "shell/Enviroment.h"
 
 #include "plat/system/FileUtils.h"
+#include "shell/GameWorld.h"
 
 CEnviroment* CEnviroment::Instance() {
-    // Never destroyed: other singletons read it during their own destruction.
-    static CEnviroment* instance = new CEnviroment();
-    return instance;
+    return &CGameWorld::Current().enviroment.Get([] { return new CEnviroment(); });
 }
 
 void CEnviroment::Init(const char* storageDir, const char* package, const char* user) {

@@ -4,7 +4,7 @@
 
 #include "plat/core/Geometry.h"
 
-// Process-wide environment: what the host handed over and the screen class of the surface.
+// The game's environment: what the host handed over and the screen class of the surface.
 class CEnviroment {
 public:
     static CEnviroment* Instance();

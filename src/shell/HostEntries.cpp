@@ -11,18 +11,25 @@
 #include "plat/render/TextureCache.h"
 #include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
+#include "plat/system/Runtime.h"
 #include "shell/AppDelegate.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "shell/Server.h"
 #include "state/GData.h"
 
 namespace {
 
-// Both live until the process ends, like the rest of the game's singletons.
-plat::View* gView = nullptr;
-CAppDelegate* gApp = nullptr;
+// The game the entries run: made by the first entry that needs it, ended by
+// tessarion_end_game. A host that never ends it leaves it to the end of the process.
+CGameWorld* hostedWorld = nullptr;
 
-void startUp(int width, int height) {
+CGameWorld& world() {
+    if (!hostedWorld) hostedWorld = new CGameWorld();
+    return *hostedWorld;
+}
+
+void startUp(CGameWorld& game, int width, int height) {
     if (!plat::RenderDevice::hasDevice()) {
         // Without a device the game still runs and accounts time; it only draws nothing.
         (void)plat::RenderDevice::createOffscreen(width, height);
@@ -30,18 +37,17 @@ void startUp(int width, int height) {
     if (plat::FileUtils::resourceRoot().empty()) {
         plat::FileUtils::setResourceRoot(TESSARION_RESOURCE_DIR);
     }
-    gView = new plat::View();
-    gView->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    plat::View& view = plat::Runtime::current().view();
+    view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     CEnviroment* env = CEnviroment::Instance();
     env->SetScreenSize(width, height);
     const int designWidth = 320 * env->GetScale();
     const int designHeight = 480 * env->GetScale();
     plat::Host::log("Brumo", "%d * %d", designWidth, designHeight);
-    gView->setDesignResolutionSize(static_cast<float>(designWidth),
-                                   static_cast<float>(designHeight));
-    plat::Director::instance().setView(gView);
-    gApp = new CAppDelegate();
-    gApp->run();
+    view.setDesignResolutionSize(static_cast<float>(designWidth), static_cast<float>(designHeight));
+    plat::Director::instance().setView(&view);
+    game.app = std::make_unique<CAppDelegate>();
+    game.app->run();
 }
 
 void surfaceRecreated() {
@@ -49,9 +55,10 @@ void surfaceRecreated() {
     CGData::Instance()->ToggleGlRestore();
 }
 
+// Touches before the game started, or after it ended, go nowhere.
 bool toScene(float x, float y, plat::Point& out) {
-    if (!gView) return false;
-    out = gView->convertToScene(plat::Point(x, y));
+    if (!hostedWorld || !hostedWorld->app) return false;
+    out = plat::Runtime::current().view().convertToScene(plat::Point(x, y));
     return true;
 }
 
@@ -61,17 +68,29 @@ extern "C" {
 
 void tessarion_set_environment(const char* storageRoot, const char* packageName,
                                const char* userId) {
+    world();
     if (storageRoot && packageName && userId) {
         CEnviroment::Instance()->Init(storageRoot, packageName, userId);
     }
 }
 
 void tessarion_renderer_init(int width, int height) {
-    if (!plat::Director::instance().getView()) {
-        startUp(width, height);
+    CGameWorld& game = world();
+    if (!game.app) {
+        startUp(game, width, height);
     } else {
         surfaceRecreated();
     }
+}
+
+void tessarion_end_game(void) {
+    delete hostedWorld;
+    hostedWorld = nullptr;
+}
+
+int tessarion_first_play(void) {
+    if (!hostedWorld) return -1;
+    return CGData::Instance()->firstPlay != 0 ? 1 : 0;
 }
 
 void tessarion_frame(void) { plat::Director::instance().mainLoop(); }
@@ -101,11 +120,11 @@ int tessarion_key_down(int keyCode) {
 }
 
 void tessarion_enter_background(void) {
-    if (gApp) gApp->applicationDidEnterBackground();
+    if (hostedWorld && hostedWorld->app) hostedWorld->app->applicationDidEnterBackground();
 }
 
 void tessarion_enter_foreground(void) {
-    if (gApp) gApp->applicationWillEnterForeground();
+    if (hostedWorld && hostedWorld->app) hostedWorld->app->applicationWillEnterForeground();
 }
 
 void tessarion_download_progress(const char* url, int progress) {
@@ -116,6 +135,9 @@ void tessarion_download_complete(const char* url, int success) {
     if (url) CDownloadMgr::Instance()->OnComplete(url, success != 0);
 }
 
-void tessarion_set_catalogue_url(const char* baseUrl) { SetCatalogueUrl(baseUrl); }
+void tessarion_set_catalogue_url(const char* baseUrl) {
+    world();
+    SetCatalogueUrl(baseUrl);
+}
 
 }  // extern "C"

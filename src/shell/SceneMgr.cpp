@@ -26,6 +26,7 @@
 #include "scenes/PreviewScene.h"
 #include "scenes/ShopScene.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "shell/HostChannel.h"
 #include "shell/Server.h"
 #include "state/GData.h"
@@ -40,7 +41,7 @@ plat::Scene* Make(CSceneCallBack* callBack) {
 
 // Every kind has its scene. A kind whose factory was set to null (an embedder may do so)
 // shows the main menu again, so the game is never left on an ended scene.
-CSceneMgr::SceneFactory gFactories[CSceneMgr::kSceneKindCount] = {
+const CSceneMgr::SceneFactories kDefaultFactories = {
     &Make<CCompanyScene>,       // kCompany
     &Make<CMainScene>,          // kMainMenu
     &Make<Jigsaw::CPlayScene>,  // kPlayJigsaw
@@ -86,12 +87,13 @@ int moreGamesVersion(const std::string& selfDir) {
 }  // namespace
 
 CSceneMgr* CSceneMgr::Instance() {
-    static CSceneMgr* instance = new CSceneMgr();
-    return instance;
+    return &CGameWorld::Current().scenes.Get([] { return new CSceneMgr(); });
 }
 
+CSceneMgr::SceneFactories CSceneMgr::DefaultSceneFactories() { return kDefaultFactories; }
+
 void CSceneMgr::SetSceneFactory(SceneKind kind, SceneFactory factory) {
-    if (kind >= 0 && kind < kSceneKindCount) gFactories[kind] = factory;
+    if (kind >= 0 && kind < kSceneKindCount) CGameWorld::Current().sceneFactories[kind] = factory;
 }
 
 CSceneMgr::CSceneMgr() {
@@ -152,7 +154,7 @@ void CSceneMgr::OnSceneEnd(plat::Scene*, int code, int) {
 }
 
 void CSceneMgr::Show(SceneKind kind, const char* pageName) {
-    SceneFactory factory = gFactories[kind];
+    SceneFactory factory = CGameWorld::Current().sceneFactories[kind];
     if (!factory) {
         if (kind != kMainMenu) ShowMainMenu();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace plat {
@@ -15,7 +16,7 @@ public:
 };
 
 // Decides which scene is on screen, prepares the storage at start and keeps the play-time
-// account. Created by the first Instance() call, never destroyed.
+// account. Part of the game world, made by the first Instance() call.
 class CSceneMgr : public CSceneCallBack {
 public:
     // Scenes the manager can build; the play scenes are chosen by the current mode.
@@ -65,8 +66,12 @@ public:
     // Foreground: director resumed, background time not counted.
     void Resume();
 
-    // Installs how a kind of scene is built; a kind without one shows the main menu.
+    using SceneFactories = std::array<SceneFactory, kSceneKindCount>;
+    // Installs how a kind of scene is built in the current game; a kind without one shows
+    // the main menu.
     static void SetSceneFactory(SceneKind kind, SceneFactory factory);
+    // Every kind with its own scene; each game starts with these.
+    static SceneFactories DefaultSceneFactories();
 
     std::int32_t GetPlayStart() const { return playStart; }
 

@@ -1,26 +1,18 @@
 #include "shell/Server.h"
 
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 
 namespace {
 
-std::string& catalogueUrl() {
-    static std::string url = TESSARION_CATALOGUE_URL;
-    return url;
-}
-
-// Empty: the default address of the package.
-std::string& storeUrl() {
-    static std::string url;
-    return url;
-}
+std::string& storeUrl() { return CGameWorld::Current().storeUrl; }
 
 }  // namespace
 
-std::string GetCatalogueUrl() { return catalogueUrl(); }
+std::string GetCatalogueUrl() { return CGameWorld::Current().catalogueUrl; }
 
 void SetCatalogueUrl(const char* baseUrl) {
-    if (baseUrl) catalogueUrl() = baseUrl;
+    if (baseUrl) CGameWorld::Current().catalogueUrl = baseUrl;
 }
 
 std::string GetStoreUrl() {

@@ -1,10 +1,10 @@
 #include "state/GData.h"
+#include "shell/GameWorld.h"
 
 #include <algorithm>
 
 CGData* CGData::Instance() {
-    static CGData instance;
-    return &instance;
+    return &CGameWorld::Current().data.Get([] { return new CGData(); });
 }
 
 void CGData::Join(CGDataCallBack* observer) {

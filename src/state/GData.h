@@ -19,7 +19,7 @@ public:
     virtual void OnGlRestoreChanged(bool) {}
 };
 
-// What the player has chosen plus two process-wide conditions. Every setter stores, then
+// What the player has chosen plus two conditions of the running game. Every setter stores, then
 // tells each observer in registration order, reading the field again for every call.
 // Observers must not join or leave during a broadcast.
 class CGData {

@@ -5,10 +5,10 @@
 #include "plat/system/AtomicFile.h"
 #include "plat/system/FileUtils.h"
 #include "shell/Audio.h"
+#include "shell/GameWorld.h"
 
 CGOptions* CGOptions::Instance() {
-    static CGOptions instance;
-    return &instance;
+    return &CGameWorld::Current().options.Get([] { return new CGOptions(); });
 }
 
 CGOptions::CGOptions() {

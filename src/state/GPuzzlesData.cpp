@@ -6,6 +6,7 @@
 #include "foundation/LittleEndian.h"
 #include "plat/system/AtomicFile.h"
 #include "plat/system/Host.h"
+#include "shell/GameWorld.h"
 #include "state/GStorageData.h"
 #include "state/StateFile.h"
 
@@ -67,8 +68,7 @@ bool CGPuzzlesData::Save() {
 }
 
 CGPuzzlesDataMgr* CGPuzzlesDataMgr::Instance() {
-    static CGPuzzlesDataMgr instance;
-    return &instance;
+    return &CGameWorld::Current().records.Get([] { return new CGPuzzlesDataMgr(); });
 }
 
 CGPuzzlesData* CGPuzzlesDataMgr::GetPuzzleData(const char* fileName) {

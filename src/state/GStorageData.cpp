@@ -11,6 +11,7 @@
 #include "plat/system/AtomicFile.h"
 #include "plat/system/Host.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "state/StateFile.h"
 
 namespace {
@@ -133,8 +134,7 @@ std::istream& operator>>(std::istream& in, CStatistics& stats) {
 }
 
 CGStorageData* CGStorageData::Instance() {
-    static CGStorageData instance;
-    return &instance;
+    return &CGameWorld::Current().storage.Get([] { return new CGStorageData(); });
 }
 
 CGStorageData::CGStorageData() : gameData(), statistics(), reserved() { Reset(); }

@@ -11,10 +11,13 @@
 #include "pictures/LocalPackageData.h"
 #include "pictures/RemotePackageData.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Runtime.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 
 namespace {
 
+// The catalogues are made once per game, so each test has a platform and a game of its own.
 class PackageDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,6 +50,8 @@ protected:
         return info;
     }
 
+    plat::Runtime platform;
+    CGameWorld world;
     TempDir dir;
     std::string selfDir;
 };

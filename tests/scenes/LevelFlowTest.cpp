@@ -108,6 +108,13 @@ struct PlayProbe : plat::Scene {
     }
 };
 plat::Scene* MakeProbe(CSceneCallBack*) { return new PlayProbe(); }
+// The probe stands in for the play scene of kind in the running game, nothing noted yet.
+void UseProbe(CSceneMgr::SceneKind kind) {
+    PlayProbe::pieceCount = 0;
+    PlayProbe::paramEx = -1;
+    PlayProbe::built = 0;
+    CSceneMgr::SetSceneFactory(kind, &MakeProbe);
+}
 
 // Whether a dialog (z 1001) lies over the scene.
 bool DialogOpen() {
@@ -295,8 +302,8 @@ TEST(LevelScene, TheSliderSetsTheSizeAndTheLabelsFollowIt) {
 }
 
 TEST(LevelScene, StartStoresAChangedSizeAndEndsForPlay) {
-    CSceneMgr::SetSceneFactory(CSceneMgr::kPlayMode1, &MakeProbe);
     Game game;
+    UseProbe(CSceneMgr::kPlayMode1);
     game.openLevels(1);
     ASSERT_EQ(game.scene(), "CLevelScene");
     game.host.tap(Point(StepX(3, 3), kSliderY));
@@ -312,8 +319,8 @@ TEST(LevelScene, StartStoresAChangedSizeAndEndsForPlay) {
 }
 
 TEST(LevelScene, ADamagedStoredSizeIsTakenAsTheLargestTheModeOffers) {
-    CSceneMgr::SetSceneFactory(CSceneMgr::kPlayMode1, &MakeProbe);
     Game game(StorageWith([](CGStorageData& s) { s.gameData.config.modes[1].sizeIndex = 200; }));
+    UseProbe(CSceneMgr::kPlayMode1);
     ASSERT_EQ(CGStorageData::Instance()->gameData.config.modes[1].sizeIndex, 200) << "loaded";
     game.openLevels(1);
     ASSERT_EQ(game.scene(), "CLevelScene");
@@ -348,8 +355,8 @@ TEST(LevelScene, TheCloseButtonAndTheBackKeyLeadToTheModeSelection) {
 }
 
 TEST(LevelScene, SnSwitchesTheTileNumbersOfMode2) {
-    CSceneMgr::SetSceneFactory(CSceneMgr::kPlayMode2, &MakeProbe);
     Game game;
+    UseProbe(CSceneMgr::kPlayMode2);
     game.openLevels(2);
     ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_NE(Levels()->GetOptionMark(), nullptr);
@@ -368,8 +375,8 @@ TEST(LevelScene, SnSwitchesTheTileNumbersOfMode2) {
 }
 
 TEST(LevelScene, TheJigsawShowsItsStoredRotationFlagButCannotChangeIt) {
-    CSceneMgr::SetSceneFactory(CSceneMgr::kPlayJigsaw, &MakeProbe);
     Game game(StorageWith([](CGStorageData& s) { s.gameData.config.modes[0].option = 1; }));
+    UseProbe(CSceneMgr::kPlayJigsaw);
     game.openLevels(0);
     ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_NE(Levels()->GetOptionMark(), nullptr);

@@ -19,8 +19,8 @@ plat::Scene* MakePackageStandIn(CSceneCallBack*) { return new PackageStandIn(); 
 const plat::Point kPackagesButton(160, 28);
 
 TEST(ModePackagesFlow, TheButtonBelowTheModesOpensThePackageSelection) {
-    CSceneMgr::SetSceneFactory(CSceneMgr::kPackage, &MakePackageStandIn);
     Game game;
+    CSceneMgr::SetSceneFactory(CSceneMgr::kPackage, &MakePackageStandIn);
     game.host.tap(kPlay);
     game.host.stepFrames(1);
     ASSERT_EQ(game.scene(), "CModeScene");

@@ -164,8 +164,8 @@ class PreviewClose : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PreviewClose, ReturnsToTheDownloadCentre) {
     const bool backKey = GetParam();
-    CSceneMgr::SetSceneFactory(CSceneMgr::kShop, &MakeShopStandIn);
     Game game;
+    CSceneMgr::SetSceneFactory(CSceneMgr::kShop, &MakeShopStandIn);
     OpenPreview(game);
     game.pages();
     if (backKey) {

@@ -5,6 +5,7 @@
 #include "plat/graph/FrameCache.h"
 #include "plat/graph/SpriteFrame.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 
 namespace scenetest {
 
@@ -23,7 +24,11 @@ headless::Options OptionsFor(const std::string& storage, int width, int height) 
 
 Game::Game(const std::function<void(const std::string& root)>& prepare, int width, int height)
     : host(OptionsFor(storage.path(), width, height)) {
-    if (prepare) prepare(storage.path());
+    if (prepare) {
+        // In a game of its own, as an earlier launch would have left the files.
+        CGameWorld earlier;
+        prepare(storage.path());
+    }
     std::string error;
     EXPECT_TRUE(host.start(error)) << error;
     host.stepFrames(2);

@@ -1,7 +1,8 @@
 #pragma once
 
-// One game played through the headless host, as a player's fingers and keys would. The
-// platform is process-wide: one game per test, each test in a process of its own.
+// One game played through the headless host, as a player's fingers and keys would. Each
+// game has a platform and a game world of its own, so tests may follow one another in a
+// process; what a test changes in the game (a stand-in scene) is changed once it started.
 
 #include <functional>
 #include <string>
@@ -24,7 +25,8 @@ struct Game {
     headless::HeadlessHost host;
     std::size_t seen = 0;  // host messages already looked at
 
-    // prepare runs before the start with the storage root, to leave files for the game.
+    // prepare runs before the start, in a game world of its own, with the storage root, to
+    // leave files for the game.
     explicit Game(const std::function<void(const std::string& root)>& prepare = {}, int width = 320,
                   int height = 480);
 

@@ -2,19 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FileBytes.h"
 #include "plat/media/AudioPlayer.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Runtime.h"
 #include "shell/Audio.h"
+#include "shell/GameWorld.h"
 #include "state/GOptions.h"
 
 namespace {
 
-// One writable folder per process, fixed before the options are first used.
+// A platform and a game of each test's own, the writable folder fixed before the options
+// are first used.
 struct AudioWorld {
+    plat::Runtime platform;
+    CGameWorld game;
     TempDir dir;
     plat::RecordingAudioBackend* backend = nullptr;
     AudioWorld() {
@@ -28,22 +34,15 @@ struct AudioWorld {
     std::vector<std::string> preloads;  // what creating the audio asked for
 };
 
-// Destroyed at exit, before the audio it created, so its folder goes.
-AudioWorld& TheWorld() {
-    static AudioWorld setup;
-    return setup;
-}
-
 class AudioOptions : public ::testing::Test {
 protected:
     void SetUp() override {
-        setup = &TheWorld();
+        setup = std::make_unique<AudioWorld>();
         options = CGOptions::Instance();
         audio = CAudio::Instance();
         useFile("options.dat", {1, 1});
         backend().clearEvents();
     }
-    void TearDown() override { options->SetFileName("options.dat"); }
     // Points the options at a file of the given bytes (or no file) and loads it.
     bool useFile(const std::string& name, const std::vector<unsigned char>& bytes,
                  bool exists = true) {
@@ -55,7 +54,7 @@ protected:
     plat::RecordingAudioBackend& backend() { return *setup->backend; }
     std::vector<std::string> events() { return backend().events(); }
 
-    AudioWorld* setup = nullptr;
+    std::unique_ptr<AudioWorld> setup;
     CGOptions* options = nullptr;
     CAudio* audio = nullptr;
 };

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "plat/system/FileUtils.h"
+#include "shell/GameWorld.h"
 #include "shell/HostEntries.h"
 #include "shell/Server.h"
 
 namespace {
 
-TEST(Enviroment, ScreenClassesBySurfaceSize) {
+// Each test has a game of its own: an extra-large screen, for one, stays so for the game.
+class Enviroment : public ::testing::Test {
+protected:
+    CGameWorld world;
+};
+
+TEST_F(Enviroment, ScreenClassesBySurfaceSize) {
     struct Case {
         int width, height;
         int scale;
@@ -34,7 +41,7 @@ TEST(Enviroment, ScreenClassesBySurfaceSize) {
     }
 }
 
-TEST(Enviroment, StorageRootAndSelfStorageDirectory) {
+TEST_F(Enviroment, StorageRootAndSelfStorageDirectory) {
     struct Case {
         const char* root;
         const char* stored;
@@ -57,7 +64,7 @@ TEST(Enviroment, StorageRootAndSelfStorageDirectory) {
     }
 }
 
-TEST(Enviroment, HostEntryNeedsAllThreeStrings) {
+TEST_F(Enviroment, HostEntryNeedsAllThreeStrings) {
     tessarion_set_environment("/first", "com.brumo.jigsaw", "one");
     const char* root = "/second";
     const char* package = "other.package";
@@ -71,9 +78,10 @@ TEST(Enviroment, HostEntryNeedsAllThreeStrings) {
     EXPECT_EQ(env->GetUserID(), "one");
     tessarion_set_environment(root, package, user);
     EXPECT_EQ(env->GetSelfStorageDir(), "/second/Brumo/other.package/");
+    tessarion_end_game();
 }
 
-TEST(Enviroment, CommonQueryAndCatalogueAddress) {
+TEST_F(Enviroment, CommonQueryAndCatalogueAddress) {
     CEnviroment::Instance()->Init("/s", "com.brumo.jigsaw", "u");
     CEnviroment::Instance()->SetScreenSize(640, 960);
     EXPECT_EQ(GetCommonQuery(), "app=com.brumo.jigsaw&scale=2&os=android");

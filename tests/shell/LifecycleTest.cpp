@@ -1,5 +1,5 @@
-// The game started in this process through the host entries, with a virtual clock, a
-// temporary storage root and small test scenes standing in for the real ones.
+// The game started through the host entries, with a virtual clock, a temporary storage root
+// and small test scenes standing in for the real ones; each test starts a game of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include "plat/media/AudioPlayer.h"
 #include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
+#include "plat/system/Runtime.h"
 #include "shell/Enviroment.h"
 #include "shell/HostEntries.h"
 #include "shell/SceneMgr.h"
@@ -67,8 +68,9 @@ struct Host {
 
 constexpr double kStart = 1'800'000'000.0;
 
-// Starts the game once per process; later tests go on from where earlier ones left it.
+// A platform of the test's own, and on it a game started and ended through the entries.
 struct Game {
+    plat::Runtime platform;
     TempDir root;
     plat::VirtualClock clock{kStart};
     Host host;
@@ -88,13 +90,15 @@ struct Game {
             host.logLines.push_back(tag + ": " + line);
         });
         plat::FileUtils::setWritablePath(root.path());
+        // The game exists from the first entry on; it shows its first scene at the second.
+        tessarion_set_environment(root.path().c_str(), "com.brumo.jigsaw", "lifecycle-user");
         CGData::Instance()->Join(&observer);
         InstallScenes(std::make_integer_sequence<int, CSceneMgr::kSceneKindCount>());
-        tessarion_set_environment(root.path().c_str(), "com.brumo.jigsaw", "lifecycle-user");
         tessarion_renderer_init(720, 1280);
         self = CEnviroment::Instance()->GetSelfStorageDir();
         launchLog = observer.log;
     }
+    ~Game() { tessarion_end_game(); }
     std::string running() {
         plat::Director::instance().mainLoop();
         auto* scene = dynamic_cast<TestScene*>(plat::Director::instance().getRunningScene());
@@ -108,14 +112,8 @@ struct Game {
     int playTime() const { return CGStorageData::Instance()->statistics.playTime; }
 };
 
-// Destroyed at exit, before the core's singletons made while it was built, so its folder goes.
-Game& TheGame() {
-    static Game game;
-    return game;
-}
-
 TEST(Lifecycle, StartUpFixesTheScreenAndShowsTheSplash) {
-    Game& game = TheGame();
+    Game game;
     EXPECT_EQ(CEnviroment::Instance()->GetScale(), 2);
     EXPECT_TRUE(CEnviroment::Instance()->IsXLargeScreen());
     ASSERT_FALSE(game.host.logLines.empty());
@@ -141,7 +139,7 @@ TEST(Lifecycle, StartUpFixesTheScreenAndShowsTheSplash) {
 }
 
 TEST(Lifecycle, EndCodesChooseTheNextSceneAndItsPage) {
-    Game& game = TheGame();
+    Game game;
     game.take();
     struct Case {
         int code;
@@ -172,7 +170,7 @@ TEST(Lifecycle, EndCodesChooseTheNextSceneAndItsPage) {
 }
 
 TEST(Lifecycle, SceneWithoutItsClassShowsTheMainMenu) {
-    Game& game = TheGame();
+    Game game;
     CSceneMgr::Instance()->OnSceneEnd(nullptr, 5, 0);
     CSceneMgr::SetSceneFactory(CSceneMgr::kMore, nullptr);
     ASSERT_EQ(game.running(), "mode");
@@ -194,7 +192,7 @@ TEST(Lifecycle, SceneWithoutItsClassShowsTheMainMenu) {
 }
 
 TEST(Lifecycle, PlayTimeAccountsForegroundSecondsOnly) {
-    Game& game = TheGame();
+    Game game;
     const std::string file = game.self + "save.dat";
     CSceneMgr::Instance()->SetPlayTime();
     std::filesystem::remove(file);
@@ -242,7 +240,7 @@ TEST(Lifecycle, PlayTimeAccountsForegroundSecondsOnly) {
 }
 
 TEST(Lifecycle, SurfaceRecreationTogglesTheRestoreFlag) {
-    Game& game = TheGame();
+    Game game;
     game.running();
     game.take();
     game.observer.log.clear();
@@ -272,7 +270,7 @@ public:
 };
 
 TEST(Lifecycle, TouchesArriveInDesignPointsAndKeysReportConsumption) {
-    TheGame();
+    Game game;
     Finger finger;
     plat::TouchDispatcher::instance().addTargetedDelegate(&finger, 0, true);
     // 720 x 1280 with a 640 x 960 design area: factor 1.125, bars of 100 pixels.
@@ -304,7 +302,7 @@ public:
 };
 
 TEST(Lifecycle, DownloadReportsReachTheManager) {
-    TheGame();
+    Game game;
     Progress progress;
     CDownloadMgr::Instance()->AddCallBack(&progress, "http://x/a.zip");
     tessarion_download_progress("http://x/a.zip", 50);

@@ -2,12 +2,8 @@
 
 #include <cstdlib>
 
-#include "plat/graph/ActionManager.h"
-#include "plat/graph/FrameCache.h"
 #include "plat/media/Image.h"
 #include "plat/render/RenderDevice.h"
-#include "plat/render/TextRaster.h"
-#include "plat/render/TextureCache.h"
 #include "plat/system/FileUtils.h"
 
 namespace graphtest {
@@ -24,20 +20,12 @@ namespace graphtest {
 void GraphTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    runtime_.emplace();
     useSurface(320, 480, 320, 480);
 }
 
 void GraphTest::TearDown() {
-    plat::Director& director = plat::Director::instance();
-    director.end();
-    director.resume();
-    director.getActionManager().removeAllActions();
-    director.getScheduler().unscheduleAll();
-    director.setView(nullptr);
-    plat::FrameCache::instance().removeAllSpriteFrames();
-    plat::TextureCache::instance().removeAllTextures();
-    plat::RenderDevice::reset();
-    plat::releaseTextFonts();
+    runtime_.reset();
     folder_.reset();
 }
 

@@ -11,6 +11,7 @@
 #include "plat/core/Color.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
+#include "plat/system/Runtime.h"
 
 namespace graphtest {
 
@@ -21,7 +22,7 @@ struct Pixel {
 
 ::testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 3);
 
-// Offscreen device and a view for every test; tears the shared singletons down again.
+// A platform (plat::Runtime) of each test's own, with an offscreen device and a view.
 class GraphTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -47,6 +48,7 @@ protected:
     int surfaceHeight_ = 0;
 
 private:
+    std::optional<plat::Runtime> runtime_;
     std::optional<TempDir> folder_;
 };
 

@@ -143,13 +143,13 @@ TEST_F(MenuItemFrameTest, TheHandlerGetsTheItemAsSender) {
     EXPECT_EQ(screen.overrides, 1);
 }
 
+// The test's game is new: nothing has loaded the atlas yet.
 TEST_F(MenuItemFrameTest, TheFirstButtonLoadsTheAtlasItself) {
-    uitest::ExpectInFreshProcess([] {
-        if (plat::FrameCache::instance().getSpriteFrame("exit1.png")) return false;
-        CMenuItemFrame* item = Make("exit", 3);
-        return item && Shows(item->getNormalImage(), "exit1.png") &&
-               Shows(item->getDisabledImage(), "exit3.png");
-    });
+    ASSERT_EQ(plat::FrameCache::instance().getSpriteFrame("exit1.png"), nullptr);
+    CMenuItemFrame* item = Make("exit", 3);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(Shows(item->getNormalImage(), "exit1.png"));
+    EXPECT_TRUE(Shows(item->getDisabledImage(), "exit3.png"));
 }
 
 }  // namespace

@@ -115,17 +115,16 @@ TEST_F(OptionDialogTest, OkSavesTheOptionsOnceFadedOutAndReportsOne) {
     EXPECT_EQ(scene->results, (std::vector<int>{1, 1}));
 }
 
+// In the test's new game no option has been toggled yet.
 TEST_F(OptionDialogTest, ClosingWithoutAToggleWritesNothing) {
-    uitest::ExpectInFreshProcess([this] {
-        std::filesystem::remove(writable() + "untouched.dat");
-        CGOptions::Instance()->SetFileName("untouched.dat");
-        Open();
-        tap(plat::Point(10, 10));
-        backKey();
-        frames(0.6f);
-        return scene->results == std::vector<int>{1} &&
-               !std::filesystem::exists(writable() + "untouched.dat");
-    });
+    std::filesystem::remove(writable() + "untouched.dat");
+    CGOptions::Instance()->SetFileName("untouched.dat");
+    Open();
+    tap(plat::Point(10, 10));
+    backKey();
+    frames(0.6f);
+    EXPECT_EQ(scene->results, std::vector<int>{1});
+    EXPECT_FALSE(std::filesystem::exists(writable() + "untouched.dat"));
 }
 
 }  // namespace

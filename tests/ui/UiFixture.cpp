@@ -6,24 +6,27 @@
 
 #include "FileBytes.h"
 #include "TempDir.h"
-#include "plat/graph/ActionManager.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
 #include "plat/input/TouchDispatcher.h"
 #include "plat/media/AudioPlayer.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Runtime.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "state/GOptions.h"
 
 namespace uitest {
 
 namespace {
 
-// Set up once per process, before anything reads the settings it fixes.
+// A platform and a game of the test's own, set up before anything reads the settings they
+// fix, and a writable folder. Ending it ends the scene and everything else the test made.
 struct World {
+    plat::Runtime platform;
+    CGameWorld game;
     TempDir folder;
-    plat::View view;
     plat::RecordingAudioBackend* audio = nullptr;
 
     World() {
@@ -35,16 +38,18 @@ struct World {
         plat::FileUtils::setWritablePath(folder.path());
         plat::FileUtils::setResourceRoot(TESSARION_RESOURCE_DIR);
         CEnviroment::Instance()->SetScreenSize(320, 480);
-        view.setFrameSize(320, 480);
-        view.setDesignResolutionSize(320, 480);
+        platform.view().setFrameSize(320, 480);
+        platform.view().setDesignResolutionSize(320, 480);
+        plat::Director::instance().setView(&platform.view());
     }
 };
 
-// Destroyed at exit, before the audio player it hands its backend to.
-World& TheWorld() {
-    static World world;
+std::unique_ptr<World>& Current() {
+    static std::unique_ptr<World> world;
     return world;
 }
+
+World& TheWorld() { return *Current(); }
 
 }  // namespace
 
@@ -71,20 +76,12 @@ void TestScene::OnResult(void* box, int result) {
 }
 
 void UiTest::SetUp() {
-    World& world = TheWorld();
-    plat::Director::instance().setView(&world.view);
+    Current() = std::make_unique<World>();
     useOptions("ui-options.dat", {1, 1});
     clearSounds();
 }
 
-void UiTest::TearDown() {
-    plat::TouchDispatcher::instance().cancelAllTouches();
-    plat::Director& director = plat::Director::instance();
-    director.end();
-    director.getActionManager().removeAllActions();
-    plat::TouchDispatcher::instance().removeAllDelegates();
-    director.setView(nullptr);
-}
+void UiTest::TearDown() { Current().reset(); }
 
 TestScene* UiTest::show(TestScene* scene) {
     plat::Director::instance().runWithScene(scene);
@@ -122,14 +119,6 @@ void UiTest::useOptions(const std::string& name, const std::vector<unsigned char
     WriteBytes(writable() + name, bytes);
     CGOptions::Instance()->SetFileName(name.c_str());
     ASSERT_TRUE(CGOptions::Instance()->Load());
-}
-
-void ExpectInFreshProcess(const std::function<bool()>& check) {
-    // "threadsafe" starts the program again for the check instead of forking this process.
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(check() ? 0 : 1), ::testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace uitest

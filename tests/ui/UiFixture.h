@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +51,8 @@ public:
 };
 
 // The generated resources at scale 1 (320 x 480), a recording audio backend, a writable
-// folder for the options, and both options on. Between tests the director, the touches and
-// the actions are cleared; the atlas stays loaded, as it does in the game.
+// folder for the options, and both options on. Each test has a platform (plat::Runtime) and
+// a game world (CGameWorld) of its own, made in SetUp and ended in TearDown.
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -78,9 +77,5 @@ protected:
 
     EndLog log;
 };
-
-// Runs check in a new run of this test program, where no singleton has been used before
-// the test; the test fails unless check returns true.
-void ExpectInFreshProcess(const std::function<bool()>& check);
 
 }  // namespace uitest

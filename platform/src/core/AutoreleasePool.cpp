@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "plat/core/Ref.h"
+#include "plat/system/Runtime.h"
 
 namespace plat {
 
-AutoreleasePool& AutoreleasePool::instance() {
-    // Never destroyed: objects may still be pooled when the process exits.
-    static AutoreleasePool* pool = new AutoreleasePool();
-    return *pool;
-}
+AutoreleasePool& AutoreleasePool::instance() { return Runtime::current().pool(); }
 
 void AutoreleasePool::addObject(Ref* object) {
     if (object) objects_.push_back(object);

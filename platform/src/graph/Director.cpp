@@ -4,14 +4,11 @@
 #include "plat/core/Clock.h"
 #include "plat/graph/Scene.h"
 #include "plat/graph/View.h"
+#include "plat/system/Runtime.h"
 
 namespace plat {
 
-Director& Director::instance() {
-    // Never destroyed: nodes released during process exit still reach it.
-    static Director* director = new Director();
-    return *director;
-}
+Director& Director::instance() { return Runtime::current().director(); }
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;

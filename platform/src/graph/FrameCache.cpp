@@ -5,13 +5,11 @@
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Runtime.h"
 
 namespace plat {
 
-FrameCache& FrameCache::instance() {
-    static FrameCache* cache = new FrameCache();
-    return *cache;
-}
+FrameCache& FrameCache::instance() { return Runtime::current().frames(); }
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::string full = FileUtils::fullPathForFilename(plist);

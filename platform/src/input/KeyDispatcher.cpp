@@ -1,13 +1,11 @@
 #include "plat/input/KeyDispatcher.h"
 
 #include <algorithm>
+#include "plat/system/Runtime.h"
 
 namespace plat {
 
-KeyDispatcher& KeyDispatcher::instance() {
-    static KeyDispatcher dispatcher;
-    return dispatcher;
-}
+KeyDispatcher& KeyDispatcher::instance() { return Runtime::current().keys(); }
 
 void KeyDispatcher::Reg(KeyNotifier* notifier) {
     if (notifier) notifiers_.push_back(notifier);

@@ -1,6 +1,7 @@
 #include "plat/input/TouchDispatcher.h"
 
 #include <algorithm>
+#include "plat/system/Runtime.h"
 
 namespace plat {
 
@@ -28,10 +29,7 @@ void forget(std::vector<int>& claimed, int id) {
 
 }  // namespace
 
-TouchDispatcher& TouchDispatcher::instance() {
-    static TouchDispatcher dispatcher;
-    return dispatcher;
-}
+TouchDispatcher& TouchDispatcher::instance() { return Runtime::current().touches(); }
 
 TouchDispatcher::Handler* TouchDispatcher::find(const TargetedTouchDelegate* delegate) {
     for (Handler& h : handlers_) {

@@ -1,14 +1,11 @@
 #include "plat/media/AudioPlayer.h"
 
 #include "plat/media/MixerAudioBackend.h"
+#include "plat/system/Runtime.h"
 
 namespace plat {
 
-AudioPlayer& AudioPlayer::instance() {
-    // Never destroyed: the mixer must not be torn down after SDL has quit at exit.
-    static AudioPlayer* player = new AudioPlayer();
-    return *player;
-}
+AudioPlayer& AudioPlayer::instance() { return Runtime::current().audio(); }
 
 void AudioPlayer::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);

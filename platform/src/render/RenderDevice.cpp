@@ -5,36 +5,31 @@
 #include <vector>
 
 #include "plat/media/Image.h"
+#include "plat/system/Runtime.h"
 #include "render/TextureRegistry.h"
+#include "system/RuntimeParts.h"
 
 namespace plat {
 
 namespace {
 
-struct DeviceState {
-    SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // owned together with renderer when offscreen
-    bool owned = false;
-    bool software = false;
-    unsigned generation = 1;
-};
+DeviceState& state() { return Runtime::current().device(); }
 
-DeviceState& state() {
-    static DeviceState s;
-    return s;
-}
-
-void dropDevice() {
-    DeviceState& s = state();
+void dropDevice(DeviceState& s) {
     // Textures first: SDL frees a renderer's textures with it.
-    TextureRegistry::dropAll();
+    TextureRegistry::dropAll(s);
     ++s.generation;
     if (s.owned) {
         if (s.renderer) SDL_DestroyRenderer(s.renderer);
         if (s.surface) SDL_FreeSurface(s.surface);
     }
-    s = DeviceState{nullptr, nullptr, false, false, s.generation};
+    s.renderer = nullptr;
+    s.surface = nullptr;
+    s.owned = false;
+    s.software = false;
 }
+
+void dropDevice() { dropDevice(state()); }
 
 bool rendererIsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -45,6 +40,8 @@ bool rendererIsSoftware(SDL_Renderer* renderer) {
 void prepare(SDL_Renderer* renderer) { SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND); }
 
 }  // namespace
+
+DeviceState::~DeviceState() { dropDevice(*this); }
 
 void RenderDevice::attach(SDL_Renderer* renderer) {
     dropDevice();
@@ -77,7 +74,7 @@ bool RenderDevice::createOffscreen(int width, int height) {
 void RenderDevice::reset() { dropDevice(); }
 
 void RenderDevice::invalidateTextures() {
-    TextureRegistry::dropAll();
+    TextureRegistry::dropAll(state());
     ++state().generation;
 }
 

@@ -2,13 +2,11 @@
 
 #include "plat/render/Texture.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Runtime.h"
 
 namespace plat {
 
-TextureCache& TextureCache::instance() {
-    static TextureCache* cache = new TextureCache();
-    return *cache;
-}
+TextureCache& TextureCache::instance() { return Runtime::current().textures(); }
 
 Texture* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;

@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "plat/render/Texture.h"
+#include "plat/system/Runtime.h"
+#include "system/RuntimeParts.h"
 
 namespace plat {
 
 namespace {
-std::vector<Texture*>& live() {
-    static std::vector<Texture*>* textures = new std::vector<Texture*>();
-    return *textures;
-}
+std::vector<Texture*>& live() { return Runtime::current().device().textures; }
 }  // namespace
 
 void TextureRegistry::add(Texture* texture) { live().push_back(texture); }
@@ -24,8 +23,8 @@ void TextureRegistry::remove(Texture* texture) {
     all.pop_back();
 }
 
-void TextureRegistry::dropAll() {
-    for (Texture* texture : live()) texture->dropDeviceTexture();
+void TextureRegistry::dropAll(DeviceState& device) {
+    for (Texture* texture : device.textures) texture->dropDeviceTexture();
 }
 
 }  // namespace plat

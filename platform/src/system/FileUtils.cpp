@@ -6,21 +6,13 @@
 #include <memory>
 
 #include "plat/system/Host.h"
+#include "plat/system/Runtime.h"
+#include "system/RuntimeParts.h"
 
 namespace plat {
 namespace {
 
-struct Settings {
-    std::string root;
-    std::string directory;
-    std::string writable;
-    bool popupNotify = true;
-};
-
-Settings& settings() {
-    static Settings s;
-    return s;
-}
+FileSettings& settings() { return Runtime::current().files(); }
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';

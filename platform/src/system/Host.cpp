@@ -5,24 +5,17 @@
 #include <mutex>
 #include <vector>
 
+#include "plat/system/Runtime.h"
+#include "system/RuntimeParts.h"
+
 namespace plat {
 namespace {
 
-// Download workers of the hosts may log from their own thread.
-std::mutex& handlerMutex() {
-    static std::mutex m;
-    return m;
-}
+std::mutex& handlerMutex() { return Runtime::current().host().mutex; }
 
-Host::MessageHandler& messageHandler() {
-    static Host::MessageHandler h;
-    return h;
-}
+Host::MessageHandler& messageHandler() { return Runtime::current().host().message; }
 
-Host::LogHandler& logHandler() {
-    static Host::LogHandler h;
-    return h;
-}
+Host::LogHandler& logHandler() { return Runtime::current().host().log; }
 
 void defaultLog(const std::string& tag, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", tag.c_str(), line.c_str());

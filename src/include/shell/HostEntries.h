@@ -13,11 +13,20 @@ extern "C" {
 void tessarion_set_environment(const char* storageRoot, const char* packageName,
                                const char* userId);
 
-// First call of the process: fixes the scale from the surface size and starts the game.
+// First call of a game: fixes the scale from the surface size and starts the game.
 // Later calls: the surface was recreated, so textures are reloaded and observers told.
 // When the host installed no renderer in plat::RenderDevice, an offscreen one of the
 // surface size is made.
 void tessarion_renderer_init(int width, int height);
+
+// Ends the game: its scene, then everything it kept (see shell/GameWorld.h), on the current
+// plat::Runtime, which the host ends itself. The next entry called starts another game in the
+// same process, over whatever files the first one left.
+void tessarion_end_game(void);
+
+// The game's first-start flag: 1 when no saved statistics were found at start, 0 when they
+// were, -1 when no game is running.
+int tessarion_first_play(void);
 
 // One frame of the director's main loop; time comes from plat::Clock.
 void tessarion_frame(void);
@@ -37,7 +46,7 @@ void tessarion_enter_foreground(void);
 void tessarion_download_progress(const char* url, int progress);
 void tessarion_download_complete(const char* url, int success);
 
-// Replaces the catalogue server's base address (the build setting) for this process.
+// Replaces the catalogue server's base address (the build setting) for this game.
 void tessarion_set_catalogue_url(const char* baseUrl);
 
 #ifdef __cplusplus

@@ -4,18 +4,16 @@
 
 #include "pictures/Image.h"
 #include "shell/Enviroment.h"
+#include "shell/GameWorld.h"
 #include "state/GData.h"
 
 namespace Jigsaw {
 
 CMaskHelper* CMaskHelper::Instance() {
-    static CMaskHelper instance;
-    return &instance;
+    return &CGameWorld::Current().masks.Get([] { return new CMaskHelper(); });
 }
 
-// The masks leave CGData when they are deleted at exit, so CGData must be made first and thus
-// outlive this instance.
-CMaskHelper::CMaskHelper() { CGData::Instance(); }
+CMaskHelper::CMaskHelper() = default;
 
 CMaskHelper::~CMaskHelper() { Clear(); }
 

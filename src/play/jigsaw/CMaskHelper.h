@@ -7,9 +7,9 @@ class CImage;
 
 namespace Jigsaw {
 
-// The tab mask of the current piece count, kept across games so a new game with the same count
-// does not load it again. Process-wide; the pictures live until Clear, a Get for another count,
-// or process exit.
+// The tab mask of the current piece count, kept across puzzles so a new one with the same count
+// does not load it again. Part of the game world; the pictures live until Clear, a Get for
+// another count, or the world's end.
 class CMaskHelper {
 public:
     static CMaskHelper* Instance();

@@ -1,11 +1,15 @@
-// The game's first and second start through the tessarion-shot program, one process each,
-// sharing one storage folder as two launches on a device do.
+// The game's first and second start sharing one storage folder, as two launches on a
+// device do: through the tessarion-shot program, one process each, and within one host.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "HeadlessHost.h"
+#include "TempDir.h"
+#include "state/GData.h"
 
 namespace {
 
@@ -50,6 +54,37 @@ TEST(GameStart, FirstStartPreparesStorageAndTheSecondFindsTheStorageFile) {
 
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
+}
+
+// The second game finds what the first one stored, and nothing it only held in memory.
+TEST(GameStart, RestartEndsTheGameAndStartsAnotherOverTheSameStorage) {
+    TempDir storage;
+    headless::Options options;
+    options.storage = storage.path();
+    options.downloads = false;
+    headless::HeadlessHost host(options);
+    std::vector<std::string> scenes;
+    host.setEventLog([&scenes](const std::string& line) {
+        if (line.find(" scene ") != std::string::npos)
+            scenes.push_back(line.substr(line.find(' ') + 1));
+    });
+    std::string error;
+    ASSERT_TRUE(host.start(error)) << error;
+    ASSERT_TRUE(host.runScript("frames 3\nexpect-first-play yes\nbackground\nforeground\n", error))
+        << error;
+    CGData::Instance()->SetMode(3);
+
+    ASSERT_TRUE(
+        host.runScript("restart\nexpect-first-play no\nframes 3\nexpect-scene CMainScene\n", error))
+        << error;
+    EXPECT_EQ(CGData::Instance()->mode, 0) << "the mode chosen in the first game is gone";
+    const std::vector<std::string> oneGame = {"scene CCompanyScene", "scene CMainScene"};
+    std::vector<std::string> twoGames = oneGame;
+    twoGames.insert(twoGames.end(), oneGame.begin(), oneGame.end());
+    EXPECT_EQ(scenes, twoGames) << "each game starts on the splash, then its main menu";
+    int downloads = 0;
+    for (const headless::HostMessage& m : host.messages()) downloads += m.title == "@download@";
+    EXPECT_EQ(downloads, 2) << "each game asks for the more-games catalogue at its start";
 }
 
 }  // namespace

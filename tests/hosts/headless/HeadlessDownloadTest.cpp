@@ -18,21 +18,20 @@ public:
     }
 };
 
-// The game runs once per process, so this file holds a single start-up.
 TEST(HeadlessDownloads, MoreGamesArchiveArrivesUnpackedBeforeTheNextFrame) {
     LoopbackServer server;
     TempDir storage;
     const std::string query = "/a_more.php?app=com.tessarion.jigsaw&scale=1&os=android&version=0";
     server.serve(query, zipBytes({{"zzz.txt.cpt", "sealed catalogue"}, {"img/0.png", "png"}}));
-    Recorder recorder;
-    ASSERT_TRUE(CDownloadMgr::Instance()->AddCallBack(&recorder, server.base() + query));
-
     headless::Options options;
     options.storage = storage.path();
     options.catalogueUrl = server.base() + "/";
     headless::HeadlessHost host(options);
     std::string error;
     ASSERT_TRUE(host.start(error)) << error;
+    // The reports reach the game from the next frame on.
+    Recorder recorder;
+    ASSERT_TRUE(CDownloadMgr::Instance()->AddCallBack(&recorder, server.base() + query));
 
     const std::string self = storage.path() + "Brumo/com.tessarion.jigsaw/";
     const std::string more = self + "More/";

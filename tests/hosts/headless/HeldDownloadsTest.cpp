@@ -29,21 +29,19 @@ std::string Noise(std::size_t size) {
     return bytes;
 }
 
-// The game runs once per process, so this file holds a single start-up.
 TEST(HeadlessHeldDownloads, ReportsWaitUntilReleasedThenArriveInOrder) {
     LoopbackServer server;
     TempDir storage;
     const std::string query = "/a_more.php?app=com.tessarion.jigsaw&scale=1&os=android&version=0";
     server.serve(query, zipBytes({{"zzz.txt.cpt", Noise(4 << 20)}}));
-    Reports reports;
-    ASSERT_TRUE(CDownloadMgr::Instance()->AddCallBack(&reports, server.base() + query));
-
     headless::Options options;
     options.storage = storage.path();
     options.catalogueUrl = server.base() + "/";
     headless::HeadlessHost host(options);
     std::string error;
     ASSERT_TRUE(host.start(error)) << error;
+    Reports reports;
+    ASSERT_TRUE(CDownloadMgr::Instance()->AddCallBack(&reports, server.base() + query));
     // The more-games download starts with the game, before any frame.
     ASSERT_TRUE(host.runScript("hold-downloads\nframes 3\n", error)) << error;
     EXPECT_TRUE(reports.percents.empty());

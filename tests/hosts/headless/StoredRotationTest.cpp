@@ -17,7 +17,6 @@ Scene* Running() {
     return dynamic_cast<Scene*>(plat::Director::instance().getRunningScene());
 }
 
-// The game runs once per process, so this file holds a single start-up.
 TEST(HeadlessStoredRotation, LevelSettingsThenStartAJigsawWithRotationOn) {
     TempDir storage;
     headless::Options options;

@@ -5,18 +5,13 @@
 #include <fstream>
 
 #include "ImageFixtures.h"
-#include "plat/core/AutoreleasePool.h"
 #include "plat/media/Image.h"
 #include "plat/system/FileUtils.h"
-#include "play/jigsaw/CMaskHelper.h"
 #include "shell/Enviroment.h"
 
 namespace jigsawtest {
 
 namespace {
-
-std::string savedRoot, savedDirectory;
-bool savedPopup = false;
 
 bool InTab(double x, double y, int cell) {
     const double h = cell / 2, cx = cell / 2.0, r = 0.17 * cell, cy = h - 0.16 * cell;
@@ -91,9 +86,7 @@ std::vector<unsigned char> TabMask(int cell) {
 
 void JigsawTest::SetUp() {
     GraphTest::SetUp();
-    savedRoot = plat::FileUtils::resourceRoot();
-    savedDirectory = plat::FileUtils::resourceDirectory();
-    savedPopup = plat::FileUtils::isPopupNotify();
+    world_.emplace();
     plat::FileUtils::setPopupNotify(false);
     plat::FileUtils::setResourceRoot(folder());
     Screen(320, 480);
@@ -101,12 +94,7 @@ void JigsawTest::SetUp() {
 }
 
 void JigsawTest::TearDown() {
-    Jigsaw::CMaskHelper::Instance()->Clear();
-    plat::AutoreleasePool::instance().drain();
-    Screen(320, 480);
-    plat::FileUtils::setResourceRoot(savedRoot);
-    plat::FileUtils::setResourceDirectory(savedDirectory);
-    plat::FileUtils::setPopupNotify(savedPopup);
+    world_.reset();
     GraphTest::TearDown();
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GraphFixture.h"
 #include "pictures/Image.h"
 #include "play/jigsaw/JigsawHelper.h"
+#include "shell/GameWorld.h"
 
 namespace jigsawtest {
 
 // An offscreen device at scale 1 whose resource root is the test's own folder, so a test draws
-// the masks it needs. The mask cache is emptied after every test.
+// the masks it needs. Each test has a game world of its own, and with it its own mask cache.
 class JigsawTest : public graphtest::GraphTest {
 protected:
     void SetUp() override;
@@ -23,6 +25,9 @@ protected:
     // Writes a cell x cell tab mask as "masko<n>" for the current resource sub-directory,
     // under "xlarge/" when asked; returns its path.
     std::string WriteMask(int n, int cell, bool xlarge = false);
+
+private:
+    std::optional<CGameWorld> world_;
 };
 
 // The alpha of pixel (x, y) of an RGBA picture.

@@ -24,6 +24,7 @@ public:
     bool contains(const Ref* object) const;
 
 private:
+    friend class Runtime;
     AutoreleasePool() = default;
     std::vector<Ref*> objects_;
     std::vector<Ref*> draining_;

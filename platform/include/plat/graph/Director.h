@@ -58,8 +58,8 @@ public:
     void end();
 
 private:
+    friend class Runtime;
     Director() = default;
-    ~Director() = default;
     void applyPendingScene();
     void drawScene();
 

@@ -28,6 +28,7 @@ public:
     std::size_t size() const { return frames_.size(); }
 
 private:
+    friend class Runtime;
     FrameCache() = default;
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
 };

@@ -15,7 +15,7 @@ public:
     virtual bool onKeyDown(int key) = 0;
 };
 
-// Process-wide list of key notifiers. Notifiers are not owned: Unreg one before it is
+// The runtime's list of key notifiers. Notifiers are not owned: Unreg one before it is
 // destroyed. Registering or unregistering while a key is being offered is safe; a notifier
 // registered during the offer does not see that key.
 class KeyDispatcher {
@@ -33,6 +33,7 @@ public:
     std::size_t count() const { return notifiers_.size(); }
 
 private:
+    friend class Runtime;
     KeyDispatcher() = default;
 
     std::vector<KeyNotifier*> notifiers_;

@@ -52,6 +52,7 @@ private:
     };
     enum class Phase { kMoved, kEnded, kCancelled };
 
+    friend class Runtime;
     TouchDispatcher() = default;
     void deliver(int id, Point scenePoint, Phase phase);
     void insertSorted(Handler handler);

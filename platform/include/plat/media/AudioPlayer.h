@@ -12,7 +12,7 @@ namespace plat {
 // resource names or absolute paths. Rendering thread only.
 class AudioPlayer {
 public:
-    // The process-wide player; created on first use and never destroyed.
+    // The player of the current plat::Runtime.
     static AudioPlayer& instance();
 
     // Replaces the backend (tests install a RecordingAudioBackend). Null puts back the default.
@@ -32,6 +32,7 @@ public:
     void end();
 
 private:
+    friend class Runtime;
     AudioPlayer() = default;
     std::unique_ptr<AudioBackend> backend_;
 };

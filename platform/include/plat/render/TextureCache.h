@@ -28,6 +28,7 @@ public:
     std::size_t size() const { return textures_.size(); }
 
 private:
+    friend class Runtime;
     TextureCache() = default;
     std::map<std::string, RefPtr<Texture>> textures_;
 };

@@ -5,8 +5,8 @@
 
 namespace plat {
 
-// Where the game finds its resources and keeps its private files. Process-wide settings,
-// set by the host and the game's start-up on the rendering thread.
+// Where the game finds its resources and keeps its private files. Settings of the current
+// plat::Runtime, set by the host and the game's start-up on the rendering thread.
 class FileUtils {
 public:
     // Folder that holds "normal/" and "large/"; a missing trailing "/" is added.

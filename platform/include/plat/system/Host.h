@@ -6,7 +6,8 @@
 namespace plat {
 
 // The core's channel to the host: message boxes (which the host may read as commands, by
-// title) and the debug log. Handlers are process-wide and called on the calling thread.
+// title) and the debug log. Handlers belong to the current plat::Runtime and are called on
+// the calling thread.
 class Host {
 public:
     using MessageHandler = std::function<void(const std::string& text, const std::string& title)>;

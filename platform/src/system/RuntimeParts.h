@@ -1,0 +1,55 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "plat/system/Host.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace plat {
+
+class Texture;
+class VirtualClock;
+
+// The parts of plat::Runtime that have no public class of their own. Internal to the
+// platform: each is used only by the sources of its own subsystem.
+
+struct ClockSetting {
+    VirtualClock* virtualClock = nullptr;  // not owned; null: the real clock
+};
+
+struct HostHandlers {
+    // Download workers of the hosts may log from their own thread.
+    std::mutex mutex;
+    Host::MessageHandler message;
+    Host::LogHandler log;
+};
+
+struct FileSettings {
+    std::string root;
+    std::string directory;
+    std::string writable;
+    bool popupNotify = true;
+};
+
+// The rendering device and every live Texture, so that losing the device can drop their
+// SDL textures before SDL frees the renderer under them. Ending it drops the textures, then
+// the device when it was made here (an attached renderer belongs to its host).
+struct DeviceState {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // owned together with renderer when offscreen
+    bool owned = false;
+    bool software = false;
+    unsigned generation = 1;
+    std::vector<Texture*> textures;
+
+    DeviceState() = default;
+    ~DeviceState();
+    DeviceState(const DeviceState&) = delete;
+    DeviceState& operator=(const DeviceState&) = delete;
+};
+
+}  // namespace plat
