@@ -1,27 +1,40 @@
 #include "plat/system/Host.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <vector>
 
-#include "plat/system/Runtime.h"
 #include "system/RuntimeParts.h"
 
 namespace plat {
 namespace {
 
-std::mutex& handlerMutex() { return Runtime::current().host().mutex; }
+std::atomic<HostHandlers*> installedHandlers{nullptr};
 
-Host::MessageHandler& messageHandler() { return Runtime::current().host().message; }
+HostHandlers& handlers() {
+    if (HostHandlers* installed = installedHandlers.load()) return *installed;
+    // Never ended: lines logged during process exit still reach it.
+    static HostHandlers* process = new HostHandlers();
+    return *process;
+}
 
-Host::LogHandler& logHandler() { return Runtime::current().host().log; }
+std::mutex& handlerMutex() { return handlers().mutex; }
+
+Host::MessageHandler& messageHandler() { return handlers().message; }
+
+Host::LogHandler& logHandler() { return handlers().log; }
 
 void defaultLog(const std::string& tag, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", tag.c_str(), line.c_str());
 }
 
 }  // namespace
+
+HostHandlers* useHostHandlers(HostHandlers* handlers) {
+    return installedHandlers.exchange(handlers);
+}
 
 void Host::setMessageHandler(MessageHandler handler) {
     std::lock_guard<std::mutex> lock(handlerMutex());

@@ -33,7 +33,12 @@ Runtime::Current::~Current() {
     currentRuntime.compare_exchange_strong(expected, previous);
 }
 
-Runtime::Runtime()
+Runtime::Runtime() : Runtime(ProcessWide{}) {
+    installedHost_ = true;
+    previousHost_ = useHostHandlers(host_.get());
+}
+
+Runtime::Runtime(ProcessWide)
     : current_(this),
       clock_(std::make_unique<ClockSetting>()),
       host_(std::make_unique<HostHandlers>()),
@@ -53,12 +58,13 @@ Runtime::~Runtime() {
     // the members then go in reverse order.
     director_->end();
     releaseTextFonts();
+    if (installedHost_) useHostHandlers(previousHost_);
 }
 
 Runtime& Runtime::current() {
     if (Runtime* runtime = currentRuntime.load()) return *runtime;
     // Never ended: nodes released during process exit still reach it.
-    static Runtime* process = new Runtime();
+    static Runtime* process = new Runtime(ProcessWide{});
     return *process;
 }
 

@@ -28,6 +28,11 @@ struct HostHandlers {
     Host::LogHandler log;
 };
 
+// Makes handlers (not owned; null: the process's own) the ones plat::Host uses and returns
+// those it used before. The host channel keeps the pointer itself because the tools link it
+// and the atomic writer without the rest of the platform.
+HostHandlers* useHostHandlers(HostHandlers* handlers);
+
 struct FileSettings {
     std::string root;
     std::string directory;

@@ -37,7 +37,6 @@ public:
     static Runtime& current();
 
     ClockSetting& clock() { return *clock_; }
-    HostHandlers& host() { return *host_; }
     FileSettings& files() { return *files_; }
     DeviceState& device() { return *device_; }
     AutoreleasePool& pool() { return *pool_; }
@@ -50,6 +49,11 @@ public:
     Director& director() { return *director_; }
 
 private:
+    struct ProcessWide {};
+    // The process's own runtime leaves the host channel's process-wide handlers in place, so
+    // handlers installed before it was first needed stay.
+    explicit Runtime(ProcessWide);
+
     // Makes the runtime current for as long as its members live, then hands back to the
     // one that was current before.
     struct Current {
@@ -62,6 +66,8 @@ private:
     Current current_;
     std::unique_ptr<ClockSetting> clock_;     // real time unless a virtual clock is installed
     std::unique_ptr<HostHandlers> host_;      // where messages and log lines go
+    bool installedHost_ = false;              // false for the process's own runtime
+    HostHandlers* previousHost_ = nullptr;    // in use before host_, restored at the end
     std::unique_ptr<FileSettings> files_;     // resource root, writable folder
     std::unique_ptr<DeviceState> device_;     // the rendering device and its live textures
     std::unique_ptr<AutoreleasePool> pool_;   // drained by the director every frame
