@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kClockTimer = 1;
+constexpr int kPanTag = 0;
+constexpr int kPieceTag = 1;
 constexpr int kPanSlack = 50;
 
 plat::Point HalfOf(const plat::Size& size) { return plat::Point(size.width / 2, size.height / 2); }
@@ -143,23 +145,68 @@ plat::Point CPlaySceneBase::ToFramePoint(const plat::Point& p) {
 }
 
 bool CPlaySceneBase::touchBegan(plat::Touch* touch) {
-    if (fixedBoard || !background || !touchRecord.Beg(0, touch)) return false;
+    // A second finger would take over the record and leave the held piece where it was.
+    if (pieceHeld && touchRecord.IsInRecord() && touchRecord.tag == kPieceTag) return false;
+    pieceHeld = false;
+    if (touchRecord.Beg(kPieceTag, touch)) {
+        switch (BeginPieceDrag(ToFramePoint(touchRecord.beganPoint))) {
+            case PieceTouch::Held:
+                pieceHeld = true;
+                return true;
+            case PieceTouch::Taken:
+                return true;
+            case PieceTouch::Spent:
+                return false;
+            case PieceTouch::Missed:
+                break;
+        }
+    }
+    return BeginPan(touch);
+}
+
+void CPlaySceneBase::touchMoved(plat::Touch* touch) {
+    if (touchRecord.tag != kPieceTag) {
+        FollowPan(touch);
+    } else if (touchRecord.Record(touch)) {
+        MovePieceDrag();
+    }
+}
+
+void CPlaySceneBase::touchEnded(plat::Touch* touch) {
+    if (touchRecord.tag != kPieceTag) {
+        EndPan(touch);
+        return;
+    }
+    touchRecord.End(touch);
+    DropPiece();
+}
+
+void CPlaySceneBase::touchCancelled(plat::Touch* touch) {
+    if (touchRecord.tag != kPieceTag) {
+        EndPan(touch);
+        return;
+    }
+    touchRecord.End(touch);
+    CancelPieceDrag();
+}
+
+CPlaySceneBase::PieceTouch CPlaySceneBase::BeginPieceDrag(const plat::Point&) {
+    return PieceTouch::Missed;
+}
+
+bool CPlaySceneBase::BeginPan(plat::Touch* touch) {
+    if (fixedBoard || !background || !touchRecord.Beg(kPanTag, touch)) return false;
     backgroundRect.origin = background->getPosition() - HalfOf(backgroundRect.size);
     return backgroundRect.containsPoint(touchRecord.beganPoint);
 }
 
-void CPlaySceneBase::touchMoved(plat::Touch* touch) {
+void CPlaySceneBase::FollowPan(plat::Touch* touch) {
     if (!touchRecord.Record(touch) || !background) return;
     background->setPosition(backgroundRect.origin + HalfOf(backgroundRect.size) +
                             (touchRecord.currentPoint - touchRecord.beganPoint));
 }
 
-void CPlaySceneBase::touchEnded(plat::Touch* touch) {
-    touchRecord.End(touch);
-    ValidateBoard();
-}
-
-void CPlaySceneBase::touchCancelled(plat::Touch* touch) {
+void CPlaySceneBase::EndPan(plat::Touch* touch) {
     touchRecord.End(touch);
     ValidateBoard();
 }
@@ -251,8 +298,7 @@ plat::Point CPlaySceneBase::RearrangePosition() const {
     return PointByEnv(buttonMargin + buttonStep, statisticsY);
 }
 
-void CPlaySceneBase::DragWith(plat::Touch* touch, plat::Sprite* dragged) {
-    touchRecord.Record(touch);
+void CPlaySceneBase::FollowFinger(plat::Sprite* dragged) {
     if (dragged) dragged->setPosition(ToFramePoint(touchRecord.currentPoint) - dragOffset);
 }
 

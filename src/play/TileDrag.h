@@ -6,12 +6,15 @@
 // savedZOrder), for the modes that move tiles by dragging.
 namespace TileDrag {
 
-// Remembers where and how the cell's sprite stands, then raises it to zOrder over the others.
+// The z-order of a dragged tile, over the others.
+constexpr int kDraggedZOrder = 1;
+
+// Remembers where and how the cell's sprite stands, then raises it over the others.
 template <class Cell>
-void Lift(Cell& cell, int zOrder) {
+void Lift(Cell& cell) {
     cell.savedPosition = cell.sprite->getPosition();
     cell.savedZOrder = cell.sprite->getZOrder();
-    cell.sprite->setZOrder(zOrder);
+    cell.sprite->setZOrder(kDraggedZOrder);
 }
 
 // The cell's sprite back where and how it stood when it was lifted.
