@@ -20,6 +20,7 @@
 template <class Cell, class Item>
 class TileBoard {
 public:
+    using Tile = Cell;
     using SaveItem = Item;
 
     TileBoard(const TileBoard&) = delete;

@@ -1,25 +1,22 @@
 #pragma once
 
-#include "play/TilePlayScene.h"
+#include "play/TileDragScene.h"
 #include "play/mode2/PieceMgr.h"
 
 namespace Mode2 {
 
 // Sliding tiles: a tile next to the gap, dragged towards it, slides into it, one move a slide;
 // solved when every tile is back in its own cell. The board never pans.
-class CPlayScene : public TilePlayScene<CPieceMgr> {
+class CPlayScene : public TileDragScene<CPieceMgr> {
 public:
     // callBack is not owned and must outlive the scene.
     explicit CPlayScene(CSceneCallBack* callBack);
 
 private:
+    // Any tile but the gap can be grabbed.
     PieceTouch BeginPieceDrag(const plat::Point& framePoint) override;
-    void MovePieceDrag() override;
+    // The tile slides into the gap when the drag points from it to the gap beside it.
     void DropPiece() override;
-    void CancelPieceDrag() override;
-
-    // A cell of pieceMgr, or null.
-    Piece* dragged = nullptr;
 };
 
 }  // namespace Mode2
