@@ -23,6 +23,7 @@
 #include "plat/render/RenderDevice.h"
 #include "plat/render/TextRaster.h"
 #include "plat/system/Host.h"
+#include "shell/DesignSize.h"
 #include "shell/HostCommands.h"
 
 namespace headless {
@@ -199,7 +200,7 @@ void HeadlessHost::logFrameEvents() {
 plat::Point HeadlessHost::designToView(plat::Point design) const {
     const plat::View* view = plat::Director::instance().getView();
     if (!view) return plat::Point(design.x, static_cast<float>(options_.height) - design.y);
-    const float scale = view->getDesignSize().width / 320.f;
+    const float scale = view->getDesignSize().width / float(kDesignWidth);
     return view->convertToView(design * scale);
 }
 

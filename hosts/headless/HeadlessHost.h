@@ -40,8 +40,8 @@ struct HostMessage {
 
 // Runs the core offscreen with SDL's software renderer, dummy video and a recording audio
 // backend; every frame advances a virtual clock by exactly 1/60 s. Positions are design
-// units (320 x 480, origin bottom left) at any scale. The platform is process-wide, so only
-// one host may exist at a time, and the game (not the demo) only once per process.
+// units (origin bottom left, shell/DesignSize.h) at any scale. The platform is process-wide, so
+// only one host may exist at a time, and the game (not the demo) only once per process.
 class HeadlessHost {
 public:
     static constexpr double kFrameStep = 1.0 / 60;

@@ -200,7 +200,7 @@ using A = Arg;
 }  // namespace
 
 const std::vector<CommandForm>& scriptCommands() {
-    // X Y are design units (320 x 480, origin bottom left) at any scale; each tap, drag step
+    // X Y are design units (origin bottom left) at any scale; each tap, drag step
     // and key is followed by one frame.
     static const std::vector<CommandForm> table = {
         {"tap",

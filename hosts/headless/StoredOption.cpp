@@ -12,7 +12,7 @@ bool HeadlessHost::setStoredRotation(bool on, std::string& error) {
         return false;
     }
     CGStorageData* storage = CGStorageData::Instance();
-    storage->gameData.config.modes[0].option = on ? 1 : 0;
+    storage->gameData.config.Of(PlayMode::Jigsaw).option = on ? 1 : 0;
     storage->SetDirty(true);
     if (storage->IsDirty()) {
         error = "stored-option: " + storage->GetFileName() + " could not be saved";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HeadlessHost.h"
+#include "shell/DesignSize.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ int usage() {
 int help() {
     std::printf(
         "%s\nThe script: one command a line, '#' starts a comment. X Y are design units\n"
-        "(320 x 480, origin bottom left) at any scale.\n%s",
-        kUsage, headless::scriptHelp().c_str());
+        "(%d x %d, origin bottom left) at any scale.\n%s",
+        kUsage, kDesignWidth, kDesignHeight, headless::scriptHelp().c_str());
     return 0;
 }
 

@@ -81,14 +81,14 @@ CLabel* CPlaySceneBase::AddLabel(int value, const plat::Point& position) {
 void CPlaySceneBase::OnClose() {
     CAudio::Instance()->ButtonClick();
     Save();
-    ShowScene(3, 0);
+    ShowScene(SceneCode::Level, 0);
 }
 
 void CPlaySceneBase::OnMainMenu(plat::Ref*) { OnClose(); }
 
 void CPlaySceneBase::OnNext(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
-    ShowScene(3, 0);
+    ShowScene(SceneCode::Level, 0);
 }
 
 void CPlaySceneBase::onTime(int) {
@@ -215,8 +215,8 @@ void CPlaySceneBase::ValidateBoard() {
     if (!background) return;
     const plat::Size size = background->getContentSize();
     const float slack = float(ScaleByEnv(kPanSlack));
-    const float excessX = (size.width - float(ScaleByEnv(320))) / 2;
-    const float excessY = (size.height - float(ScaleByEnv(480))) / 2;
+    const float excessX = (size.width - float(ScaleByEnv(kDesignWidth))) / 2;
+    const float excessY = (size.height - float(ScaleByEnv(kDesignHeight))) / 2;
     const plat::Point at = background->getPosition();
     background->setPosition(Clamp(at.x, float(ScaleByEnv(boardX)), excessX + slack),
                             Clamp(at.y, float(ScaleByEnv(boardY)), excessY + slack));
@@ -246,7 +246,7 @@ void CPlaySceneBase::ShowWin() {
     CAudio::Instance()->Victory();
     AddMenuItem("Save", this, &CPlaySceneBase::OnSave, PointByEnv(75, 67), 3);
     AddMenuItem("Next", this, &CPlaySceneBase::OnNext, PointByEnv(245, 67), 3);
-    Analytics::Event("play" + Help::ToStr(header.mode),
+    Analytics::Event("play" + Help::ToStr(ModeNumber(header.mode)),
                      CGData::Instance()->package.name + "_" + Help::ToStr(header.picture) + "_" +
                          Help::ToStr(header.pieces),
                      timeLabel ? timeLabel->getString() : std::string());

@@ -34,8 +34,8 @@ void startUp(int width, int height) {
     gView->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     CEnviroment* env = CEnviroment::Instance();
     env->SetScreenSize(width, height);
-    const int designWidth = 320 * env->GetScale();
-    const int designHeight = 480 * env->GetScale();
+    const int designWidth = kDesignWidth * env->GetScale();
+    const int designHeight = kDesignHeight * env->GetScale();
     plat::Host::log("Brumo", "%d * %d", designWidth, designHeight);
     gView->setDesignResolutionSize(static_cast<float>(designWidth),
                                    static_cast<float>(designHeight));

@@ -37,7 +37,7 @@ TEST(TimeText, HoursMinutesSecondsWithALeadingSpaceBelowTenHours) {
 }
 
 TEST_F(PlaySceneBaseTest, TheHeaderAndTheStatisticsRowComeFromTheChosenGame) {
-    Choose(1, 5, 7, 1);
+    Choose(PlayMode::TileSwap, 5, 7, 1);
     BareScene* scene = Make(true);
     EXPECT_EQ(scene->GetRows(), 5);
     EXPECT_EQ(scene->GetSaveFileName(), SaveDir() + "1_1_5_7.sav");
@@ -80,7 +80,7 @@ TEST_F(PlaySceneBaseTest, HomeBackKeyAndBackgroundSaveHomeAndBackLeaveForTheLeve
     EXPECT_EQ(scene->saves, 2);
     EXPECT_EQ(clicks(), 1);
     ASSERT_EQ(log.ends.size(), 1u);
-    EXPECT_EQ(log.ends[0].code, 3);
+    EXPECT_EQ(log.ends[0].code, SceneCode::Level);
 
     backKey();
     EXPECT_EQ(scene->saves, 3) << "the back key saves too; the second end is ignored";

@@ -62,8 +62,8 @@ plat::Point CPlayScene::GetPosition(int x, int y) const {
 void CPlayScene::Rearrange() {
     if (groups.size() < 2) return;
     Reorder();
-    const long width = ScaleByEnv(320);
-    const long height = ScaleByEnv(480) - ScaleByEnv(50);
+    const long width = ScaleByEnv(kDesignWidth);
+    const long height = ScaleByEnv(kDesignHeight) - ScaleByEnv(50);
     const int ox = int((frameRect.size.width - float(width)) * 0.5f);
     const int oy = int((frameRect.size.height - float(height)) * 0.5f);
     for (JigsawSpriteProxy& group : groups) {
