@@ -33,6 +33,14 @@ std::string ToStr(T value) {
 // design units are multiplied by the environment's scale before use.
 class CPlaySceneBase : public CBaseScene, public TimeCallback, public CGDataCallBack {
 public:
+    // What a touch that began on the board did with the pieces.
+    enum class PieceTouch {
+        Missed,  // on no piece: the board may pan instead
+        Held,    // a piece follows this finger; no other finger is taken until it is let go
+        Taken,   // followed to its end, holding nothing (the piece was done with at once)
+        Spent,   // done with as it began and not followed
+    };
+
     // callBack is not owned and must outlive the scene; fixedBoard turns panning off.
     CPlaySceneBase(CSceneCallBack* callBack, bool fixedBoard);
     ~CPlaySceneBase() override;
@@ -102,13 +110,6 @@ protected:
     // body gets what follows the header, savedSeconds the header's seconds.
     bool ReadSave(std::size_t plainLength, std::vector<unsigned char>& body, int& savedSeconds);
 
-    // What a touch that began on the board did with the pieces.
-    enum class PieceTouch {
-        Missed,  // on no piece: the board may pan instead
-        Held,    // a piece follows this finger; no other finger is taken until it is let go
-        Taken,   // followed to its end, holding nothing (the piece was done with at once)
-        Spent,   // done with as it began and not followed
-    };
     // The mode's pieces. A touch began at framePoint (frame coordinates); the record has
     // started with the piece tag.
     virtual PieceTouch BeginPieceDrag(const plat::Point& framePoint);
