@@ -172,22 +172,20 @@ void CPlaySceneBase::touchMoved(plat::Touch* touch) {
     }
 }
 
-void CPlaySceneBase::touchEnded(plat::Touch* touch) {
-    if (touchRecord.tag != kPieceTag) {
-        EndPan(touch);
-        return;
-    }
-    touchRecord.End(touch);
-    DropPiece();
-}
+void CPlaySceneBase::touchEnded(plat::Touch* touch) { EndTouch(touch, &CPlaySceneBase::DropPiece); }
 
 void CPlaySceneBase::touchCancelled(plat::Touch* touch) {
-    if (touchRecord.tag != kPieceTag) {
-        EndPan(touch);
-        return;
-    }
+    EndTouch(touch, &CPlaySceneBase::CancelPieceDrag);
+}
+
+void CPlaySceneBase::EndTouch(plat::Touch* touch, void (CPlaySceneBase::*pieceHook)()) {
+    const bool onPiece = touchRecord.tag == kPieceTag;
     touchRecord.End(touch);
-    CancelPieceDrag();
+    if (onPiece) {
+        (this->*pieceHook)();
+    } else {
+        ValidateBoard();
+    }
 }
 
 CPlaySceneBase::PieceTouch CPlaySceneBase::BeginPieceDrag(const plat::Point&) {
@@ -204,11 +202,6 @@ void CPlaySceneBase::FollowPan(plat::Touch* touch) {
     if (!touchRecord.Record(touch) || !background) return;
     background->setPosition(backgroundRect.origin + HalfOf(backgroundRect.size) +
                             (touchRecord.currentPoint - touchRecord.beganPoint));
-}
-
-void CPlaySceneBase::EndPan(plat::Touch* touch) {
-    touchRecord.End(touch);
-    ValidateBoard();
 }
 
 void CPlaySceneBase::ValidateBoard() {

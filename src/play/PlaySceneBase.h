@@ -165,7 +165,8 @@ protected:
 private:
     bool BeginPan(plat::Touch* touch);
     void FollowPan(plat::Touch* touch);
-    void EndPan(plat::Touch* touch);
+    // The record ends; a piece touch then goes to pieceHook, a pan pulls the board back.
+    void EndTouch(plat::Touch* touch, void (CPlaySceneBase::*pieceHook)());
 
     // The last touch taken holds a piece.
     bool pieceHeld = false;
