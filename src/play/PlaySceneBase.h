@@ -45,7 +45,7 @@ public:
     CPlaySceneBase(CSceneCallBack* callBack, bool fixedBoard);
     ~CPlaySceneBase() override;
 
-    // Click, Save, then back to the level settings (code 3).
+    // Click, Save, then back to the level settings (SceneCode::Level).
     void OnClose() override;
     // The "home" button.
     virtual void OnMainMenu(plat::Ref* sender);
@@ -110,7 +110,7 @@ protected:
     // body gets what follows the header, savedSeconds the header's seconds.
     bool ReadSave(std::size_t plainLength, std::vector<unsigned char>& body, int& savedSeconds);
 
-    // The mode's pieces. A touch began at framePoint (frame coordinates); the record has
+    // Hooks for the mode's pieces. A touch began at framePoint (frame coordinates); the record has
     // started with the piece tag.
     virtual PieceTouch BeginPieceDrag(const plat::Point& framePoint);
     // The record of a taken touch has followed it to currentPoint.

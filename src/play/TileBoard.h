@@ -41,6 +41,7 @@ public:
     }
     const Cell* GetCell(int index) const { return const_cast<TileBoard*>(this)->GetCell(index); }
     int GetCount() const { return static_cast<int>(cells.size()); }
+    int GetColumns() const { return columns; }
     // The index of a cell of this board.
     int IndexOf(const Cell* cell) const { return static_cast<int>(cell - cells.data()); }
 
@@ -62,8 +63,9 @@ protected:
     // Cuts the picture's top-left width x height pixels into rows x columns tiles, added to
     // frame (not owned; it must outlive the board) at zOrder, centred in it. Stays empty when
     // the picture cannot be loaded, there is no frame or no cell.
-    TileBoard(plat::Sprite* frame, int zOrder, const std::string& name, int width, int height,
-              int rows, int columns, GridRows numbering) {
+    TileBoard(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width, int height,
+              int rowCount, int columnCount, GridRows numbering)
+        : frame(frameSprite), rows(rowCount), columns(columnCount) {
         const std::vector<plat::Sprite*> tiles =
             CutTileGrid(picture, name, frame, zOrder, width, height, rows, columns, numbering);
         cells.reserve(tiles.size());
@@ -75,6 +77,10 @@ protected:
         for (Cell& cell : cells) cell.sprite->removeFromParent();
     }
 
+    // Not owned; the tile sprites are its children.
+    plat::Sprite* frame;
+    int rows;
+    int columns;
     std::vector<Cell> cells;
     // Holds the tiles' texture.
     CImage picture;

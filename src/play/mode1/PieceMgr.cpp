@@ -4,9 +4,10 @@
 
 namespace Mode1 {
 
-CPieceMgr::CPieceMgr(plat::Sprite* frame, int zOrder, const std::string& name, int width,
-                     int height, int rows, int columns)
-    : MovingTileBoard(frame, zOrder, name, width, height, rows, columns, GridRows::FromBottom) {
+CPieceMgr::CPieceMgr(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width,
+                     int height, int rowCount, int columnCount)
+    : MovingTileBoard(frameSprite, zOrder, name, width, height, rowCount, columnCount,
+                      GridRows::FromBottom) {
     Random();
 }
 

@@ -19,10 +19,7 @@ Piece::Piece(plat::Sprite* tileSprite, int tileId) : MovingTile(tileSprite, tile
 CPieceMgr::CPieceMgr(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width,
                      int height, int rowCount, int columnCount)
     : MovingTileBoard(frameSprite, zOrder, name, width, height, rowCount, columnCount,
-                      GridRows::FromTop),
-      frame(frameSprite),
-      rows(rowCount),
-      columns(columnCount) {
+                      GridRows::FromTop) {
     if (cells.empty()) return;
     cells.back().sprite->setVisible(false);
     Random();

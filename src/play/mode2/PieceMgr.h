@@ -40,8 +40,6 @@ public:
     CPieceMgr(plat::Sprite* frame, int zOrder, const std::string& picture, int width, int height,
               int rows, int columns);
 
-    int GetColumns() const { return columns; }
-
     // The cell beside the cell under start (frame points) in the main direction from start to
     // end; a tie counts as horizontal. Null when no cell is under start or none lies that way.
     Piece* GetSlidePiece(const plat::Point& start, const plat::Point& end);
@@ -58,12 +56,6 @@ public:
     void Reset();
     // Shows or hides the numbers of every tile but the gap.
     void ShowSeqNo(bool flag);
-
-private:
-    // Not owned.
-    plat::Sprite* frame = nullptr;
-    int rows = 0;
-    int columns = 0;
 };
 
 }  // namespace Mode2

@@ -17,9 +17,10 @@ void Piece::Turn() {
     sprite->setRotation(float(rotation));
 }
 
-CPieceMgr::CPieceMgr(plat::Sprite* frame, int zOrder, const std::string& name, int width,
-                     int height, int rows, int columns)
-    : TileBoard(frame, zOrder, name, width, height, rows, columns, GridRows::FromBottom) {
+CPieceMgr::CPieceMgr(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width,
+                     int height, int rowCount, int columnCount)
+    : TileBoard(frameSprite, zOrder, name, width, height, rowCount, columnCount,
+                GridRows::FromBottom) {
     Random();
 }
 
