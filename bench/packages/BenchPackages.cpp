@@ -76,13 +76,13 @@ CPackageScene* Packages() {
 
 // The scene built and its first frame drawn.
 void Open(Game& game) {
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 6, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Package, 0);
     game.host.stepFrames(1);
 }
 
 // Back to the mode selection, so the next opening builds everything again.
 void Leave(Game& game) {
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 5, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Mode, 0);
     game.host.stepFrames(1);
 }
 

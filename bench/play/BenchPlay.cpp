@@ -36,7 +36,7 @@ namespace {
 constexpr int kWidth = 640, kHeight = 960;
 
 struct NoScenes : CSceneCallBack {
-    void OnSceneEnd(plat::Scene*, int, int) override {}
+    void OnSceneEnd(plat::Scene*, SceneCode, int) override {}
 };
 
 // A running 6 x 6 game on a 640 x 960 offscreen software renderer, one frame drawn, with a
@@ -56,7 +56,7 @@ struct Game {
         platform.view().setFrameSize(kWidth, kHeight);
         platform.view().setDesignResolutionSize(kWidth, kHeight);
         plat::Director::instance().setView(&platform.view());
-        playtest::ChooseGame(1, 6, 1);
+        playtest::ChooseGame(PlayMode::TileSwap, 6, 1);
         auto* scene = new Mode1::CPlayScene(&scenes);
         if (scene->GetPieceMgr().GetCount() != 36) std::abort();
         plat::Director::instance().runWithScene(scene);

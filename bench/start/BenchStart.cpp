@@ -43,7 +43,8 @@ const plat::Point kPlay(160, 170), kTileSwap(170, 285), kStart(160, 85);
 struct Game : BenchGame {
     Game() : BenchGame(kWidth, kHeight) {
         // The level settings read the mode's size when they open.
-        CGStorageData::Instance()->gameData.config.modes[1].sizeIndex = kSixBySixIndex;
+        CGStorageData::Instance()->gameData.config.Of(PlayMode::TileSwap).sizeIndex =
+            kSixBySixIndex;
         host.tap(kPlay);
         host.stepFrames(1);
         host.tap(kTileSwap);

@@ -29,7 +29,7 @@ CGPuzzlesData& records() {
 
 void mark(CGPuzzlesData& data) {
     for (int m = 0; m < CGPuzzlesData::kModes; ++m) {
-        CPuzzleData& block = *data.GetData(m);
+        CPuzzleData& block = *data.GetData(static_cast<PlayMode>(m));
         block.nextPicture = kMarker;
         block.records[0][0] = {kMarker, kMarker};
         block.records[255][15] = {kMarker, kMarker};
@@ -63,7 +63,7 @@ bool load(CGPuzzlesData& data, const std::string& bytes) {
 std::string fileOf(std::int32_t count, int blocks) {
     auto data = std::make_unique<CGPuzzlesData>("");
     for (int m = 0; m < CGPuzzlesData::kModes; ++m) {
-        CPuzzleData& block = *data->GetData(m);
+        CPuzzleData& block = *data->GetData(static_cast<PlayMode>(m));
         block.RecordWin(m + 3, CPuzzleData::kPiecesBySize[m], 60 + m, 20 + m);
         block.RecordWin(128, 24, 3600, 900);
     }
@@ -93,12 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto count = header ? static_cast<std::int32_t>(fund::LoadLe32(bytes + 8)) : 0;
     if (count < 1 || count > CGPuzzlesData::kModes) {
         FUZZ_CHECK(!loaded);
-        for (int m = 0; m < CGPuzzlesData::kModes; ++m) FUZZ_CHECK(isMarked(*held.GetData(m)));
+        for (int m = 0; m < CGPuzzlesData::kModes; ++m)
+            FUZZ_CHECK(isMarked(*held.GetData(static_cast<PlayMode>(m))));
         return 0;
     }
     bool complete = true;
     for (int m = 0; m < CGPuzzlesData::kModes; ++m) {
-        const CPuzzleData& block = *held.GetData(m);
+        const CPuzzleData& block = *held.GetData(static_cast<PlayMode>(m));
         const std::size_t start = kHeader + static_cast<std::size_t>(m) * kBlock;
         if (!complete) {
             FUZZ_CHECK(isMarked(block));

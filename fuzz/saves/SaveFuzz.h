@@ -30,7 +30,8 @@ constexpr std::size_t kMaxInput = 1 << 20;
 
 // One game: its mode, tiles per side and picture, and the picture's and frame's sides.
 struct Game {
-    int mode, side, picture;
+    PlayMode mode;
+    int side, picture;
     int pictureSide, frameSide;
 
     int Cells() const { return side * side; }
@@ -44,8 +45,8 @@ struct Game {
         return head;
     }
     std::string FileName() const {
-        return std::to_string(mode) + "_0_" + std::to_string(side) + "_" + std::to_string(picture) +
-               ".sav";
+        return std::to_string(ModeNumber(mode)) + "_0_" + std::to_string(side) + "_" +
+               std::to_string(picture) + ".sav";
     }
 };
 

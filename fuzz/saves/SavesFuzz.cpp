@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr savefuzz::Game kGame{1, 4, 3, 120, 128};
+constexpr savefuzz::Game kGame{PlayMode::TileSwap, 4, 3, 120, 128};
 constexpr int kSide = 4;
 
 void CheckTilesInPlace(const Mode1::CPieceMgr& tiles) {

@@ -18,7 +18,7 @@ namespace {
 
 using savefuzz::SavePlain;
 
-constexpr savefuzz::Game kGame{3, 3, 2, 90, 96};
+constexpr savefuzz::Game kGame{PlayMode::Rotation, 3, 2, 90, 96};
 constexpr int kCells = 3 * 3;
 
 std::vector<int> Turns(const Mode3::CPieceMgr& tiles) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr savefuzz::Game kGame{2, 4, 3, 120, 128};
+constexpr savefuzz::Game kGame{PlayMode::Sliding, 4, 3, 120, 128};
 constexpr int kSide = 4, kCells = kSide * kSide;
 
 void CheckTilesInPlace(const Mode2::CPieceMgr& tiles) {

@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CGStorageData* storage = CGStorageData::Instance();
     const std::string input(reinterpret_cast<const char*>(data), size);
     if (!load(input)) {
-        FUZZ_CHECK(storage->gameData.config.modes[0].sizeIndex == 2);
-        FUZZ_CHECK(storage->gameData.config.modes[1].sizeIndex == 1);
-        FUZZ_CHECK(storage->gameData.config.modes[2].sizeIndex == 0);
-        FUZZ_CHECK(storage->gameData.config.modes[3].sizeIndex == 2);
+        FUZZ_CHECK(storage->gameData.config.Of(PlayMode::Jigsaw).sizeIndex == 2);
+        FUZZ_CHECK(storage->gameData.config.Of(PlayMode::TileSwap).sizeIndex == 1);
+        FUZZ_CHECK(storage->gameData.config.Of(PlayMode::Sliding).sizeIndex == 0);
+        FUZZ_CHECK(storage->gameData.config.Of(PlayMode::Rotation).sizeIndex == 2);
         return 0;
     }
     // Accepted: the blocks after the user-id record are what the writer puts back.

@@ -10,6 +10,7 @@
 #include "plat/media/AudioPlayer.h"
 #include "plat/render/TextureCache.h"
 #include "plat/system/Runtime.h"
+#include "shell/DesignSize.h"
 
 namespace driver {
 
@@ -44,7 +45,7 @@ public:
             return false;
         }
         view_.setFrameSize(static_cast<float>(width), static_cast<float>(height));
-        view_.setDesignResolutionSize(320.f * scale, 480.f * scale);
+        view_.setDesignResolutionSize(float(kDesignWidth * scale), float(kDesignHeight * scale));
         plat::Director& director = plat::Director::instance();
         director.setView(&view_);
         director.setAnimationInterval(1.0 / 60);

@@ -12,6 +12,7 @@
 #include "plat/input/MenuItemSprite.h"
 #include "plat/media/AudioPlayer.h"
 #include "plat/media/Image.h"
+#include "shell/DesignSize.h"
 
 namespace driver {
 
@@ -62,8 +63,8 @@ bool DemoScene::build(int scale, const std::string& folder) {
     if (!plat::FrameCache::instance().addSpriteFramesWithFile(folder + "demo_atlas.plist")) {
         return false;
     }
-    addChild(plat::ColorLayer::create(kBackground.r, kBackground.g, kBackground.b, 255, 320 * s,
-                                      480 * s),
+    addChild(plat::ColorLayer::create(kBackground.r, kBackground.g, kBackground.b, 255,
+                                      kDesignWidth * s, kDesignHeight * s),
              -10);
 
     plat::Sprite* square = plat::Sprite::createWithSpriteFrameName("demo_square.png");
@@ -92,7 +93,9 @@ bool DemoScene::build(int scale, const std::string& folder) {
     digits_->setPosition(at(kDigitsX, kDigitsY));
     addChild(digits_);
 
-    addChild(plat::ColorLayer::create(kDim.r, kDim.g, kDim.b, kDim.a, 320 * s, kDimHeight * s), 1);
+    addChild(
+        plat::ColorLayer::create(kDim.r, kDim.g, kDim.b, kDim.a, kDesignWidth * s, kDimHeight * s),
+        1);
 
     auto frame = [](const char* name) { return plat::Sprite::createWithSpriteFrameName(name); };
     plat::MenuItemSprite* button = plat::MenuItemSprite::create(

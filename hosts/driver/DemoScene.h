@@ -15,7 +15,7 @@ namespace driver {
 // A screen that shows what the platform draws: an atlas sprite, a turned sprite, a text
 // label, a digit label, a dimmed band and a menu whose button counts taps on the digit
 // label and plays a click; the back key puts the count back. Positions are design units times scale
-// (the view's design size is 320 x 480 times scale).
+// (the view's design size is the game's times scale).
 class DemoScene : public plat::Scene, public plat::KeyNotifier {
 public:
     // The demo's pictures must already be in folder (see writeDemoArt). Autoreleased;

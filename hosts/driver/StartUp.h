@@ -5,13 +5,14 @@
 #include <string>
 
 #include "CoreDriver.h"
+#include "shell/DesignSize.h"
 
 namespace driver {
 
 // The command-line options both hosts take.
 struct StartOptions {
-    int width = 320;  // surface pixels, --size WxH
-    int height = 480;
+    int width = kDesignWidth;  // surface pixels, --size WxH
+    int height = kDesignHeight;
     bool sizeGiven = false;
     bool demo = false;         // --demo: the platform demo instead of the game
     std::string storage;       // --storage DIR as given; empty: the host's default

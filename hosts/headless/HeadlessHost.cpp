@@ -21,6 +21,7 @@
 #include "plat/render/RenderDevice.h"
 #include "plat/system/Host.h"
 #include "plat/system/Runtime.h"
+#include "shell/DesignSize.h"
 #include "shell/HostCommands.h"
 
 namespace headless {
@@ -209,7 +210,7 @@ void HeadlessHost::logFrameEvents() {
 plat::Point HeadlessHost::designToView(plat::Point design) const {
     const plat::View* view = plat::Director::instance().getView();
     if (!view) return plat::Point(design.x, static_cast<float>(options_.height) - design.y);
-    const float scale = view->getDesignSize().width / 320.f;
+    const float scale = view->getDesignSize().width / float(kDesignWidth);
     return view->convertToView(design * scale);
 }
 
@@ -330,140 +331,17 @@ bool HeadlessHost::runScript(const std::string& text, std::string& error) {
     return true;
 }
 
-namespace {
-
-plat::Point pointAt(const ScriptCommand& c, std::size_t i) {
-    return plat::Point(static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1]));
-}
-
-bool runTouch(HeadlessHost& host, const ScriptCommand& c, std::string& error) {
-    const int id = static_cast<int>(c.numbers[0]);
-    const plat::Point p = pointAt(c, 1);
-    const std::string& phase = c.args[0];
-    if (phase == "began") {
-        host.touchBegan(id, p);
-    } else if (phase == "moved") {
-        host.touchMoved(id, p);
-    } else if (phase == "ended") {
-        host.touchEnded(id, p);
-    } else if (phase == "cancelled") {
-        host.touchCancelled(id, p);
-    } else {
-        error = "touch phase must be began, moved, ended or cancelled, not '" + phase + "'";
-        return false;
-    }
-    return true;
-}
-
-bool runKey(HeadlessHost& host, const ScriptCommand& c, std::string& error) {
-    const std::string& word = c.args[0];
-    if (word == "back") {
-        host.key(4);
-        return true;
-    }
-    char* end = nullptr;
-    const long code = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0' || end == word.c_str() || code < 0 || code > 100000) {
-        error = "key must be 'back' or a key code, not '" + word + "'";
-        return false;
-    }
-    host.key(static_cast<int>(code));
-    return true;
-}
-
-bool expectScene(const HeadlessHost& host, const std::string& expected, std::string& error) {
-    const bool qualified = expected.find("::") != std::string::npos;
-    const std::string running =
-        qualified ? host.runningSceneQualifiedName() : host.runningSceneName();
-    if (running == expected) return true;
-    error = "expected scene " + expected + ", running " + (running.empty() ? "none" : running);
-    return false;
-}
-
-// "TITLE" matches any message with that title, "TITLE TEXT" only that exact text.
-bool expectCommand(const HeadlessHost& host, const std::string& wanted, std::string& error) {
-    const std::size_t space = wanted.find(' ');
-    const std::string title = wanted.substr(0, space);
-    const bool anyText = space == std::string::npos;
-    const std::string text = anyText ? std::string() : wanted.substr(space + 1);
-    const std::vector<HostMessage>& messages = host.messages();
-    for (const HostMessage& m : messages) {
-        if (m.title == title && (anyText || m.text == text)) return true;
-    }
-    error = "no host message '" + wanted + "' among " + std::to_string(messages.size());
-    if (!messages.empty()) {
-        error += ", last '" + messages.back().title + " " + messages.back().text + "'";
-    }
-    return false;
-}
-
-bool expectAudio(const HeadlessHost& host, const std::string& wanted, std::string& error) {
-    const std::vector<std::string> events = host.audioEvents();
-    for (const std::string& e : events) {
-        if (e.find(wanted) != std::string::npos) return true;
-    }
-    error = "no audio event '" + wanted + "' among " + std::to_string(events.size());
-    if (!events.empty()) error += ", last '" + events.back() + "'";
-    return false;
-}
-
-}  // namespace
-
 bool HeadlessHost::run(const ScriptCommand& c, std::string& error) {
     if (!started_) {
         error = "the host has not started";
         return false;
     }
-    const std::string& n = c.name;
-    if (n == "tap") {
-        tap(pointAt(c, 0));
-    } else if (n == "drag") {
-        drag(pointAt(c, 0), pointAt(c, 2), std::max(1, static_cast<int>(c.numbers[4])));
-    } else if (n == "touch") {
-        return runTouch(*this, c, error);
-    } else if (n == "key") {
-        return runKey(*this, c, error);
-    } else if (n == "frames") {
-        stepFrames(static_cast<int>(c.numbers[0]));
-    } else if (n == "wait") {
-        stepFrames(static_cast<int>(std::llround(c.numbers[0] / kFrameStep)));
-    } else if (n == "background") {
-        background();
-    } else if (n == "foreground") {
-        foreground();
-    } else if (n == "restart") {
-        return restart(error);
-    } else if (n == "restore") {
-        if (restore()) return true;
-        error = std::string("cannot make the offscreen renderer again: ") + SDL_GetError();
-        return false;
-    } else if (n == "shot") {
-        return shot(c.rest, error);
-    } else if (n == "expect-scene") {
-        return expectScene(*this, c.rest, error);
-    } else if (n == "expect-command") {
-        return expectCommand(*this, c.rest, error);
-    } else if (n == "expect-audio") {
-        return expectAudio(*this, c.rest, error);
-    } else if (n == "expect-first-play") {
-        return expectFirstPlay(c.args[0], error);
-    } else if (n == "autoplay") {
-        return autoplay(*this, error, c.numbers.empty() ? 0 : static_cast<int>(c.numbers[0]));
-    } else if (n == "stored-option") {
-        return setStoredRotation(c.args[1] == "on", error);
-    } else if (n == "hold-downloads") {
-        holdDownloads();
-    } else if (n == "release-downloads") {
-        releaseDownloads(static_cast<int>(c.numbers[0]));
-        stepFrames(1);
-    } else if (n == "wait-downloads") {
-        finishDownloads();
-        stepFrames(1);
-    } else {
-        error = "unknown command '" + n + "'";
+    const CommandForm* form = formOf(c);
+    if (!form) {
+        error = "unknown command '" + c.name + "'";
         return false;
     }
-    return true;
+    return form->run(*this, c, error);
 }
 
 }  // namespace headless

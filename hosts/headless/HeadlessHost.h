@@ -41,7 +41,7 @@ struct HostMessage {
 
 // Runs the core offscreen with SDL's software renderer, dummy video and a recording audio
 // backend; every frame advances a virtual clock by exactly 1/60 s. Positions are design
-// units (320 x 480, origin bottom left) at any scale. The host owns the platform
+// units (origin bottom left, shell/DesignSize.h) at any scale. The host owns the platform
 // (plat::Runtime) from start to its end and the core's game within it, so hosts may follow
 // one another in a process; only one may run at a time.
 class HeadlessHost {
@@ -55,25 +55,11 @@ public:
 
     [[nodiscard]] bool start(std::string& error);
 
-    // Runs every command; stops at the first failure with error naming its line. Commands
-    // (X Y in design units; each tap, drag step and key is followed by one frame):
-    //   tap X Y | drag X1 Y1 X2 Y2 STEPS | touch began|moved|ended|cancelled ID X Y
-    //   key back | key CODE | frames N | wait SECONDS | background | foreground | restore
-    //   restart                   end the game and start another in this process, over the
-    //                             same storage (a second launch); the clock runs on
-    //   shot PATH                 the last drawn frame as PNG
-    //   expect-scene NAME         class name of the running scene; with "::" (Mode2::CPlayScene)
-    //                             its namespaces too, since the play scenes share one name
-    //   expect-command TITLE [TEXT]  a host message received so far (any text when omitted)
-    //   expect-audio TEXT         an audio event containing TEXT ("effect play click.wav")
-    //   autoplay                  solve the running game
-    //   autoplay joins N          a jigsaw only: stop once N joins are made, the game running
-    //   stored-option rotation on|off  the jigsaw's stored piece rotation, saved as the level
-    //                             settings store it; level settings built afterwards show it
-    //   hold-downloads            from now on keep the download reports from the game...
-    //   release-downloads PERCENT ...then hand it the held progress up to PERCENT, one frame
-    //   wait-downloads            ...or hand it everything, stop holding, one frame
+    // units (origin bottom left, shell/DesignSize.h) at any scale. The host owns the platform
+    // (plat::Runtime) from start to its end and the core's game within it, so hosts may follow
+    // one another in a process; only one may run at a time.
     [[nodiscard]] bool runScript(const std::string& text, std::string& error);
+    // One command, by its form's handler.
     [[nodiscard]] bool run(const ScriptCommand& command, std::string& error);
 
     void stepFrames(int count);

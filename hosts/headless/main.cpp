@@ -7,15 +7,27 @@
 #include <string>
 
 #include "HeadlessHost.h"
+#include "shell/DesignSize.h"
 
 namespace {
 
+const char* const kUsage =
+    "usage: tessarion-shot [--seed N] [--size WxH] [--storage DIR] [--user ID]\n"
+    "                      [--catalogue URL] [--no-downloads] [--demo] SCRIPT\n"
+    "       tessarion-shot --help\n"
+    "SCRIPT is a file, or - for standard input.\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: tessarion-shot [--seed N] [--size WxH] [--storage DIR] [--user ID]\n"
-                 "                      [--catalogue URL] [--no-downloads] [--demo] SCRIPT\n"
-                 "SCRIPT is a file, or - for standard input.\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help() {
+    std::printf(
+        "%s\nThe script: one command a line, '#' starts a comment. X Y are design units\n"
+        "(%d x %d, origin bottom left) at any scale.\n%s",
+        kUsage, kDesignWidth, kDesignHeight, headless::scriptHelp().c_str());
+    return 0;
 }
 
 }  // namespace
@@ -23,8 +35,13 @@ int usage() {
 int main(int argc, char** argv) {
     headless::Options options;
     std::string scriptPath;
+    bool wantsHelp = false;
     const bool read = driver::readStartOptions(
         argc, argv, options, [&](const std::string& arg, const char* next) {
+            if (arg == "--help") {
+                wantsHelp = true;
+                return 1;
+            }
             if (arg == "--no-downloads") {
                 options.downloads = false;
                 return 1;
@@ -45,6 +62,7 @@ int main(int argc, char** argv) {
             }
             return 2;
         });
+    if (read && wantsHelp) return help();
     if (!read || scriptPath.empty()) return usage();
 
     std::stringstream script;

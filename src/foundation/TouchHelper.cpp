@@ -10,7 +10,8 @@ plat::Point TouchHelper::GetGlTouchPoint(plat::Touch* touch) {
 
 bool TouchHelper::TouchIsInMap(plat::Touch* touch) {
     const plat::Point p = GetGlTouchPoint(touch);
-    return p.x >= 0 && p.x < float(ScaleByEnv(320)) && p.y >= 0 && p.y < float(ScaleByEnv(480));
+    return p.x >= 0 && p.x < float(ScaleByEnv(kDesignWidth)) && p.y >= 0 &&
+           p.y < float(ScaleByEnv(kDesignHeight));
 }
 
 bool TouchRecord::Beg(int newTag, plat::Touch* touch) {

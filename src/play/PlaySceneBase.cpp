@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kClockTimer = 1;
+constexpr int kPanTag = 0;
+constexpr int kPieceTag = 1;
 constexpr int kPanSlack = 50;
 
 plat::Point HalfOf(const plat::Size& size) { return plat::Point(size.width / 2, size.height / 2); }
@@ -79,14 +81,14 @@ CLabel* CPlaySceneBase::AddLabel(int value, const plat::Point& position) {
 void CPlaySceneBase::OnClose() {
     CAudio::Instance()->ButtonClick();
     Save();
-    ShowScene(3, 0);
+    ShowScene(SceneCode::Level, 0);
 }
 
 void CPlaySceneBase::OnMainMenu(plat::Ref*) { OnClose(); }
 
 void CPlaySceneBase::OnNext(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
-    ShowScene(3, 0);
+    ShowScene(SceneCode::Level, 0);
 }
 
 void CPlaySceneBase::onTime(int) {
@@ -143,33 +145,71 @@ plat::Point CPlaySceneBase::ToFramePoint(const plat::Point& p) {
 }
 
 bool CPlaySceneBase::touchBegan(plat::Touch* touch) {
-    if (fixedBoard || !background || !touchRecord.Beg(0, touch)) return false;
+    // A second finger would take over the record and leave the held piece where it was.
+    if (pieceHeld && touchRecord.IsInRecord() && touchRecord.tag == kPieceTag) return false;
+    pieceHeld = false;
+    if (touchRecord.Beg(kPieceTag, touch)) {
+        switch (BeginPieceDrag(ToFramePoint(touchRecord.beganPoint))) {
+            case PieceTouch::Held:
+                pieceHeld = true;
+                return true;
+            case PieceTouch::Taken:
+                return true;
+            case PieceTouch::Spent:
+                return false;
+            case PieceTouch::Missed:
+                break;
+        }
+    }
+    return BeginPan(touch);
+}
+
+void CPlaySceneBase::touchMoved(plat::Touch* touch) {
+    if (touchRecord.tag != kPieceTag) {
+        FollowPan(touch);
+    } else if (touchRecord.Record(touch)) {
+        MovePieceDrag();
+    }
+}
+
+void CPlaySceneBase::touchEnded(plat::Touch* touch) { EndTouch(touch, &CPlaySceneBase::DropPiece); }
+
+void CPlaySceneBase::touchCancelled(plat::Touch* touch) {
+    EndTouch(touch, &CPlaySceneBase::CancelPieceDrag);
+}
+
+void CPlaySceneBase::EndTouch(plat::Touch* touch, void (CPlaySceneBase::*pieceHook)()) {
+    const bool onPiece = touchRecord.tag == kPieceTag;
+    touchRecord.End(touch);
+    if (onPiece) {
+        (this->*pieceHook)();
+    } else {
+        ValidateBoard();
+    }
+}
+
+CPlaySceneBase::PieceTouch CPlaySceneBase::BeginPieceDrag(const plat::Point&) {
+    return PieceTouch::Missed;
+}
+
+bool CPlaySceneBase::BeginPan(plat::Touch* touch) {
+    if (fixedBoard || !background || !touchRecord.Beg(kPanTag, touch)) return false;
     backgroundRect.origin = background->getPosition() - HalfOf(backgroundRect.size);
     return backgroundRect.containsPoint(touchRecord.beganPoint);
 }
 
-void CPlaySceneBase::touchMoved(plat::Touch* touch) {
+void CPlaySceneBase::FollowPan(plat::Touch* touch) {
     if (!touchRecord.Record(touch) || !background) return;
     background->setPosition(backgroundRect.origin + HalfOf(backgroundRect.size) +
                             (touchRecord.currentPoint - touchRecord.beganPoint));
-}
-
-void CPlaySceneBase::touchEnded(plat::Touch* touch) {
-    touchRecord.End(touch);
-    ValidateBoard();
-}
-
-void CPlaySceneBase::touchCancelled(plat::Touch* touch) {
-    touchRecord.End(touch);
-    ValidateBoard();
 }
 
 void CPlaySceneBase::ValidateBoard() {
     if (!background) return;
     const plat::Size size = background->getContentSize();
     const float slack = float(ScaleByEnv(kPanSlack));
-    const float excessX = (size.width - float(ScaleByEnv(320))) / 2;
-    const float excessY = (size.height - float(ScaleByEnv(480))) / 2;
+    const float excessX = (size.width - float(ScaleByEnv(kDesignWidth))) / 2;
+    const float excessY = (size.height - float(ScaleByEnv(kDesignHeight))) / 2;
     const plat::Point at = background->getPosition();
     background->setPosition(Clamp(at.x, float(ScaleByEnv(boardX)), excessX + slack),
                             Clamp(at.y, float(ScaleByEnv(boardY)), excessY + slack));
@@ -199,7 +239,7 @@ void CPlaySceneBase::ShowWin() {
     CAudio::Instance()->Victory();
     AddMenuItem("Save", this, &CPlaySceneBase::OnSave, PointByEnv(75, 67), 3);
     AddMenuItem("Next", this, &CPlaySceneBase::OnNext, PointByEnv(245, 67), 3);
-    Analytics::Event("play" + Help::ToStr(header.mode),
+    Analytics::Event("play" + Help::ToStr(ModeNumber(header.mode)),
                      CGData::Instance()->package.name + "_" + Help::ToStr(header.picture) + "_" +
                          Help::ToStr(header.pieces),
                      timeLabel ? timeLabel->getString() : std::string());
@@ -251,8 +291,7 @@ plat::Point CPlaySceneBase::RearrangePosition() const {
     return PointByEnv(buttonMargin + buttonStep, statisticsY);
 }
 
-void CPlaySceneBase::DragWith(plat::Touch* touch, plat::Sprite* dragged) {
-    touchRecord.Record(touch);
+void CPlaySceneBase::FollowFinger(plat::Sprite* dragged) {
     if (dragged) dragged->setPosition(ToFramePoint(touchRecord.currentPoint) - dragOffset);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,19 @@ std::string ToStr(T value) {
 // design units are multiplied by the environment's scale before use.
 class CPlaySceneBase : public CBaseScene, public TimeCallback, public CGDataCallBack {
 public:
+    // What a touch that began on the board did with the pieces.
+    enum class PieceTouch {
+        Missed,  // on no piece: the board may pan instead
+        Held,    // a piece follows this finger; no other finger is taken until it is let go
+        Taken,   // followed to its end, holding nothing (the piece was done with at once)
+        Spent,   // done with as it began and not followed
+    };
+
     // callBack is not owned and must outlive the scene; fixedBoard turns panning off.
     CPlaySceneBase(CSceneCallBack* callBack, bool fixedBoard);
     ~CPlaySceneBase() override;
 
-    // Click, Save, then back to the level settings (code 3).
+    // Click, Save, then back to the level settings (SceneCode::Level).
     void OnClose() override;
     // The "home" button.
     virtual void OnMainMenu(plat::Ref* sender);
@@ -50,7 +57,8 @@ public:
     void onTime(int id) override;
     // Entering the background saves the game.
     void OnEnterBackGroundChanged(bool entered) override;
-    // Board panning; the modes pass on the touches that are not piece drags.
+    // A touch that begins on a piece goes to the mode's piece hooks (tag 1), any other one pans
+    // the board (tag 0) where panning is on; the record's tag routes the touch's later events.
     bool touchBegan(plat::Touch* touch) override;
     void touchMoved(plat::Touch* touch) override;
     void touchEnded(plat::Touch* touch) override;
@@ -102,37 +110,31 @@ protected:
     // body gets what follows the header, savedSeconds the header's seconds.
     bool ReadSave(std::size_t plainLength, std::vector<unsigned char>& body, int& savedSeconds);
 
-    // A tile mode's "rearrange" button, beside "home", calling handler on scene.
-    template <class T>
-    CMenuItemFrame* AddRearrangeButton(T* scene, void (T::*handler)(plat::Ref*)) {
-        return AddMenuItem("rearrange", scene, handler, RearrangePosition(), 3);
-    }
-    // A tile mode's pieces: the current picture cut into n x n tiles filling the board, on the
-    // frame.
-    template <class Mgr>
-    std::unique_ptr<Mgr> CutBoard() const {
-        const int n = GetRows();
-        return std::make_unique<Mgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
-                                     ScaleByEnv(boardHeight), n, n);
-    }
-    // Records the moved touch; the dragged sprite (null for none) keeps dragOffset from it.
-    void DragWith(plat::Touch* touch, plat::Sprite* dragged);
+    // Hooks for the mode's pieces. A touch began at framePoint (frame coordinates); the record has
+    // started with the piece tag.
+    virtual PieceTouch BeginPieceDrag(const plat::Point& framePoint);
+    // The record of a taken touch has followed it to currentPoint.
+    virtual void MovePieceDrag() {}
+    // A taken touch was lifted; the record has ended.
+    virtual void DropPiece() {}
+    // A taken touch was cancelled; the record has ended.
+    virtual void CancelPieceDrag() {}
+
+    // The dragged sprite (null for none) follows the record's current point, keeping
+    // dragOffset from it.
+    void FollowFinger(plat::Sprite* dragged);
     // The clock back to 0 for a rearranged board.
     void RestartClock();
+    // Where a mode's "rearrange" button stands, beside "home" (scene points).
+    plat::Point RearrangePosition() const;
 
     // Plain save length of a tile mode: the header and one 32-bit value per cell.
     std::size_t SaveLength() const;
-    // Writes field of every cell of mgr's board; nothing for a solved board or one that is not
-    // complete.
-    template <class Mgr, class Item>
-    void SaveCells(const Mgr& mgr, std::int32_t Item::*field);
-    // The file's value of every cell into items' field, when the file passes the container
-    // checks at SaveLength(); savedSeconds gets the header's seconds.
-    template <class Item>
-    bool ReadCells(std::vector<Item>& items, std::int32_t Item::*field, int& savedSeconds);
-    // After mgr took a saved board: a solved one is reshuffled, any other resumes the saved time.
-    template <class Mgr>
-    void Resume(Mgr& mgr, int savedSeconds);
+    // A save body of one 32-bit value a cell, written under the header.
+    void WriteCellValues(const std::vector<std::int32_t>& values);
+    // The cell values of this game's save file when it passes the container checks at
+    // SaveLength(); savedSeconds gets the header's seconds.
+    bool ReadCellValues(std::vector<std::int32_t>& values, int& savedSeconds);
 
     // Design units.
     int boardX = 160;
@@ -147,7 +149,7 @@ protected:
     CLabel* movesLabel = nullptr;
     // A child of the background; its local coordinates are the frame coordinates.
     plat::Sprite* frameSprite = nullptr;
-    // tag 0: a board pan; the modes use 1 for piece drags.
+    // tag 0: a board pan, 1: a touch the mode's pieces took.
     TouchRecord touchRecord;
     // Free for the modes: the finger's offset from the dragged piece.
     plat::Point dragOffset;
@@ -161,39 +163,11 @@ protected:
     SaveDataHead header;
 
 private:
-    plat::Point RearrangePosition() const;
-    void WriteCellValues(const std::vector<std::int32_t>& values);
-    bool ReadCellValues(std::vector<std::int32_t>& values, int& savedSeconds);
+    bool BeginPan(plat::Touch* touch);
+    void FollowPan(plat::Touch* touch);
+    // The record ends; a piece touch then goes to pieceHook, a pan pulls the board back.
+    void EndTouch(plat::Touch* touch, void (CPlaySceneBase::*pieceHook)());
+
+    // The last touch taken holds a piece.
+    bool pieceHeld = false;
 };
-
-template <class Mgr, class Item>
-void CPlaySceneBase::SaveCells(const Mgr& mgr, std::int32_t Item::*field) {
-    const int count = GetRows() * GetRows();
-    if (mgr.Win() || mgr.GetCount() != count) return;
-    std::vector<Item> items(static_cast<std::size_t>(count));
-    if (!mgr.Save(items.data(), count)) return;
-    std::vector<std::int32_t> values;
-    values.reserve(items.size());
-    for (const Item& item : items) values.push_back(item.*field);
-    WriteCellValues(values);
-}
-
-template <class Item>
-bool CPlaySceneBase::ReadCells(std::vector<Item>& items, std::int32_t Item::*field,
-                               int& savedSeconds) {
-    std::vector<std::int32_t> values;
-    if (!ReadCellValues(values, savedSeconds)) return false;
-    items.assign(values.size(), Item());
-    for (std::size_t k = 0; k < values.size(); ++k) items[k].*field = values[k];
-    return true;
-}
-
-template <class Mgr>
-void CPlaySceneBase::Resume(Mgr& mgr, int savedSeconds) {
-    if (mgr.Win()) {
-        mgr.Reset();
-    } else {
-        header.seconds = savedSeconds;
-        UpdateDisplayTime();
-    }
-}

@@ -13,8 +13,8 @@
 #include "state/StateFile.h"
 
 std::string SaveDataHead::ToPostfixName() const {
-    return std::to_string(mode) + "_" + std::to_string(extra) + "_" + std::to_string(pieces) + "_" +
-           std::to_string(picture) + ".sav";
+    return std::to_string(ModeNumber(mode)) + "_" + std::to_string(extra) + "_" +
+           std::to_string(pieces) + "_" + std::to_string(picture) + ".sav";
 }
 
 bool SaveDataHead::SameGame(const SaveDataHead& other) const {
@@ -23,7 +23,7 @@ bool SaveDataHead::SameGame(const SaveDataHead& other) const {
 }
 
 void SaveDataHead::StoreTo(unsigned char* p) const {
-    const std::int32_t fields[6] = {magic, mode, pieces, picture, extra, seconds};
+    const std::int32_t fields[6] = {magic, ModeNumber(mode), pieces, picture, extra, seconds};
     for (std::int32_t field : fields) {
         fund::StoreLe32(p, static_cast<std::uint32_t>(field));
         p += 4;
@@ -34,7 +34,7 @@ SaveDataHead SaveDataHead::LoadFrom(const unsigned char* p) {
     auto at = [p](int i) { return static_cast<std::int32_t>(fund::LoadLe32(p + 4 * i)); };
     SaveDataHead head;
     head.magic = at(0);
-    head.mode = at(1);
+    head.mode = static_cast<PlayMode>(at(1));
     head.pieces = at(2);
     head.picture = at(3);
     head.extra = at(4);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Container.h"
+#include "state/PlayMode.h"
 
 // The header of every per-game save file: six 32-bit integers, stored little-endian.
 struct SaveDataHead {
@@ -13,7 +14,7 @@ struct SaveDataHead {
     static constexpr std::size_t kBytes = 24;
 
     std::int32_t magic = kMagic;
-    std::int32_t mode = 0;
+    PlayMode mode = PlayMode::Jigsaw;
     std::int32_t pieces = 0;   // pieces per side
     std::int32_t picture = 0;  // 1-based within the package
     std::int32_t extra = 0;    // the mode's extra option

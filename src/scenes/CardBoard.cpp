@@ -9,7 +9,7 @@
 namespace cardboard {
 
 plat::Point SlotCentre(int slot, int top, int rowHeight) {
-    const int width = ScaleByEnv(320);
+    const int width = ScaleByEnv(kDesignWidth);
     const int x = width / 6 + (slot % 3) * (width / 3);
     const int y = top - rowHeight / 2 - (slot / 3) * rowHeight;
     return plat::Point(float(x), float(y));

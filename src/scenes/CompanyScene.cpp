@@ -19,5 +19,5 @@ void CCompanyScene::update(float) {
     // scene must not end it again.
     if (reported) return;
     reported = true;
-    callback->OnSceneEnd(this, 1, 0);
+    callback->OnSceneEnd(this, SceneCode::MainMenu, 0);
 }

@@ -29,17 +29,18 @@ constexpr int kSwipe = 10;
 
 using ReviewCallback = fund::BindMember0<CLevelScene, void (CLevelScene::*)(void*, int)>;
 
-// The stored choices of play mode 0..3; null for any other mode.
-ModeConfig* StoredMode(int mode) {
-    if (mode < 0 || mode > 3) return nullptr;
-    return &CGStorageData::Instance()->gameData.config.modes[mode];
+// The stored choices of a play mode; null for a value that is no mode.
+ModeConfig* StoredMode(PlayMode mode) {
+    if (!IsPlayMode(mode)) return nullptr;
+    return &CGStorageData::Instance()->gameData.config.Of(mode);
 }
 
 }  // namespace
 
 CLevelScene::CLevelScene(CSceneCallBack* owner)
     : CBaseScene(owner, true, true),
-      carouselSpacing(static_cast<int>(320.0 * CEnviroment::Instance()->GetScale() * 2 / 3)),
+      carouselSpacing(
+          static_cast<int>(double(kDesignWidth) * CEnviroment::Instance()->GetScale() * 2 / 3)),
       leftPlaceX(160 * CEnviroment::Instance()->GetScale() - carouselSpacing),
       package(CGData::Instance()->package) {
     CGData* data = CGData::Instance();
@@ -66,11 +67,11 @@ CLevelScene::CLevelScene(CSceneCallBack* owner)
     }
     UpdatePieceCount();
 
-    if (data->mode == 2) {
+    if (data->mode == PlayMode::Sliding) {
         AddMenuItem("sn", this, &CLevelScene::OnToggleSn, PointByEnv(160, 145), 3);
         AddOptionMark();
         UpdateSn();
-    } else if (data->mode == 0) {
+    } else if (data->mode == PlayMode::Jigsaw) {
         // The flag is shown but cannot be changed here.
         if (CMenuItemFrame* rotation =
                 AddMenuItem("PieceRotation", this, &CLevelScene::OnTogglePieceRotation,
@@ -92,7 +93,7 @@ CLevelScene::CLevelScene(CSceneCallBack* owner)
 
 void CLevelScene::OnClose() {
     CAudio::Instance()->ButtonClick();
-    ShowScene(5, 0);
+    ShowScene(SceneCode::Mode, 0);
 }
 
 bool CLevelScene::touchBegan(plat::Touch* touch) {
@@ -143,21 +144,22 @@ void CLevelScene::OnStart(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
     CGData* data = CGData::Instance();
     ModeConfig* stored = StoredMode(data->mode);
-    if (data->mode == 0 || data->mode == 2) data->SetParamEx(stored->option);
+    const bool hasOption = data->mode == PlayMode::Jigsaw || data->mode == PlayMode::Sliding;
+    if (stored && hasOption) data->SetParamEx(stored->option);
     if (stored && stored->sizeIndex != SizeIndex()) {
         stored->sizeIndex = static_cast<std::uint8_t>(SizeIndex());
         CGStorageData::Instance()->SetDirty(true);
     }
-    ShowScene(2, 0);
+    ShowScene(SceneCode::Play, 0);
 }
 
 void CLevelScene::OnTogglePieceRotation(plat::Ref*) {
-    ToggleOption(0);
+    ToggleOption(PlayMode::Jigsaw);
     UpdateRotation();
 }
 
 void CLevelScene::OnToggleSn(plat::Ref*) {
-    ToggleOption(2);
+    ToggleOption(PlayMode::Sliding);
     UpdateSn();
 }
 
@@ -246,11 +248,11 @@ void CLevelScene::ShowSelect() {
 }
 
 void CLevelScene::UpdateSn() {
-    if (optionMark) optionMark->setVisible(StoredMode(2)->option != 0);
+    if (optionMark) optionMark->setVisible(StoredMode(PlayMode::Sliding)->option != 0);
 }
 
 void CLevelScene::UpdateRotation() {
-    const bool on = StoredMode(0)->option != 0;
+    const bool on = StoredMode(PlayMode::Jigsaw)->option != 0;
     if (optionMark) optionMark->setVisible(on);
     if (rotationHint) rotationHint->setVisible(on);
 }
@@ -267,7 +269,9 @@ void CLevelScene::OnReviewClick(void*, int button) {
     }
 }
 
-int CLevelScene::HighestSizeIndex() const { return CGData::Instance()->mode == 3 ? 5 : 3; }
+int CLevelScene::HighestSizeIndex() const {
+    return CGData::Instance()->mode == PlayMode::Rotation ? 5 : 3;
+}
 
 int CLevelScene::StoredSizeIndex() const {
     const ModeConfig* stored = StoredMode(CGData::Instance()->mode);
@@ -289,7 +293,7 @@ void CLevelScene::PlaceCarousel(int dx) {
     }
 }
 
-void CLevelScene::ToggleOption(int mode) {
+void CLevelScene::ToggleOption(PlayMode mode) {
     CAudio::Instance()->ButtonClick();
     ModeConfig& stored = *StoredMode(mode);
     stored.option = stored.option ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "foundation/TouchHelper.h"
 #include "pictures/Image.h"
 #include "pictures/PackageInfo.h"
+#include "state/PlayMode.h"
 #include "ui/BaseScene.h"
 
 class CGPuzzlesData;
@@ -87,7 +88,7 @@ private:
     // The three places, shifted by dx scene points from where they rest.
     void PlaceCarousel(int dx);
     // Clicks, inverts the stored option of mode 0 or 2, selects it and saves it.
-    void ToggleOption(int mode);
+    void ToggleOption(PlayMode mode);
     void AddOptionMark();
     void OfferReview();
 

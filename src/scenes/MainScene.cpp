@@ -33,7 +33,7 @@ void CMainScene::OnOptions(plat::Ref*) {
 
 void CMainScene::OnUrl(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
-    ShowScene(4, 0);
+    ShowScene(SceneCode::More, 0);
 }
 
 void CMainScene::OnAd(plat::Ref*) {
@@ -45,7 +45,7 @@ void CMainScene::OnAd(plat::Ref*) {
 
 void CMainScene::OnClassic(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
-    ShowScene(5, 0);
+    ShowScene(SceneCode::Mode, 0);
 }
 
 void CMainScene::OnOptionDialogClose(void*, int) {}

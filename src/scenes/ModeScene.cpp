@@ -28,20 +28,20 @@ CModeScene::CModeScene(CSceneCallBack* owner) : CBaseScene(owner, true, false) {
     }
 }
 
-void CModeScene::OnClose() { ShowScene(1, 0); }
+void CModeScene::OnClose() { ShowScene(SceneCode::MainMenu, 0); }
 
-void CModeScene::OnMode1(plat::Ref*) { Choose(0); }
-void CModeScene::OnMode2(plat::Ref*) { Choose(1); }
-void CModeScene::OnMode3(plat::Ref*) { Choose(2); }
-void CModeScene::OnMode4(plat::Ref*) { Choose(3); }
+void CModeScene::OnMode1(plat::Ref*) { Choose(PlayMode::Jigsaw); }
+void CModeScene::OnMode2(plat::Ref*) { Choose(PlayMode::TileSwap); }
+void CModeScene::OnMode3(plat::Ref*) { Choose(PlayMode::Sliding); }
+void CModeScene::OnMode4(plat::Ref*) { Choose(PlayMode::Rotation); }
 
 void CModeScene::OnPackages(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
-    ShowScene(6, 0);
+    ShowScene(SceneCode::Package, 0);
 }
 
-void CModeScene::Choose(int mode) {
+void CModeScene::Choose(PlayMode mode) {
     CAudio::Instance()->ButtonClick();
     CGData::Instance()->SetMode(mode);
-    ShowScene(3, 0);
+    ShowScene(SceneCode::Level, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/PlayMode.h"
 #include "ui/BaseScene.h"
 
 // The mode selection: two buttons a mode; the choice goes to the game selection state and
@@ -19,5 +20,5 @@ public:
     void OnPackages(plat::Ref* sender);
 
 private:
-    void Choose(int mode);
+    void Choose(PlayMode mode);
 };

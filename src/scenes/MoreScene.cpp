@@ -47,7 +47,7 @@ int CMoreScene::Init(const std::string& folder) {
         if (!row->IsOk()) continue;
         if (rows.empty()) {
             rowHeight = row->GetHeight();
-            topY = ScaleByEnv(480) - rowHeight;
+            topY = ScaleByEnv(kDesignHeight) - rowHeight;
         }
         row->setPosition(plat::Point(0, float(topY - int(rows.size()) * rowHeight)));
         rows.push_back(row);
@@ -77,7 +77,7 @@ void CMoreScene::Up(int offset) {
 
 void CMoreScene::Move(int change) {
     if (rowHeight <= 0) return;
-    const int visible = ScaleByEnv(480) / rowHeight;
+    const int visible = ScaleByEnv(kDesignHeight) / rowHeight;
     const int most = std::max(int(rows.size()) - visible, 0);
     const int target = std::clamp(scrollRows + change, 0, most);
     if (target == scrollRows) return;
@@ -87,7 +87,7 @@ void CMoreScene::Move(int change) {
 
 void CMoreScene::OnClose() {
     CAudio::Instance()->ButtonClick();
-    ShowScene(1, 0);
+    ShowScene(SceneCode::MainMenu, 0);
 }
 
 bool CMoreScene::onKeyDown(int key) {

@@ -14,11 +14,13 @@ const char kDownloadCentre[] = "@More Puzzles";
 
 CPackageScene::CPackageScene(CSceneCallBack* owner)
     : CBaseScene(owner, true, true),
-      top(ScaleByEnv(480) - ScaleByEnv(20)),
+      top(ScaleByEnv(kDesignHeight) - ScaleByEnv(20)),
       rowHeight(ScaleByEnv(115)),
       thumbnails(ScaleByEnv(1024), ScaleByEnv(1024)) {
-    AddSprite("choose_background.jpg",
-              plat::Point(float(ScaleByEnv(320) / 2), float(ScaleByEnv(480) / 2)), nullptr, 0);
+    AddSprite(
+        "choose_background.jpg",
+        plat::Point(float(ScaleByEnv(kDesignWidth) / 2), float(ScaleByEnv(kDesignHeight) / 2)),
+        nullptr, 0);
     Init();
 }
 
@@ -52,7 +54,7 @@ void CPackageScene::AddCard(CPackageNode* card) {
 
 void CPackageScene::OnClose() {
     CAudio::Instance()->ButtonClick();
-    ShowScene(5, 0);
+    ShowScene(SceneCode::Mode, 0);
 }
 
 bool CPackageScene::touchBegan(plat::Touch* touch) { return drag.Began(touch, board); }
@@ -89,9 +91,9 @@ void CPackageScene::Choose(const CPackageNode* card) {
     CAudio::Instance()->ButtonClick();
     const PackageInfo& package = card->GetInfo();
     if (package.IsInner()) {
-        if (package.name == kDownloadCentre) ShowScene(7, 0);
+        if (package.name == kDownloadCentre) ShowScene(SceneCode::Shop, 0);
         return;
     }
     CGData::Instance()->SetPackage(package);
-    ShowScene(3, 0);
+    ShowScene(SceneCode::Level, 0);
 }

@@ -24,7 +24,7 @@ CPreviewScene::CPreviewScene(CSceneCallBack* owner)
     : CBaseScene(owner, true, true),
       firstColumnX(ScaleByEnv(80)),
       columnStep(ScaleByEnv(160)),
-      top(ScaleByEnv(480) - ScaleByEnv(50)),
+      top(ScaleByEnv(kDesignHeight) - ScaleByEnv(50)),
       rowHeight(ScaleByEnv(160)),
       package(CGData::Instance()->package),
       thumbs(kAtlasSide, kAtlasSide) {
@@ -37,8 +37,8 @@ void CPreviewScene::Init() {
     board->setPosition(0, 0);
     addChild(board);
     ShowPage();
-    AddSprite("nextpage", plat::Point(float(ScaleByEnv(320)) / 2, float(ScaleByEnv(70))), nullptr,
-              0);
+    AddSprite("nextpage", plat::Point(float(ScaleByEnv(kDesignWidth)) / 2, float(ScaleByEnv(70))),
+              nullptr, 0);
 }
 
 void CPreviewScene::ShowPage() {
@@ -50,8 +50,8 @@ void CPreviewScene::ShowPage() {
     for (int n = s + 1; n <= e; ++n) (void)thumbs.AddJpg(package.GetFileName(n).c_str(), 2);
 
     board->removeAllChildren();
-    const float width = float(ScaleByEnv(320));
-    const float height = float(ScaleByEnv(480));
+    const float width = float(ScaleByEnv(kDesignWidth));
+    const float height = float(ScaleByEnv(kDesignHeight));
     if (plat::TextLabel* title =
             plat::TextLabel::create(package.name, "Arial", float(ScaleByEnv(20)))) {
         title->setColor(kTextColour);
@@ -78,7 +78,7 @@ void CPreviewScene::ShowPage() {
     pageStart = s + kPageSize >= count ? 0 : s + kPageSize;
 }
 
-void CPreviewScene::OnClose() { ShowScene(7, 0); }
+void CPreviewScene::OnClose() { ShowScene(SceneCode::Shop, 0); }
 
 bool CPreviewScene::touchBegan(plat::Touch* touch) {
     if (touchRecord.Beg(0, touch)) {

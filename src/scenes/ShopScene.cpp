@@ -11,7 +11,7 @@
 CShopScene::CShopScene(CSceneCallBack* owner)
     : CBaseScene(owner, true, true),
       headerHeight(ScaleByEnv(30)),
-      listTop(ScaleByEnv(480) - headerHeight),
+      listTop(ScaleByEnv(kDesignHeight) - headerHeight),
       rowHeight(ScaleByEnv(165)),
       thumbs(ScaleByEnv(1024), ScaleByEnv(1024)) {
     plat::Sprite* background =
@@ -23,10 +23,11 @@ CShopScene::CShopScene(CSceneCallBack* owner)
 void CShopScene::AddHeader(plat::Sprite* background) {
     // Cards scrolled up pass under this strip, so the top of the list stays readable.
     plat::Sprite* header = plat::Sprite::createWithTexture(
-        background->getTexture(), plat::Rect(0, 0, float(ScaleByEnv(320)), float(headerHeight)));
+        background->getTexture(),
+        plat::Rect(0, 0, float(ScaleByEnv(kDesignWidth)), float(headerHeight)));
     if (!header) return;
     header->setPosition(float(ScaleByEnv(160)),
-                        float(ScaleByEnv(480)) - 1 - float(headerHeight) * 0.5f);
+                        float(ScaleByEnv(kDesignHeight)) - 1 - float(headerHeight) * 0.5f);
     addChild(header);
 }
 
@@ -54,7 +55,7 @@ void CShopScene::Init() {
 void CShopScene::AddNode(const PackageInfo& package, ImagePackageInterface* images) {
     CShopNode* node = CShopNode::CreateInstance();
     if (!node || !node->SetInfo(images, package)) return;
-    const int width = ScaleByEnv(320);
+    const int width = ScaleByEnv(kDesignWidth);
     const int n = nodeCount;
     node->setPosition(float((n % 3) * width / 3 + width / 6),
                       float(listTop - (n / 3) * rowHeight - rowHeight / 2));
@@ -71,7 +72,7 @@ plat::Point CShopScene::ToRealPos(const plat::Point& p) const { return p - board
 
 void CShopScene::OnClose() {
     CAudio::Instance()->ButtonClick();
-    ShowScene(6, 0);
+    ShowScene(SceneCode::Package, 0);
 }
 
 bool CShopScene::touchBegan(plat::Touch* touch) { return drag.Began(touch, board); }
@@ -87,7 +88,7 @@ void CShopScene::touchEnded(plat::Touch* touch) {
         if (!node->IsIn(at) || !node->CanPreview()) continue;
         CAudio::Instance()->ButtonClick();
         CGData::Instance()->SetPackage(node->GetInfo());
-        ShowScene(8, 0);
+        ShowScene(SceneCode::Preview, 0);
         return;
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plat/core/Geometry.h"
+#include "shell/DesignSize.h"
 
 // The game's environment: what the host handed over and the screen class of the surface.
 class CEnviroment {
@@ -34,7 +35,8 @@ private:
     bool xLargeScreen = false;
 };
 
-// Design units (320 x 480 space) to view points: v times the integer scale.
+// Design units (kDesignWidth x kDesignHeight space) to view points: v times the integer
+// scale.
 int ScaleByEnv(int v);
 // A design point (x, y) in view points.
 plat::Point PointByEnv(int x, int y);

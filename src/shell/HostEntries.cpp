@@ -41,8 +41,8 @@ void startUp(CGameWorld& game, int width, int height) {
     view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     CEnviroment* env = CEnviroment::Instance();
     env->SetScreenSize(width, height);
-    const int designWidth = 320 * env->GetScale();
-    const int designHeight = 480 * env->GetScale();
+    const int designWidth = kDesignWidth * env->GetScale();
+    const int designHeight = kDesignHeight * env->GetScale();
     plat::Host::log("Brumo", "%d * %d", designWidth, designHeight);
     view.setDesignResolutionSize(static_cast<float>(designWidth), static_cast<float>(designHeight));
     plat::Director::instance().setView(&view);

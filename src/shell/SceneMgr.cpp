@@ -121,34 +121,32 @@ CSceneMgr::CSceneMgr() {
 
 void CSceneMgr::Run() { ShowCompany(); }
 
-void CSceneMgr::OnSceneEnd(plat::Scene*, int code, int) {
+void CSceneMgr::OnSceneEnd(plat::Scene*, SceneCode code, int) {
     SetPlayTime();
     switch (code) {
-        case 1:
+        case SceneCode::MainMenu:
             ShowMainMenu();
             break;
-        case 2:
+        case SceneCode::Play:
             ShowPlay();
             break;
-        case 3:
+        case SceneCode::Level:
             ShowLevels();
             break;
-        case 4:
+        case SceneCode::More:
             ShowMore();
             break;
-        case 5:
+        case SceneCode::Mode:
             ShowMode();
             break;
-        case 6:
+        case SceneCode::Package:
             ShowPackage();
             break;
-        case 7:
+        case SceneCode::Shop:
             ShowShop();
             break;
-        case 8:
+        case SceneCode::Preview:
             ShowPreview();
-            break;
-        default:
             break;
     }
 }
@@ -177,14 +175,15 @@ void CSceneMgr::ShowShop() { Show(kShop, "shop"); }
 void CSceneMgr::ShowPreview() { Show(kPreview, "preview"); }
 
 void CSceneMgr::ShowPlay() {
-    static const SceneKind kPlayKinds[4] = {kPlayJigsaw, kPlayMode1, kPlayMode2, kPlayMode3};
-    int mode = CGData::Instance()->mode;
-    if (mode < 0 || mode > 3) {
+    static const SceneKind kPlayKinds[kPlayModes] = {kPlayJigsaw, kPlayMode1, kPlayMode2,
+                                                     kPlayMode3};
+    const PlayMode mode = CGData::Instance()->mode;
+    if (!IsPlayMode(mode)) {
         ShowMainMenu();
         return;
     }
-    const std::string page = "play" + std::to_string(mode);
-    Show(kPlayKinds[mode], page.c_str());
+    const std::string page = "play" + std::to_string(ModeNumber(mode));
+    Show(kPlayKinds[ModeNumber(mode)], page.c_str());
 }
 
 void CSceneMgr::RunScene(plat::Scene* scene) {

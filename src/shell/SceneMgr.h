@@ -3,16 +3,17 @@
 #include <array>
 #include <cstdint>
 
+#include "shell/SceneCode.h"
+
 namespace plat {
 class Scene;
 }
 
-// What every scene reports its end to. code: 1 main menu, 2 play, 3 level settings,
-// 4 more games, 5 mode selection, 6 package selection, 7 download centre, 8 preview.
+// What every scene reports its end to, with the code of the scene to show next.
 class CSceneCallBack {
 public:
     virtual ~CSceneCallBack() = default;
-    virtual void OnSceneEnd(plat::Scene* scene, int code, int param) = 0;
+    virtual void OnSceneEnd(plat::Scene* scene, SceneCode code, int param) = 0;
 };
 
 // Decides which scene is on screen, prepares the storage at start and keeps the play-time
@@ -44,7 +45,7 @@ public:
     // Shows the company splash.
     void Run();
     // Adds the play time, then shows the scene of the end code; scene and param are unused.
-    void OnSceneEnd(plat::Scene* scene, int code, int param) override;
+    void OnSceneEnd(plat::Scene* scene, SceneCode code, int param) override;
 
     void ShowCompany();
     void ShowMainMenu();

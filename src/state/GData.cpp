@@ -29,7 +29,7 @@ void CGData::SetFirstPlay(int value) {
     notify([this](CGDataCallBack* o) { o->OnFirstPlayChanged(firstPlay); });
 }
 
-void CGData::SetMode(int value) {
+void CGData::SetMode(PlayMode value) {
     mode = value;
     notify([this](CGDataCallBack* o) { o->OnModeChanged(mode); });
 }

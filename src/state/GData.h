@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pictures/PackageInfo.h"
+#include "state/PlayMode.h"
 
 // Observer of the game selection state; override only what is needed.
 class CGDataCallBack {
@@ -10,7 +11,7 @@ public:
     virtual ~CGDataCallBack() = default;
     virtual void OnLevelChanged(int) {}
     virtual void OnFirstPlayChanged(int) {}
-    virtual void OnModeChanged(int) {}
+    virtual void OnModeChanged(PlayMode) {}
     virtual void OnPieceCountChanged(int) {}
     virtual void OnMaxLevelChanged(int) {}
     virtual void OnPackageChanged(PackageInfo) {}
@@ -36,7 +37,7 @@ public:
 
     void SetLevel(int value);  // kept in 1..128
     void SetFirstPlay(int value);
-    void SetMode(int value);
+    void SetMode(PlayMode value);
     void SetPieceCount(int value);  // at least 2
     void SetMaxLevel(int value);    // kept in 0..256
     void SetPackage(const PackageInfo& value);
@@ -46,7 +47,7 @@ public:
 
     int level = 0;
     int firstPlay = 0;
-    int mode = 0;
+    PlayMode mode = PlayMode::Jigsaw;
     int pieceCount = 0;
     int maxLevel = 0;
     PackageInfo package;

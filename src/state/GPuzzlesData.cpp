@@ -12,8 +12,8 @@
 
 CGPuzzlesData::CGPuzzlesData(const char* name) : modes(), fileName(name ? name : "") {}
 
-CPuzzleData* CGPuzzlesData::GetData(int mode) {
-    return mode >= 0 && mode < kModes ? &modes[mode] : nullptr;
+CPuzzleData* CGPuzzlesData::GetData(PlayMode mode) {
+    return IsPlayMode(mode) ? &modes[ModeNumber(mode)] : nullptr;
 }
 
 bool CGPuzzlesData::Load() {

@@ -4,13 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "state/PlayMode.h"
 #include "state/PuzzleData.h"
 
 // The records of one picture package: one CPuzzleData per play mode, kept in the package's
 // record file (PackageInfo::GetRecordFile).
 class CGPuzzlesData {
 public:
-    static constexpr int kModes = 4;
+    static constexpr int kModes = kPlayModes;
     // Version and magic, the mode count, four mode blocks.
     static constexpr std::size_t kFileBytes = 8 + 4 + kModes * CPuzzleData::kBytes;
 
@@ -18,8 +19,8 @@ public:
     explicit CGPuzzlesData(const char* fileName);
 
     std::string GetFileName() const { return fileName; }
-    // The records of play mode 0..3; null for any other mode.
-    CPuzzleData* GetData(int mode);
+    // The records of a play mode; null for a value that is no mode.
+    CPuzzleData* GetData(PlayMode mode);
 
     // Reads the file. False when it is missing, damaged or cut short: the blocks it did not
     // read whole keep what they held.

@@ -144,7 +144,7 @@ void CGStorageData::SetFileName(const char* path) { fileName = path ? path : "";
 void CGStorageData::Reset() {
     static const std::uint8_t kDefaultSizeIndex[4] = {2, 1, 0, 2};
     std::memset(&gameData, 0, sizeof gameData);
-    for (int m = 0; m < 4; ++m) gameData.config.modes[m].sizeIndex = kDefaultSizeIndex[m];
+    for (int m = 0; m < kPlayModes; ++m) gameData.config.modes[m].sizeIndex = kDefaultSizeIndex[m];
 }
 
 bool CGStorageData::Load() {

@@ -4,17 +4,23 @@
 #include <iosfwd>
 #include <string>
 
+#include "state/PlayMode.h"
+
 // The per-mode choices of one play mode: 32 bytes in the storage file.
 struct ModeConfig {
     std::uint8_t sizeIndex;  // size-slider position last used to start this mode
-    std::uint8_t option;     // mode 0: piece rotation; mode 2: tile numbers; 0 or 1
+    std::uint8_t option;     // jigsaw: piece rotation; sliding tiles: tile numbers; 0 or 1
     std::uint8_t reserved[30];
 };
 
 // Four mode blocks indexed by play mode, then 4 reserved bytes: 132 bytes.
 struct Config {
-    ModeConfig modes[4];
+    ModeConfig modes[kPlayModes];
     std::uint8_t reserved[4];
+
+    // The block of a play mode; mode must be one (IsPlayMode).
+    ModeConfig& Of(PlayMode mode) { return modes[ModeNumber(mode)]; }
+    const ModeConfig& Of(PlayMode mode) const { return modes[ModeNumber(mode)]; }
 };
 
 // 256 bytes: the config followed by 124 reserved bytes.

@@ -17,8 +17,8 @@ CBaseScene::CBaseScene(CSceneCallBack* sceneCallBack, bool showClose, bool regis
     addChild(menu, 1000);
     menu->setPosition(plat::Point(0, 0));
     if (close) {
-        close->setPosition(plat::Point(float(ScaleByEnv(320) - ScaleByEnv(15)),
-                                       float(ScaleByEnv(480) - ScaleByEnv(15))));
+        close->setPosition(plat::Point(float(ScaleByEnv(kDesignWidth) - ScaleByEnv(15)),
+                                       float(ScaleByEnv(kDesignHeight) - ScaleByEnv(15))));
         close->setVisible(showClose);
     }
 
@@ -45,7 +45,7 @@ bool CBaseScene::onKeyDown(int key) {
 
 bool CBaseScene::touchBegan(plat::Touch*) { return false; }
 
-void CBaseScene::ShowScene(int code, int param) {
+void CBaseScene::ShowScene(SceneCode code, int param) {
     if (ended) return;
     ended = true;
     UnRegTouch();

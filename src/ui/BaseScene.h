@@ -4,6 +4,7 @@
 #include "plat/input/KeyDispatcher.h"
 #include "plat/input/Menu.h"
 #include "plat/input/TargetedTouchDelegate.h"
+#include "shell/SceneCode.h"
 #include "ui/MenuItemFrame.h"
 
 class CSceneCallBack;
@@ -34,7 +35,7 @@ public:
     bool touchBegan(plat::Touch* touch) override;
 
     // Reports the end to the callback once; later calls do nothing.
-    void ShowScene(int code, int param);
+    void ShowScene(SceneCode code, int param);
     void UnRegTouch();
     // A picture file or the atlas frame name + ".png", added to parent (the scene when
     // null) at z and placed at position (parent's points). Null, adding nothing, when missing.

@@ -40,8 +40,8 @@ public:
         setPosition(PointByEnv(160, 240));
         plat::TouchDispatcher::instance().addTargetedDelegate(this, -129, true);
 
-        dimLayer = plat::ColorLayer::create(64, 64, 64, 64, float(ScaleByEnv(320)),
-                                            float(ScaleByEnv(480)));
+        dimLayer = plat::ColorLayer::create(64, 64, 64, 64, float(ScaleByEnv(kDesignWidth)),
+                                            float(ScaleByEnv(kDesignHeight)));
         addChild(dimLayer);
         dimLayer->setPosition(plat::Point(float(-ScaleByEnv(160)), float(-ScaleByEnv(240))));
 

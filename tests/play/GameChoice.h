@@ -10,7 +10,7 @@ namespace playtest {
 
 // The built-in package as the mode selection makes it current, then the mode, pieces per
 // side, picture and extra option as "Start" stores them.
-inline void ChooseGame(int mode, int pieces, int picture, int extra = 0) {
+inline void ChooseGame(PlayMode mode, int pieces, int picture, int extra = 0) {
     PackageInfo builtin;
     builtin.name = "builtin";
     builtin.CalcCount();

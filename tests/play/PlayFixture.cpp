@@ -29,10 +29,10 @@ void PlayTest::SetUp() {
     std::filesystem::remove_all(self);
     std::filesystem::create_directories(self + "builtin");
     std::filesystem::create_directories(self + "Images");
-    Choose(1, 4, 3);
+    Choose(PlayMode::TileSwap, 4, 3);
 }
 
-void PlayTest::Choose(int mode, int pieces, int picture, int extra) {
+void PlayTest::Choose(PlayMode mode, int pieces, int picture, int extra) {
     ChooseGame(mode, pieces, picture, extra);
 }
 

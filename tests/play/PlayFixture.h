@@ -30,7 +30,7 @@ protected:
     void SetUp() override;
 
     // Chooses the game the next play scene is built for, in the built-in package.
-    static void Choose(int mode, int pieces, int picture, int extra = 0);
+    static void Choose(PlayMode mode, int pieces, int picture, int extra = 0);
     // Makes scene (created with new) the running scene and runs one frame.
     template <class S>
     S* Start(S* scene) {
@@ -57,7 +57,7 @@ protected:
 };
 
 // A mode's play scene (Scene, mode kMode) at 4 x 4 on picture 3, built on a seeded shuffle.
-template <class Scene, int kMode>
+template <class Scene, PlayMode kMode>
 class SceneTest : public PlayTest {
 protected:
     void SetUp() override {

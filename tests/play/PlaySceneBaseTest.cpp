@@ -37,7 +37,7 @@ TEST(TimeText, HoursMinutesSecondsWithALeadingSpaceBelowTenHours) {
 }
 
 TEST_F(PlaySceneBaseTest, TheHeaderAndTheStatisticsRowComeFromTheChosenGame) {
-    Choose(1, 5, 7, 1);
+    Choose(PlayMode::TileSwap, 5, 7, 1);
     BareScene* scene = Make(true);
     EXPECT_EQ(scene->GetRows(), 5);
     EXPECT_EQ(scene->GetSaveFileName(), SaveDir() + "1_1_5_7.sav");
@@ -80,7 +80,7 @@ TEST_F(PlaySceneBaseTest, HomeBackKeyAndBackgroundSaveHomeAndBackLeaveForTheLeve
     EXPECT_EQ(scene->saves, 2);
     EXPECT_EQ(clicks(), 1);
     ASSERT_EQ(log.ends.size(), 1u);
-    EXPECT_EQ(log.ends[0].code, 3);
+    EXPECT_EQ(log.ends[0].code, SceneCode::Level);
 
     backKey();
     EXPECT_EQ(scene->saves, 3) << "the back key saves too; the second end is ignored";
@@ -144,6 +144,63 @@ TEST_F(PlaySceneBaseTest, APanFollowsTheFingerFromWhereTheBoardWasWhenItBegan) {
     const Point frame = scene->ToFramePoint(Point(190, 240));
     const plat::Size size = scene->GetFrame()->getContentSize();
     EXPECT_EQ(frame, Point(size.width / 2, size.height / 2));
+}
+
+// Every touch that begins on the board is on a piece, and the hooks answer it with answer.
+class HookScene : public CPlaySceneBase {
+public:
+    HookScene(CSceneCallBack* owner, PieceTouch pieceAnswer)
+        : CPlaySceneBase(owner, false), answer(pieceAnswer) {}
+    PieceTouch BeginPieceDrag(const Point&) override {
+        calls.push_back("begin");
+        return answer;
+    }
+    void MovePieceDrag() override { calls.push_back("move"); }
+    void DropPiece() override { calls.push_back("drop"); }
+    void CancelPieceDrag() override { calls.push_back("cancel"); }
+    PieceTouch answer;
+    std::vector<std::string> calls;
+};
+
+TEST_F(PlaySceneBaseTest, PieceTouchesGoToTheHooksAndTheRestPanTheBoard) {
+    using Touch = CPlaySceneBase::PieceTouch;
+    // Finger 1 comes down and moves; finger 2 comes down and lifts (or is cancelled); then
+    // finger 1 lifts (or is cancelled).
+    const struct {
+        const char* what;
+        Touch answer;
+        bool cancel;
+        std::vector<std::string> calls;
+        Point board;
+    } cases[] = {
+        {"held: a second finger waits", Touch::Held, false, {"begin", "move", "drop"}, {160, 240}},
+        {"held, cancelled", Touch::Held, true, {"begin", "move", "cancel"}, {160, 240}},
+        {"taken: other fingers too",
+         Touch::Taken,
+         false,
+         {"begin", "move", "begin", "drop", "drop"},
+         {160, 240}},
+        {"spent: not followed", Touch::Spent, false, {"begin", "begin"}, {160, 240}},
+        {"missed: the board pans", Touch::Missed, false, {"begin", "begin"}, {180, 270}},
+    };
+    plat::TouchDispatcher& touches = plat::TouchDispatcher::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HookScene* scene = Start(new HookScene(&log, c.answer));
+        touches.handleTouchBegan(1, Point(100, 100));
+        touches.handleTouchMoved(1, Point(120, 130));
+        touches.handleTouchBegan(2, Point(200, 200));
+        if (c.cancel) {
+            touches.handleTouchCancelled(2, Point(200, 200));
+            touches.handleTouchCancelled(1, Point(120, 130));
+        } else {
+            touches.handleTouchEnded(2, Point(200, 200));
+            touches.handleTouchEnded(1, Point(120, 130));
+        }
+        EXPECT_EQ(scene->calls, c.calls);
+        EXPECT_EQ(scene->GetBackground()->getPosition(), c.board);
+        plat::Director::instance().end();
+    }
 }
 
 }  // namespace

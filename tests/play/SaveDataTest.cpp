@@ -14,7 +14,7 @@
 
 namespace {
 
-SaveDataHead Header(int mode, int extra, int pieces, int picture, int seconds = 0) {
+SaveDataHead Header(PlayMode mode, int extra, int pieces, int picture, int seconds = 0) {
     SaveDataHead head;
     head.mode = mode;
     head.extra = extra;
@@ -25,24 +25,24 @@ SaveDataHead Header(int mode, int extra, int pieces, int picture, int seconds = 
 }
 
 TEST(SaveDataHead, PostfixNameIsModeExtraPiecesPicture) {
-    EXPECT_EQ(Header(1, 0, 4, 7).ToPostfixName(), "1_0_4_7.sav");
-    EXPECT_EQ(Header(0, 1, 12, 130).ToPostfixName(), "0_1_12_130.sav");
+    EXPECT_EQ(Header(PlayMode::TileSwap, 0, 4, 7).ToPostfixName(), "1_0_4_7.sav");
+    EXPECT_EQ(Header(PlayMode::Jigsaw, 1, 12, 130).ToPostfixName(), "0_1_12_130.sav");
 }
 
 TEST(SaveDataHead, SixLittleEndianFieldsMagicFirst) {
     unsigned char bytes[SaveDataHead::kBytes];
-    Header(3, 1, 8, 300, 70000).StoreTo(bytes);
+    Header(PlayMode::Rotation, 1, 8, 300, 70000).StoreTo(bytes);
     const std::vector<unsigned char> expected = {0x32, 0xA3, 0xD8, 0x7F, 3,    0,    0, 0,
                                                  8,    0,    0,    0,    0x2C, 1,    0, 0,
                                                  1,    0,    0,    0,    0x70, 0x11, 1, 0};
     EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + sizeof bytes), expected);
     const SaveDataHead back = SaveDataHead::LoadFrom(bytes);
-    EXPECT_TRUE(back.SameGame(Header(3, 1, 8, 300)));
+    EXPECT_TRUE(back.SameGame(Header(PlayMode::Rotation, 1, 8, 300)));
     EXPECT_EQ(back.seconds, 70000);
 }
 
 TEST(SaveFile, OpensOnlyAContainerOfTheSameGameAndLength) {
-    const SaveDataHead own = Header(1, 0, 4, 7);
+    const SaveDataHead own = Header(PlayMode::TileSwap, 0, 4, 7);
     const std::vector<unsigned char> body(68, 5);
     const std::size_t length = 24 + 64;
     SaveDataHead badMagic = own;
@@ -54,11 +54,12 @@ TEST(SaveFile, OpensOnlyAContainerOfTheSameGameAndLength) {
         std::string user;
         bool accepted;
     } cases[] = {
-        {"the same game, other seconds", Header(1, 0, 4, 7, 99), 64, "player", true},
-        {"another mode", Header(2, 0, 4, 7), 64, "player", false},
-        {"another extra", Header(1, 1, 4, 7), 64, "player", false},
-        {"another size", Header(1, 0, 5, 7), 64, "player", false},
-        {"another picture", Header(1, 0, 4, 8), 64, "player", false},
+        {"the same game, other seconds", Header(PlayMode::TileSwap, 0, 4, 7, 99), 64, "player",
+         true},
+        {"another mode", Header(PlayMode::Sliding, 0, 4, 7), 64, "player", false},
+        {"another extra", Header(PlayMode::TileSwap, 1, 4, 7), 64, "player", false},
+        {"another size", Header(PlayMode::TileSwap, 0, 5, 7), 64, "player", false},
+        {"another picture", Header(PlayMode::TileSwap, 0, 4, 8), 64, "player", false},
         {"wrong magic", badMagic, 64, "player", false},
         {"one id short", own, 60, "player", false},
         {"one id more", own, 68, "player", false},

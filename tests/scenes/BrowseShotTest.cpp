@@ -48,7 +48,7 @@ TEST_P(BrowseShot, PreviewDrawsEachThumbnailInsideItsFrameAndTheNextPageOthers) 
     Game game({}, 320 * GetParam(), 480 * GetParam());
     game.host.tap(kPlay);
     game.host.stepFrames(1);
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 8, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Preview, 0);
     game.host.stepFrames(2);
     ASSERT_EQ(game.scene(), "CPreviewScene");
     plat::Image first, second;

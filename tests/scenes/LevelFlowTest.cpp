@@ -64,15 +64,15 @@ struct StoredFile {
 
     // The mode blocks follow the header and the user-id record.
     std::size_t GameData() const { return 10 + fund::LoadLe16(bytes.data() + 8); }
-    int SizeIndex(int mode) const { return bytes.at(GameData() + 32 * mode); }
-    int Option(int mode) const { return bytes.at(GameData() + 32 * mode + 1); }
+    int SizeIndex(PlayMode mode) const { return bytes.at(GameData() + 32 * ModeNumber(mode)); }
+    int Option(PlayMode mode) const { return bytes.at(GameData() + 32 * ModeNumber(mode) + 1); }
     int ReviewCount() const {
         return static_cast<std::int32_t>(fund::LoadLe32(&bytes.at(GameData() + 256)));
     }
 };
 
 // Records a won game the way the play scenes do, in the built-in package's record file.
-void RecordWin(int mode, int picture, int pieces, int seconds, int moves) {
+void RecordWin(PlayMode mode, int picture, int pieces, int seconds, int moves) {
     PackageInfo builtin;
     builtin.name = "builtin";
     CGPuzzlesData records(builtin.GetRecordFile().c_str());
@@ -136,9 +136,9 @@ class LevelsOpen : public ::testing::TestWithParam<Opening> {};
 
 TEST_P(LevelsOpen, OnThePictureAfterTheLastWin) {
     Game game;
-    if (GetParam().won) RecordWin(1, GetParam().won, 4, 65, 23);
+    if (GetParam().won) RecordWin(PlayMode::TileSwap, GetParam().won, 4, 65, 23);
     game.pages();
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_EQ(game.pages(), (std::vector<std::string>{"mode", "level"}));
     const int shown = GetParam().shown;
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(LevelScene, LevelsOpen,
 
 TEST(LevelScene, SwipesOfMoreThanTenPointsPageAndTheCarouselSnapsBack) {
     Game game;
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     const float rest = static_cast<float>(ScaleByEnv(160));
     const struct {
@@ -200,7 +200,7 @@ TEST(LevelScene, SwipesOfMoreThanTenPointsPageAndTheCarouselSnapsBack) {
 
 TEST(LevelScene, OnlyTouchesInTheCarouselBandPage) {
     Game game;
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     // The band is two thirds of the frame's 316 units high around y 350: 245 up to 455.
     const struct {
@@ -221,13 +221,13 @@ void Reopen(Game& game, const PackageInfo* package = nullptr) {
     game.host.tap(kClose);
     game.host.stepFrames(1);
     if (package) CGData::Instance()->SetPackage(*package);
-    game.host.tap(kModeButtons[1]);
+    game.host.tap(kModeButtons[ModeNumber(PlayMode::TileSwap)]);
     game.host.stepFrames(1);
 }
 
 TEST(LevelScene, SetLevelKeepsThePictureWithinThePackage) {
     Game game;
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     const struct {
         int asked, kept;
@@ -268,9 +268,9 @@ TEST(LevelScene, SetLevelKeepsThePictureWithinThePackage) {
 
 TEST(LevelScene, TheSliderSetsTheSizeAndTheLabelsFollowIt) {
     Game game;
-    RecordWin(1, 2, 4, 65, 23);
-    RecordWin(1, 2, 5, 3725, 40);
-    game.openLevels(1);
+    RecordWin(PlayMode::TileSwap, 2, 4, 65, 23);
+    RecordWin(PlayMode::TileSwap, 2, 5, 3725, 40);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_EQ(Levels()->GetLevel(), 3);
     // Mode 1 starts at size index 1: 4 x 4.
@@ -304,7 +304,7 @@ TEST(LevelScene, TheSliderSetsTheSizeAndTheLabelsFollowIt) {
 TEST(LevelScene, StartStoresAChangedSizeAndEndsForPlay) {
     Game game;
     UseProbe(CSceneMgr::kPlayMode1);
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     game.host.tap(Point(StepX(3, 3), kSliderY));
     ASSERT_EQ(Pieces(), 36);
@@ -314,15 +314,17 @@ TEST(LevelScene, StartStoresAChangedSizeAndEndsForPlay) {
     EXPECT_EQ(game.pages(), std::vector<std::string>{"play1"}) << "code 2 in mode 1";
     EXPECT_EQ(game.scene(), "PlayProbe");
     EXPECT_EQ(PlayProbe::pieceCount, 6);
-    EXPECT_EQ(CGStorageData::Instance()->gameData.config.modes[1].sizeIndex, 3);
-    EXPECT_EQ(StoredFile().SizeIndex(1), 3);
+    EXPECT_EQ(CGStorageData::Instance()->gameData.config.Of(PlayMode::TileSwap).sizeIndex, 3);
+    EXPECT_EQ(StoredFile().SizeIndex(PlayMode::TileSwap), 3);
 }
 
 TEST(LevelScene, ADamagedStoredSizeIsTakenAsTheLargestTheModeOffers) {
-    Game game(StorageWith([](CGStorageData& s) { s.gameData.config.modes[1].sizeIndex = 200; }));
+    Game game(StorageWith(
+        [](CGStorageData& s) { s.gameData.config.Of(PlayMode::TileSwap).sizeIndex = 200; }));
     UseProbe(CSceneMgr::kPlayMode1);
-    ASSERT_EQ(CGStorageData::Instance()->gameData.config.modes[1].sizeIndex, 200) << "loaded";
-    game.openLevels(1);
+    ASSERT_EQ(CGStorageData::Instance()->gameData.config.Of(PlayMode::TileSwap).sizeIndex, 200)
+        << "loaded";
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_EQ(Levels()->GetSlider()->GetVal(), 3);
     EXPECT_EQ(Pieces(), 36);
@@ -330,12 +332,13 @@ TEST(LevelScene, ADamagedStoredSizeIsTakenAsTheLargestTheModeOffers) {
     game.host.tap(kStart);
     game.host.stepFrames(1);
     EXPECT_EQ(PlayProbe::pieceCount, 6);
-    EXPECT_EQ(StoredFile().SizeIndex(1), 3) << "the size started with replaces the damaged one";
+    EXPECT_EQ(StoredFile().SizeIndex(PlayMode::TileSwap), 3)
+        << "the size started with replaces the damaged one";
 }
 
 TEST(LevelScene, TheCloseButtonAndTheBackKeyLeadToTheModeSelection) {
     Game game;
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     game.pages();
     game.host.tap(kClose);
@@ -343,7 +346,7 @@ TEST(LevelScene, TheCloseButtonAndTheBackKeyLeadToTheModeSelection) {
     EXPECT_EQ(game.scene(), "CModeScene");
     EXPECT_EQ(game.pages(), std::vector<std::string>{"mode"});
 
-    game.host.tap(kModeButtons[3]);
+    game.host.tap(kModeButtons[ModeNumber(PlayMode::Rotation)]);
     game.host.stepFrames(1);
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_EQ(Levels()->GetSlider()->GetVal(), 2) << "mode 3 starts at 5 x 5";
@@ -357,7 +360,7 @@ TEST(LevelScene, TheCloseButtonAndTheBackKeyLeadToTheModeSelection) {
 TEST(LevelScene, SnSwitchesTheTileNumbersOfMode2) {
     Game game;
     UseProbe(CSceneMgr::kPlayMode2);
-    game.openLevels(2);
+    game.openLevels(PlayMode::Sliding);
     ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_NE(Levels()->GetOptionMark(), nullptr);
     EXPECT_FALSE(Levels()->GetOptionMark()->isVisible());
@@ -365,7 +368,7 @@ TEST(LevelScene, SnSwitchesTheTileNumbersOfMode2) {
         game.host.tap(kOption);
         EXPECT_EQ(Levels()->GetOptionMark()->isVisible(), on != 0);
         EXPECT_EQ(CGData::Instance()->paramEx, on);
-        EXPECT_EQ(StoredFile().Option(2), on) << "written at once";
+        EXPECT_EQ(StoredFile().Option(PlayMode::Sliding), on) << "written at once";
     }
     CGData::Instance()->SetParamEx(0);
     game.host.tap(kStart);
@@ -375,9 +378,10 @@ TEST(LevelScene, SnSwitchesTheTileNumbersOfMode2) {
 }
 
 TEST(LevelScene, TheJigsawShowsItsStoredRotationFlagButCannotChangeIt) {
-    Game game(StorageWith([](CGStorageData& s) { s.gameData.config.modes[0].option = 1; }));
+    Game game(
+        StorageWith([](CGStorageData& s) { s.gameData.config.Of(PlayMode::Jigsaw).option = 1; }));
     UseProbe(CSceneMgr::kPlayJigsaw);
-    game.openLevels(0);
+    game.openLevels(PlayMode::Jigsaw);
     ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_NE(Levels()->GetOptionMark(), nullptr);
     ASSERT_NE(Levels()->GetRotationHint(), nullptr);
@@ -385,7 +389,7 @@ TEST(LevelScene, TheJigsawShowsItsStoredRotationFlagButCannotChangeIt) {
     EXPECT_TRUE(Levels()->GetRotationHint()->isVisible());
     game.host.tap(kOption);
     EXPECT_TRUE(Levels()->GetOptionMark()->isVisible()) << "the switch is hidden";
-    EXPECT_EQ(CGStorageData::Instance()->gameData.config.modes[0].option, 1);
+    EXPECT_EQ(CGStorageData::Instance()->gameData.config.Of(PlayMode::Jigsaw).option, 1);
     game.host.tap(kStart);
     game.host.stepFrames(1);
     EXPECT_EQ(PlayProbe::paramEx, 1);
@@ -403,7 +407,7 @@ Point ReviewButton(const Game& game, int button) {
 
 TEST(LevelScene, AfterTenMinutesOfPlayTheReviewPromptComesOnceARun) {
     Game game(StorageWith([](CGStorageData& s) { s.statistics.playTime = 1500; }));
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_TRUE(DialogOpen());
     game.wait(0.6);
@@ -422,7 +426,7 @@ TEST(LevelScene, AfterTenMinutesOfPlayTheReviewPromptComesOnceARun) {
 
 TEST(LevelScene, ReviewOpensTheStorePageAndStoresTheAnswer) {
     Game game(StorageWith([](CGStorageData& s) { s.statistics.playTime = 600; }));
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_TRUE(DialogOpen());
     game.sent();
@@ -435,7 +439,7 @@ TEST(LevelScene, ReviewOpensTheStorePageAndStoresTheAnswer) {
 
 TEST(LevelScene, PlayOnTheVirtualClockCountsTowardsThePrompt) {
     Game game(StorageWith([](CGStorageData& s) { s.statistics.playTime = 595; }));
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     EXPECT_FALSE(DialogOpen());
     game.wait(6);
@@ -465,7 +469,7 @@ TEST_P(ReviewPrompt, ComesAfterTenMinutesMoreForEachDecline) {
         s.statistics.reviewCount = p.declined;
         s.statistics.playTime = p.playTime;
     }));
-    game.openLevels(1);
+    game.openLevels(PlayMode::TileSwap);
     ASSERT_EQ(game.scene(), "CLevelScene");
     ASSERT_EQ(DialogOpen(), p.shown);
     if (!p.shown) return;

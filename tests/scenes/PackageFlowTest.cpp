@@ -52,7 +52,7 @@ CPackageScene* Packages() {
 }
 
 void OpenPackages(Game& game) {
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 6, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Package, 0);
     game.host.stepFrames(1);
     ASSERT_NE(Packages(), nullptr) << game.scene();
 }

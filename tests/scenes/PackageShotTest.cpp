@@ -67,7 +67,7 @@ class PackageShots : public ::testing::TestWithParam<ScreenSize> {};
 TEST_P(PackageShots, PackageSelectionAndDownloadCentre) {
     const ScreenSize size = GetParam();
     Game game(Prepared(size.width / 320), size.width, size.height);
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 6, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Package, 0);
     game.host.stepFrames(2);
     std::string error;
     ASSERT_TRUE(game.host.shot("shots/packages-" + Name(size) + ".png", error)) << error;

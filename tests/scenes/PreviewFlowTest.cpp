@@ -43,7 +43,7 @@ void OpenPreview(Game& game, const PackageInfo* package = nullptr) {
     game.host.tap(kPlay);
     game.host.stepFrames(1);
     if (package) CGData::Instance()->SetPackage(*package);
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 8, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Preview, 0);
     game.host.stepFrames(1);
     ASSERT_EQ(game.scene(), "CPreviewScene");
 }

@@ -57,14 +57,16 @@ TEST(SceneFlow, EveryModeButtonStoresItsModeAndLeadsOn) {
     Game game;
     const struct {
         Point at;
-        int mode;
-    } buttons[] = {{{150, 390}, 0}, {{80, 380}, 0}, {{170, 285}, 1}, {{240, 290}, 1},
-                   {{140, 200}, 2}, {{70, 200}, 2}, {{170, 100}, 3}, {{230, 110}, 3}};
+        PlayMode mode;
+    } buttons[] = {{{150, 390}, PlayMode::Jigsaw},   {{80, 380}, PlayMode::Jigsaw},
+                   {{170, 285}, PlayMode::TileSwap}, {{240, 290}, PlayMode::TileSwap},
+                   {{140, 200}, PlayMode::Sliding},  {{70, 200}, PlayMode::Sliding},
+                   {{170, 100}, PlayMode::Rotation}, {{230, 110}, PlayMode::Rotation}};
     game.host.tap(kPlay);
     game.host.stepFrames(1);
     for (const auto& b : buttons) {
         SCOPED_TRACE(std::to_string(b.at.x) + "," + std::to_string(b.at.y));
-        CGData::Instance()->SetMode(-1);
+        CGData::Instance()->SetMode(static_cast<PlayMode>(-1));
         ASSERT_EQ(game.scene(), "CModeScene");
         game.pages();
         game.host.tap(b.at);

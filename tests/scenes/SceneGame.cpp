@@ -67,10 +67,10 @@ plat::Point Game::dialogPoint(const char* frameName, float x, float y) const {
     return plat::Point(160 + x - size.width / scale / 2, 240 + y - size.height / scale / 2);
 }
 
-void Game::openLevels(int mode) {
+void Game::openLevels(PlayMode mode) {
     host.tap(kPlay);
     host.stepFrames(1);
-    host.tap(kModeButtons[mode]);
+    host.tap(kModeButtons[ModeNumber(mode)]);
     host.stepFrames(1);
 }
 

@@ -11,6 +11,7 @@
 #include "HeadlessHost.h"
 #include "TempDir.h"
 #include "plat/core/Geometry.h"
+#include "state/PlayMode.h"
 
 namespace scenetest {
 
@@ -18,7 +19,8 @@ namespace scenetest {
 inline const plat::Point kPlay(160, 170), kOptions(60, 40), kMore(240, 36), kAd(160, 456);
 inline const plat::Point kClose(305, 465);
 // The first button of each mode on the mode selection, by mode number.
-inline const plat::Point kModeButtons[4] = {{150, 390}, {170, 285}, {140, 200}, {170, 100}};
+inline const plat::Point kModeButtons[kPlayModes] = {
+    {150, 390}, {170, 285}, {140, 200}, {170, 100}};
 
 struct Game {
     TempDir storage;
@@ -42,7 +44,7 @@ struct Game {
     // A point of an atlas picture centred on the screen (a dialog), in design units.
     plat::Point dialogPoint(const char* frameName, float x, float y) const;
     // From the main menu through the mode selection to the level settings of mode.
-    void openLevels(int mode);
+    void openLevels(PlayMode mode);
 };
 
 }  // namespace scenetest

@@ -60,7 +60,7 @@ inline plat::Point ButtonOf(const CShopNode* card) {
 class PreviewStandIn : public CBaseScene {
 public:
     explicit PreviewStandIn(CSceneCallBack* owner) : CBaseScene(owner, true, false) {}
-    void OnClose() override { ShowScene(7, 0); }
+    void OnClose() override { ShowScene(SceneCode::Shop, 0); }
 };
 
 inline plat::Scene* MakePreviewStandIn(CSceneCallBack* owner) { return new PreviewStandIn(owner); }

@@ -49,7 +49,7 @@ struct ShopGame : Game {
         Open();
     }
     void Open() {
-        CSceneMgr::Instance()->OnSceneEnd(nullptr, 7, 0);
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Shop, 0);
         host.stepFrames(1);
         EXPECT_NE(Shop(), nullptr) << scene();
     }

@@ -17,7 +17,7 @@ public:
     explicit ReadingScene(bool& sameState) : sameState_(sameState), data_(CGData::Instance()) {}
     void onExit() override {
         plat::Scene::onExit();
-        sameState_ = CGData::Instance() == data_ && data_->mode == 1;
+        sameState_ = CGData::Instance() == data_ && data_->mode == PlayMode::TileSwap;
     }
 
 private:
@@ -30,16 +30,16 @@ TEST(GameWorld, PartsBelongToTheCurrentWorldAndEndWithIt) {
     CGameWorld first;
     CGData* data = CGData::Instance();
     EXPECT_EQ(CGData::Instance(), data) << "made once, on first use";
-    data->SetMode(2);
+    data->SetMode(PlayMode::Sliding);
     CEnviroment::Instance()->SetScreenSize(1280, 1920);
     {
         CGameWorld second;
-        EXPECT_EQ(CGData::Instance()->mode, 0) << "a new world starts afresh";
+        EXPECT_EQ(CGData::Instance()->mode, PlayMode::Jigsaw) << "a new world starts afresh";
         EXPECT_FALSE(CEnviroment::Instance()->IsXLargeScreen());
-        CGData::Instance()->SetMode(3);
+        CGData::Instance()->SetMode(PlayMode::Rotation);
     }
     EXPECT_EQ(CGData::Instance(), data) << "the first world is current again";
-    EXPECT_EQ(data->mode, 2);
+    EXPECT_EQ(data->mode, PlayMode::Sliding);
     EXPECT_TRUE(CEnviroment::Instance()->IsXLargeScreen());
 }
 
@@ -48,7 +48,7 @@ TEST(GameWorld, ItsEndEndsTheRunningSceneWhileThePartsItReadsAreAlive) {
     bool sameState = false;
     {
         CGameWorld world;
-        CGData::Instance()->SetMode(1);
+        CGData::Instance()->SetMode(PlayMode::TileSwap);
         auto* scene = new ReadingScene(sameState);
         plat::Director::instance().runWithScene(scene);
         scene->release();

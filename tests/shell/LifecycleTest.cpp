@@ -141,29 +141,37 @@ TEST(Lifecycle, StartUpFixesTheScreenAndShowsTheSplash) {
 TEST(Lifecycle, EndCodesChooseTheNextSceneAndItsPage) {
     Game game;
     game.take();
+    using S = SceneCode;
+    using M = PlayMode;
+    // Numbers that are no mode show the main menu instead of a play scene.
+    const M seven = static_cast<M>(7), minusOne = static_cast<M>(-1);
     struct Case {
-        int code;
-        int mode;
+        SceneCode code;
+        PlayMode mode;
         const char* page;
         const char* scene;
     };
     const Case cases[] = {
-        {1, 0, "main", "main"},       {5, 0, "mode", "mode"},       {3, 0, "level", "levels"},
-        {2, 0, "play0", "jigsaw"},    {2, 1, "play1", "mode1"},     {2, 2, "play2", "mode2"},
-        {2, 3, "play3", "mode3"},     {2, 7, "main", "main"},       {2, -1, "main", "main"},
-        {4, 0, "more", "more"},       {6, 0, "package", "package"}, {7, 0, "shop", "shop"},
-        {8, 0, "preview", "preview"},
+        {S::MainMenu, M::Jigsaw, "main", "main"},      {S::Mode, M::Jigsaw, "mode", "mode"},
+        {S::Level, M::Jigsaw, "level", "levels"},      {S::Play, M::Jigsaw, "play0", "jigsaw"},
+        {S::Play, M::TileSwap, "play1", "mode1"},      {S::Play, M::Sliding, "play2", "mode2"},
+        {S::Play, M::Rotation, "play3", "mode3"},      {S::Play, seven, "main", "main"},
+        {S::Play, minusOne, "main", "main"},           {S::More, M::Jigsaw, "more", "more"},
+        {S::Package, M::Jigsaw, "package", "package"}, {S::Shop, M::Jigsaw, "shop", "shop"},
+        {S::Preview, M::Jigsaw, "preview", "preview"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " mode " + std::to_string(c.mode));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.code)) + " mode " +
+                     std::to_string(ModeNumber(c.mode)));
         CGData::Instance()->SetMode(c.mode);
         CSceneMgr::Instance()->OnSceneEnd(nullptr, c.code, 0);
         EXPECT_EQ(game.take(), std::vector<std::string>{std::string("@analytics_page@|") + c.page});
         EXPECT_EQ(game.running(), c.scene);
     }
-    CGData::Instance()->SetMode(0);
+    CGData::Instance()->SetMode(PlayMode::Jigsaw);
+    // Numbers that are no end code change nothing.
     for (int code : {0, 9, -3}) {
-        CSceneMgr::Instance()->OnSceneEnd(nullptr, code, 0);
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, static_cast<SceneCode>(code), 0);
         EXPECT_TRUE(game.take().empty());
         EXPECT_EQ(game.running(), "preview");
     }
@@ -171,20 +179,20 @@ TEST(Lifecycle, EndCodesChooseTheNextSceneAndItsPage) {
 
 TEST(Lifecycle, SceneWithoutItsClassShowsTheMainMenu) {
     Game game;
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 5, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Mode, 0);
     CSceneMgr::SetSceneFactory(CSceneMgr::kMore, nullptr);
     ASSERT_EQ(game.running(), "mode");
     game.clock.advance(2);
     const int time = game.playTime();
     game.take();
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 4, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::More, 0);
     EXPECT_EQ(game.take(), std::vector<std::string>{"@analytics_page@|main"});
     EXPECT_EQ(game.running(), "main");
     EXPECT_EQ(game.playTime(), time + 2);
 
     // Without a main menu either, the running scene stays and nothing is sent.
     CSceneMgr::SetSceneFactory(CSceneMgr::kMainMenu, nullptr);
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 4, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::More, 0);
     EXPECT_TRUE(game.take().empty());
     EXPECT_EQ(game.running(), "main");
     CSceneMgr::SetSceneFactory(CSceneMgr::kMainMenu, &MakeScene<CSceneMgr::kMainMenu>);
@@ -199,12 +207,12 @@ TEST(Lifecycle, PlayTimeAccountsForegroundSecondsOnly) {
     const int start = game.playTime();
 
     game.clock.advance(0.4);
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 1, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::MainMenu, 0);
     EXPECT_EQ(game.playTime(), start);
     EXPECT_FALSE(std::filesystem::exists(file)) << "same second: nothing to write";
 
     game.clock.advance(5);
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 1, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::MainMenu, 0);
     EXPECT_EQ(game.playTime(), start + 5);
     ASSERT_TRUE(std::filesystem::exists(file));
 
@@ -219,7 +227,7 @@ TEST(Lifecycle, PlayTimeAccountsForegroundSecondsOnly) {
     tessarion_enter_foreground();
     EXPECT_FALSE(plat::Director::instance().isPaused());
     game.clock.advance(2);
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 42, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, static_cast<SceneCode>(42), 0);
     EXPECT_EQ(game.playTime(), start + 10) << "the ten minutes in the background are not counted";
     EXPECT_EQ(game.observer.log, (std::vector<std::string>{"background", "foreground"}));
 

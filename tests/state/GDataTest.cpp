@@ -13,7 +13,7 @@ public:
     Recorder(std::string tag, std::vector<std::string>* log) : tag_(std::move(tag)), log_(log) {}
     void OnLevelChanged(int v) override { add("level", v); }
     void OnFirstPlayChanged(int v) override { add("first", v); }
-    void OnModeChanged(int v) override { add("mode", v); }
+    void OnModeChanged(PlayMode v) override { add("mode", ModeNumber(v)); }
     void OnPieceCountChanged(int v) override { add("pieces", v); }
     void OnMaxLevelChanged(int v) override { add("max", v); }
     void OnPackageChanged(PackageInfo p) override { log_->push_back(tag_ + " package " + p.name); }
@@ -56,13 +56,14 @@ TEST_F(GData, SettersKeepTheirRangesAndNotifyTheStoredValue) {
     const auto level = [](int v) { CGData::Instance()->SetLevel(v); };
     const auto pieces = [](int v) { CGData::Instance()->SetPieceCount(v); };
     const auto maxLevel = [](int v) { CGData::Instance()->SetMaxLevel(v); };
-    const auto mode = [](int v) { CGData::Instance()->SetMode(v); };
+    // Any number is kept, also one that is no mode.
+    const auto mode = [](int v) { CGData::Instance()->SetMode(static_cast<PlayMode>(v)); };
     const auto param = [](int v) { CGData::Instance()->SetParamEx(v); };
     const auto first = [](int v) { CGData::Instance()->SetFirstPlay(v); };
     const auto getLevel = [] { return CGData::Instance()->level; };
     const auto getPieces = [] { return CGData::Instance()->pieceCount; };
     const auto getMax = [] { return CGData::Instance()->maxLevel; };
-    const auto getMode = [] { return CGData::Instance()->mode; };
+    const auto getMode = [] { return ModeNumber(CGData::Instance()->mode); };
     const auto getParam = [] { return CGData::Instance()->paramEx; };
     const auto getFirst = [] { return CGData::Instance()->firstPlay; };
     const Case cases[] = {
@@ -85,9 +86,9 @@ TEST_F(GData, SettersKeepTheirRangesAndNotifyTheStoredValue) {
 }
 
 TEST_F(GData, SameValueStillNotifies) {
-    data->SetMode(2);
+    data->SetMode(PlayMode::Sliding);
     log.clear();
-    data->SetMode(2);
+    data->SetMode(PlayMode::Sliding);
     EXPECT_EQ(log, (std::vector<std::string>{"a mode 2", "b mode 2"}));
 }
 

@@ -56,14 +56,14 @@ enum class Held { kFile, kEmpty, kMarker };
 constexpr int kMarker = 777;
 
 void markBlocks(CGPuzzlesData& records) {
-    for (int m = 0; m < 4; ++m) {
-        records.GetData(m)->nextPicture = kMarker;
-        records.GetData(m)->records[0][0] = {kMarker, kMarker};
+    for (int m = 0; m < kPlayModes; ++m) {
+        records.GetData(static_cast<PlayMode>(m))->nextPicture = kMarker;
+        records.GetData(static_cast<PlayMode>(m))->records[0][0] = {kMarker, kMarker};
     }
 }
 
 ::testing::AssertionResult holds(CGPuzzlesData& records, int m, Held expected) {
-    const CPuzzleData& data = *records.GetData(m);
+    const CPuzzleData& data = *records.GetData(static_cast<PlayMode>(m));
     int next = 0, moves = 0, seconds = 0;
     if (expected == Held::kFile) {
         next = m + 1;
@@ -95,7 +95,7 @@ TEST_F(PuzzleRecords, FirstWinWritesTheWholeFileWithOnlyThePlayedEntry) {
     EXPECT_EQ(CGPuzzlesDataMgr::Instance()->GetPuzzleData(), records);
 
     // Mode 2, picture 7, 5 x 5 pieces (size index 2), 65 s and 23 moves.
-    EXPECT_TRUE(records->GetData(2)->RecordWin(7, 5, 65, 23));
+    EXPECT_TRUE(records->GetData(PlayMode::Sliding)->RecordWin(7, 5, 65, 23));
     ASSERT_TRUE(records->Save());
 
     Bytes expected(kFileSize, 0);
@@ -265,12 +265,12 @@ TEST_F(PuzzleRecords, DamagedOrShortFilesKeepWhatTheyCouldNotRead) {
 
 TEST_F(PuzzleRecords, ASaveReplacesTheFileWholeOrNotAtAll) {
     auto records = make();
-    ASSERT_TRUE(records->GetData(0)->RecordWin(1, 3, 30, 12));
+    ASSERT_TRUE(records->GetData(PlayMode::Jigsaw)->RecordWin(1, 3, 30, 12));
     ASSERT_TRUE(records->Save());
     const Bytes before = ReadBytes(file);
     ASSERT_EQ(before.size(), kFileSize);
 
-    ASSERT_TRUE(records->GetData(0)->RecordWin(1, 3, 20, 10));
+    ASSERT_TRUE(records->GetData(PlayMode::Jigsaw)->RecordWin(1, 3, 20, 10));
     for (auto step : {plat::AtomicWriteStep::kCreated, plat::AtomicWriteStep::kHalfWritten,
                       plat::AtomicWriteStep::kWritten, plat::AtomicWriteStep::kSynced}) {
         SCOPED_TRACE(static_cast<int>(step));
@@ -284,7 +284,7 @@ TEST_F(PuzzleRecords, ASaveReplacesTheFileWholeOrNotAtAll) {
     ASSERT_TRUE(records->Save());
     auto reread = make();
     ASSERT_TRUE(reread->Load());
-    EXPECT_EQ(reread->GetData(0)->Find(1, 0)->seconds, 20);
+    EXPECT_EQ(reread->GetData(PlayMode::Jigsaw)->Find(1, 0)->seconds, 20);
     EXPECT_EQ(plat::removeAtomicWriteLeftovers(dir.path()), 4) << "one per interrupted save";
 }
 
@@ -293,8 +293,7 @@ TEST_F(PuzzleRecords, WithoutAFileNameOrAFolderNothingIsWritten) {
     EXPECT_EQ(unnamed.GetFileName(), "");
     EXPECT_FALSE(unnamed.Load());
     EXPECT_FALSE(unnamed.Save());
-    EXPECT_EQ(unnamed.GetData(4), nullptr);
-    EXPECT_EQ(unnamed.GetData(-1), nullptr);
+    for (int noMode : {4, -1}) EXPECT_EQ(unnamed.GetData(static_cast<PlayMode>(noMode)), nullptr);
 
     LogCapture log;
     const std::string missingFolder = dir.path() + "no-such-package/save.dat";
@@ -311,10 +310,11 @@ TEST_F(PuzzleRecords, TheManagerKeepsOnePackageAndDoesNotReadItAgain) {
 
     CGPuzzlesData* first = mgr->GetPuzzleData(file.c_str());
     ASSERT_TRUE(holds(*first, 3, Held::kFile));
-    first->GetData(0)->nextPicture = 42;  // not saved
+    first->GetData(PlayMode::Jigsaw)->nextPicture = 42;  // not saved
     WriteBytes(file, recordFile(2, 2));
     EXPECT_EQ(mgr->GetPuzzleData(file.c_str()), first);
-    EXPECT_EQ(first->GetData(0)->nextPicture, 42) << "the same package is not read again";
+    EXPECT_EQ(first->GetData(PlayMode::Jigsaw)->nextPicture, 42)
+        << "the same package is not read again";
     EXPECT_TRUE(holds(*first, 3, Held::kFile));
 
     // Another package: the held records go without being written, the new file is read.
@@ -327,7 +327,7 @@ TEST_F(PuzzleRecords, TheManagerKeepsOnePackageAndDoesNotReadItAgain) {
 
     // Back to the first one: it is read again, now from what the file holds.
     CGPuzzlesData* again = mgr->GetPuzzleData(file.c_str());
-    EXPECT_EQ(again->GetData(0)->nextPicture, 1);
+    EXPECT_EQ(again->GetData(PlayMode::Jigsaw)->nextPicture, 1);
     EXPECT_TRUE(holds(*again, 3, Held::kEmpty));
 }
 

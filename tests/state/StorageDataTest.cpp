@@ -100,8 +100,8 @@ TEST_F(StorageData, WritesTheExactLayout) {
         SCOPED_TRACE(c.userId);
         CEnviroment::Instance()->Init(dir.path().c_str(), "com.brumo.jigsaw", c.userId);
         storage->Reset();
-        storage->gameData.config.modes[1].sizeIndex = 5;
-        storage->gameData.config.modes[2].option = 1;
+        storage->gameData.config.Of(PlayMode::TileSwap).sizeIndex = 5;
+        storage->gameData.config.Of(PlayMode::Sliding).option = 1;
         storage->statistics.reviewCount = 255;
         storage->statistics.playTime = 0x01020304;
         storage->reserved[0] = 0xAB;
@@ -128,8 +128,8 @@ TEST_F(StorageData, ReadsAFileWrittenByTheLayout) {
     std::vector<unsigned char> reserved(136, 0x5A);
     WriteBytes(file, ExpectedFile(kUser16, gameData, 1, 3600, reserved));
     ASSERT_TRUE(storage->Load());
-    EXPECT_EQ(storage->gameData.config.modes[0].sizeIndex, 4);
-    EXPECT_EQ(storage->gameData.config.modes[0].option, 1);
+    EXPECT_EQ(storage->gameData.config.Of(PlayMode::Jigsaw).sizeIndex, 4);
+    EXPECT_EQ(storage->gameData.config.Of(PlayMode::Jigsaw).option, 1);
     EXPECT_EQ(storage->statistics.reviewCount, 1);
     EXPECT_EQ(storage->statistics.playTime, 3600);
     EXPECT_EQ(storage->reserved[77], 0x5A);
@@ -149,8 +149,8 @@ TEST_F(StorageData, ForeignUserIdKeepsStatisticsAndResetsChoices) {
 
     EXPECT_FALSE(storage->Load());
     EXPECT_EQ(logged, std::vector<std::string>{file + " not used: written for another user id"});
-    EXPECT_EQ(storage->gameData.config.modes[0].sizeIndex, 2);
-    EXPECT_EQ(storage->gameData.config.modes[3].option, 0);
+    EXPECT_EQ(storage->gameData.config.Of(PlayMode::Jigsaw).sizeIndex, 2);
+    EXPECT_EQ(storage->gameData.config.Of(PlayMode::Rotation).option, 0);
     EXPECT_EQ(storage->statistics.playTime, 777);
     EXPECT_EQ(storage->statistics.reviewCount, 1);
 
@@ -217,11 +217,11 @@ TEST_F(StorageData, DamagedFilesLoadAsDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(file, c.bytes);
-        storage->gameData.config.modes[2].sizeIndex = 9;
+        storage->gameData.config.Of(PlayMode::Sliding).sizeIndex = 9;
         logged.clear();
         EXPECT_FALSE(storage->Load());
-        EXPECT_EQ(storage->gameData.config.modes[0].sizeIndex, 2);
-        EXPECT_EQ(storage->gameData.config.modes[2].sizeIndex, 0);
+        EXPECT_EQ(storage->gameData.config.Of(PlayMode::Jigsaw).sizeIndex, 2);
+        EXPECT_EQ(storage->gameData.config.Of(PlayMode::Sliding).sizeIndex, 0);
         EXPECT_EQ(logged, std::vector<std::string>{file + " not used: " + c.reason});
     }
 }

@@ -56,25 +56,25 @@ TEST_F(BaseSceneTest, BuildsItsFrameFromTheTwoFlags) {
 }
 
 TEST_F(BaseSceneTest, TappingCloseTwiceEndsTheSceneOnce) {
-    TestScene* scene = show(new TestScene(&log, true, true, 5));
+    TestScene* scene = show(new TestScene(&log, true, true, SceneCode::Mode));
     tap(kClose);
     tap(kClose);
     EXPECT_EQ(scene->closes, 1);
     EXPECT_EQ(clicks(), 1);
     ASSERT_EQ(log.ends.size(), 1u);
     EXPECT_EQ(log.ends[0].scene, scene);
-    EXPECT_EQ(log.ends[0].code, 5);
+    EXPECT_EQ(log.ends[0].code, SceneCode::Mode);
     EXPECT_EQ(log.ends[0].param, 0);
     EXPECT_TRUE(scene->ended);
     EXPECT_FALSE(scene->touchRegistered);
     tap(plat::Point(100, 100));
     EXPECT_EQ(scene->touches, 0) << "an ended scene takes no touches";
-    scene->ShowScene(3, 0);
+    scene->ShowScene(SceneCode::Level, 0);
     EXPECT_EQ(log.ends.size(), 1u);
 }
 
 TEST_F(BaseSceneTest, TheBackKeyClosesEvenWithTheButtonHidden) {
-    TestScene* scene = show(new TestScene(&log, false, true, 1));
+    TestScene* scene = show(new TestScene(&log, false, true, SceneCode::MainMenu));
     tap(kClose);
     EXPECT_EQ(scene->closes, 0) << "a hidden close button takes no touches";
     EXPECT_EQ(scene->touches, 1);

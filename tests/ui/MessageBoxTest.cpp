@@ -51,7 +51,7 @@ class MessageBoxTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        scene = show(new TestScene(&log, true, true, 1));
+        scene = show(new TestScene(&log, true, true, SceneCode::MainMenu));
         listeners = plat::KeyDispatcher::instance().count();
     }
     // The review prompt, as its owner makes it.

@@ -53,7 +53,8 @@ World& TheWorld() { return *Current(); }
 
 }  // namespace
 
-TestScene::TestScene(CSceneCallBack* sceneCallBack, bool showClose, bool registerTouch, int code)
+TestScene::TestScene(CSceneCallBack* sceneCallBack, bool showClose, bool registerTouch,
+                     std::optional<SceneCode> code)
     : CBaseScene(sceneCallBack, showClose, registerTouch), closeCode(code) {}
 
 TestScene::~TestScene() {
@@ -62,7 +63,7 @@ TestScene::~TestScene() {
 
 void TestScene::OnClose() {
     ++closes;
-    if (closeCode) ShowScene(closeCode, 0);
+    if (closeCode) ShowScene(*closeCode, 0);
 }
 
 bool TestScene::touchBegan(plat::Touch*) {

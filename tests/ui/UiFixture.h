@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,21 @@ namespace uitest {
 struct EndLog : CSceneCallBack {
     struct End {
         plat::Scene* scene;
-        int code;
+        SceneCode code;
         int param;
     };
-    void OnSceneEnd(plat::Scene* scene, int code, int param) override {
+    void OnSceneEnd(plat::Scene* scene, SceneCode code, int param) override {
         ends.push_back({scene, code, param});
     }
     std::vector<End> ends;
 };
 
 // A scene that counts closes and the touches it is offered (it claims them all). Closing
-// ends it with closeCode unless that is 0. Also the owner of dialogs: results are logged.
+// ends it with closeCode when there is one. Also the owner of dialogs: results are logged.
 class TestScene : public CBaseScene {
 public:
-    TestScene(CSceneCallBack* callBack, bool showClose, bool registerTouch, int closeCode = 0);
+    TestScene(CSceneCallBack* callBack, bool showClose, bool registerTouch,
+              std::optional<SceneCode> closeCode = std::nullopt);
     ~TestScene() override;
 
     void OnClose() override;
@@ -41,7 +43,7 @@ public:
     using CBaseScene::menu;
     using CBaseScene::touchRegistered;
 
-    int closeCode;
+    std::optional<SceneCode> closeCode;
     int closes = 0;
     int touches = 0;
     std::vector<int> results;

@@ -14,7 +14,6 @@ namespace Jigsaw {
 
 namespace {
 
-constexpr int kDragTag = 1;
 constexpr float kFlightSeconds = 0.5f;
 
 // The wall clock in milliseconds, wrapped to 32 bits as the double-tap test expects.
@@ -27,8 +26,7 @@ CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack)
     // Without a picture there are no pieces: an empty board whose buttons still work.
     (void)jigsaw.Create(GetPicName().c_str());
     AddPieces();
-    AddMenuItem("rearrange", this, &CPlayScene::OnRearrange,
-                PointByEnv(buttonMargin + buttonStep, statisticsY), 3);
+    AddMenuItem("rearrange", this, &CPlayScene::OnRearrange, RearrangePosition(), 3);
     AddMenuItem("preview", this, &CPlayScene::OnPreview,
                 PointByEnv(buttonMargin + 2 * buttonStep, statisticsY), 3);
     if (rotationOn) AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
@@ -64,8 +62,8 @@ plat::Point CPlayScene::GetPosition(int x, int y) const {
 void CPlayScene::Rearrange() {
     if (groups.size() < 2) return;
     Reorder();
-    const long width = ScaleByEnv(320);
-    const long height = ScaleByEnv(480) - ScaleByEnv(50);
+    const long width = ScaleByEnv(kDesignWidth);
+    const long height = ScaleByEnv(kDesignHeight) - ScaleByEnv(50);
     const int ox = int((frameRect.size.width - float(width)) * 0.5f);
     const int oy = int((frameRect.size.height - float(height)) * 0.5f);
     for (JigsawSpriteProxy& group : groups) {
@@ -103,15 +101,16 @@ bool CPlayScene::touchBegan(plat::Touch* touch) {
         preview->setVisible(false);
         return false;
     }
-    // A second finger would take over the record and leave the dragged group where it was.
-    if (touchRecord.IsInRecord() && touchRecord.tag == kDragTag && selected) return false;
-    if (!touchRecord.Beg(kDragTag, touch)) return CPlaySceneBase::touchBegan(touch);
+    return CPlaySceneBase::touchBegan(touch);
+}
+
+CPlaySceneBase::PieceTouch CPlayScene::BeginPieceDrag(const plat::Point& at) {
     JigsawSprite* previous = selected;
-    selected = WhichPiece(ToFramePoint(touchRecord.beganPoint));
-    if (!selected) return CPlaySceneBase::touchBegan(touch);
+    selected = WhichPiece(at);
+    if (!selected) return PieceTouch::Missed;
     dragStart = selected->getPosition();
-    if (rotationOn && TurnOnDoubleTap(previous)) return false;
-    return true;
+    if (rotationOn && TurnOnDoubleTap(previous)) return PieceTouch::Spent;
+    return PieceTouch::Held;
 }
 
 bool CPlayScene::TurnOnDoubleTap(const JigsawSprite* previous) {
@@ -126,34 +125,18 @@ bool CPlayScene::TurnOnDoubleTap(const JigsawSprite* previous) {
     return true;
 }
 
-void CPlayScene::touchMoved(plat::Touch* touch) {
-    if (touchRecord.tag != kDragTag) {
-        CPlaySceneBase::touchMoved(touch);
-        return;
+void CPlayScene::MovePieceDrag() {
+    if (selected) {
+        selected->setPosition(dragStart + (touchRecord.currentPoint - touchRecord.beganPoint));
     }
-    if (!touchRecord.Record(touch) || !selected) return;
-    selected->setPosition(dragStart + (touchRecord.currentPoint - touchRecord.beganPoint));
 }
 
-void CPlayScene::touchEnded(plat::Touch* touch) {
-    if (touchRecord.tag != kDragTag) {
-        CPlaySceneBase::touchEnded(touch);
-        return;
-    }
-    touchRecord.End(touch);
+void CPlayScene::DropPiece() {
     Move();
     if (Connect(selected, true)) {
         selected = nullptr;
         (void)Check();
     }
-}
-
-void CPlayScene::touchCancelled(plat::Touch* touch) {
-    if (touchRecord.tag != kDragTag) {
-        CPlaySceneBase::touchCancelled(touch);
-        return;
-    }
-    touchRecord.End(touch);
 }
 
 bool CPlayScene::Connect(JigsawSprite* piece, bool sound) {

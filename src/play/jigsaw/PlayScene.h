@@ -25,10 +25,8 @@ public:
     explicit CPlayScene(CSceneCallBack* callBack);
     ~CPlayScene() override;
 
+    // A touch while the preview is shown only hides it.
     bool touchBegan(plat::Touch* touch) override;
-    void touchMoved(plat::Touch* touch) override;
-    void touchEnded(plat::Touch* touch) override;
-    void touchCancelled(plat::Touch* touch) override;
     // Writes places, rotations and groups once at least two pieces are joined and the
     // picture is not complete.
     void Save() override;
@@ -66,6 +64,12 @@ public:
     const plat::Sprite* GetPreview() const { return preview; }
 
 private:
+    // The group hit is brought to the top and follows the finger; a double tap turns it.
+    PieceTouch BeginPieceDrag(const plat::Point& framePoint) override;
+    void MovePieceDrag() override;
+    // Counts a move and joins the group where it fits.
+    void DropPiece() override;
+
     void AddPieces();
     bool IsPreviewShown() const;
     // A second touch on the selected group soon after the first: true when it turned.

@@ -1,100 +1,26 @@
 #include "play/mode1/PlayScene.h"
 
-#include "plat/graph/Sprite.h"
-#include "play/TileDrag.h"
-#include "shell/Audio.h"
-
 namespace Mode1 {
 
-namespace {
-
-constexpr int kDragTag = 1;
-constexpr int kDraggedZOrder = 1;
-
-}  // namespace
-
-CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : CPlaySceneBase(sceneCallBack, true) {
-    rearrange = AddRearrangeButton(this, &CPlayScene::OnRearrange);
-    pieceMgr = CutBoard<CPieceMgr>();
+CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : TileDragScene(sceneCallBack) {
     (void)Load();
 }
 
-CPlayScene::~CPlayScene() = default;
-
-bool CPlayScene::IsDragging() const {
-    return dragged && touchRecord.IsInRecord() && touchRecord.tag == kDragTag;
+CPlaySceneBase::PieceTouch CPlayScene::BeginPieceDrag(const plat::Point& at) {
+    return Grab(pieceMgr->GetPiece(at), at);
 }
 
-void CPlayScene::PutBack() { TileDrag::PutBack(*dragged); }
-
-bool CPlayScene::touchBegan(plat::Touch* touch) {
-    // A second finger would take over the record and leave the first tile where it was let go.
-    if (IsDragging()) return false;
+void CPlayScene::DropPiece() {
+    Piece* cell = dragged;
     dragged = nullptr;
-    if (touchRecord.Beg(kDragTag, touch)) {
-        const plat::Point at = ToFramePoint(touchRecord.beganPoint);
-        dragged = pieceMgr->GetPiece(at);
-        if (dragged) {
-            dragOffset = at - dragged->sprite->getPosition();
-            TileDrag::Lift(*dragged, kDraggedZOrder);
-            return true;
-        }
-    }
-    return CPlaySceneBase::touchBegan(touch);
-}
-
-void CPlayScene::touchMoved(plat::Touch* touch) {
-    if (touchRecord.tag != kDragTag) {
-        CPlaySceneBase::touchMoved(touch);
-        return;
-    }
-    DragWith(touch, dragged ? dragged->sprite : nullptr);
-}
-
-void CPlayScene::touchEnded(plat::Touch* touch) {
-    if (touchRecord.tag != kDragTag) {
-        CPlaySceneBase::touchEnded(touch);
-        return;
-    }
-    touchRecord.End(touch);
-    if (!dragged) return;
-    const plat::Point dropped = dragged->sprite->getPosition();
-    PutBack();
+    if (!cell) return;
+    const plat::Point dropped = cell->sprite->getPosition();
+    PutBack(*cell);
     Piece* target = pieceMgr->GetPiece(dropped);
-    if (!target || target == dragged) return;
+    if (!target || target == cell) return;
     CAudio::Instance()->Slide();
-    dragged->Swap(*target);
-    Move();
-    if (pieceMgr->Win()) {
-        ShowWin();
-        // A reshuffle now could not be played, and leaving would save it as a game.
-        if (rearrange) rearrange->setEnabled(false);
-    }
-}
-
-void CPlayScene::touchCancelled(plat::Touch* touch) {
-    if (touchRecord.tag != kDragTag) {
-        CPlaySceneBase::touchCancelled(touch);
-        return;
-    }
-    touchRecord.End(touch);
-    if (dragged) PutBack();
-}
-
-void CPlayScene::OnRearrange(plat::Ref*) {
-    CAudio::Instance()->ButtonClick();
-    pieceMgr->Reset();
-    RestartClock();
-}
-
-void CPlayScene::Save() { SaveCells(*pieceMgr, &SaveItemData::id); }
-
-bool CPlayScene::Load() {
-    std::vector<SaveItemData> items;
-    int seconds = 0;
-    if (!ReadCells(items, &SaveItemData::id, seconds)) return false;
-    if (pieceMgr->Load(items.data(), static_cast<int>(items.size()))) Resume(*pieceMgr, seconds);
-    return true;
+    cell->Swap(*target);
+    Moved();
 }
 
 }  // namespace Mode1

@@ -2,15 +2,12 @@
 
 #include <cstdlib>
 
-#include "plat/graph/Sprite.h"
-#include "play/TileCells.h"
-#include "play/TileGrid.h"
 #include "shell/Enviroment.h"
 #include "ui/Label.h"
 
 namespace Mode2 {
 
-Piece::Piece(plat::Sprite* tileSprite, int tileId) : id(tileId), sprite(tileSprite) {
+Piece::Piece(plat::Sprite* tileSprite, int tileId) : MovingTile(tileSprite, tileId) {
     label = CLabel::labelWithValue(tileId + 1, "digit1.png", ScaleByEnv(10), ScaleByEnv(20), '.');
     if (!label) return;
     const plat::Size size = sprite->getContentSize();
@@ -19,35 +16,13 @@ Piece::Piece(plat::Sprite* tileSprite, int tileId) : id(tileId), sprite(tileSpri
     sprite->addChild(label, 0);
 }
 
-void Piece::Swap(Piece& other) { TileCells::SwapTiles(*this, other); }
-
 CPieceMgr::CPieceMgr(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width,
                      int height, int rowCount, int columnCount)
-    : frame(frameSprite), rows(rowCount), columns(columnCount) {
-    const std::vector<plat::Sprite*> tiles =
-        CutTileGrid(picture, name, frame, zOrder, width, height, rows, columns, GridRows::FromTop);
-    if (tiles.empty()) return;
-    slots.reserve(tiles.size());
-    for (std::size_t k = 0; k < tiles.size(); ++k)
-        slots.emplace_back(tiles[k], static_cast<int>(k));
-    slots.back().sprite->setVisible(false);
+    : MovingTileBoard(frameSprite, zOrder, name, width, height, rowCount, columnCount,
+                      GridRows::FromTop) {
+    if (cells.empty()) return;
+    cells.back().sprite->setVisible(false);
     Random();
-}
-
-CPieceMgr::~CPieceMgr() {
-    for (Piece& cell : slots) cell.sprite->removeFromParent();
-}
-
-Piece* CPieceMgr::GetPiece(const plat::Point& framePoint) {
-    return TileCells::Covering(slots, framePoint);
-}
-
-Piece* CPieceMgr::GetPiece(int id) { return TileCells::Holding(slots, id); }
-
-Piece* CPieceMgr::GetCell(int index) { return TileCells::At(slots, index); }
-
-const Piece* CPieceMgr::GetCell(int index) const {
-    return const_cast<CPieceMgr*>(this)->GetCell(index);
 }
 
 Piece* CPieceMgr::GetSlidePiece(const plat::Point& start, const plat::Point& end) {
@@ -70,7 +45,7 @@ bool CPieceMgr::IsNeighbor(const Piece* a, const Piece* b) const {
 
 void CPieceMgr::Right(int start, int count) {
     for (int k = start; k < start + count; ++k)
-        slots[std::size_t(k)].Swap(slots[std::size_t(k + 1)]);
+        cells[std::size_t(k)].Swap(cells[std::size_t(k + 1)]);
 }
 
 void CPieceMgr::Random(int k) {
@@ -100,27 +75,17 @@ void CPieceMgr::Random() {
 void CPieceMgr::Reset() {
     // The shuffle keeps the gap where it is, so it must start from the gap at home.
     for (int i = 0; i + 1 < GetCount(); ++i) {
-        Piece& cell = slots[std::size_t(i)];
+        Piece& cell = cells[std::size_t(i)];
         if (cell.id != i) cell.Swap(*GetPiece(i));
     }
     Random();
 }
 
-bool CPieceMgr::Win() const { return TileCells::InPlace(slots); }
-
 void CPieceMgr::ShowSeqNo(bool flag) {
-    if (slots.size() < 2) return;
-    for (std::size_t k = 0; k + 1 < slots.size(); ++k) {
-        if (slots[k].label) slots[k].label->setVisible(flag);
+    if (cells.size() < 2) return;
+    for (std::size_t k = 0; k + 1 < cells.size(); ++k) {
+        if (cells[k].label) cells[k].label->setVisible(flag);
     }
-}
-
-bool CPieceMgr::Save(SaveItemData* items, int count) const {
-    return TileCells::StoreIds(slots, items, count);
-}
-
-bool CPieceMgr::Load(const SaveItemData* items, int count) {
-    return TileCells::RestoreIds(slots, items, count);
 }
 
 }  // namespace Mode2

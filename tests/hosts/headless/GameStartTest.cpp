@@ -72,12 +72,13 @@ TEST(GameStart, RestartEndsTheGameAndStartsAnotherOverTheSameStorage) {
     ASSERT_TRUE(host.start(error)) << error;
     ASSERT_TRUE(host.runScript("frames 3\nexpect-first-play yes\nbackground\nforeground\n", error))
         << error;
-    CGData::Instance()->SetMode(3);
+    CGData::Instance()->SetMode(PlayMode::Rotation);
 
     ASSERT_TRUE(
         host.runScript("restart\nexpect-first-play no\nframes 3\nexpect-scene CMainScene\n", error))
         << error;
-    EXPECT_EQ(CGData::Instance()->mode, 0) << "the mode chosen in the first game is gone";
+    EXPECT_EQ(CGData::Instance()->mode, PlayMode::Jigsaw)
+        << "the mode chosen in the first game is gone";
     const std::vector<std::string> oneGame = {"scene CCompanyScene", "scene CMainScene"};
     std::vector<std::string> twoGames = oneGame;
     twoGames.insert(twoGames.end(), oneGame.begin(), oneGame.end());

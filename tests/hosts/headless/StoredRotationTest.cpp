@@ -51,9 +51,9 @@ TEST(HeadlessStoredRotation, LevelSettingsThenStartAJigsawWithRotationOn) {
 
     // Read back from the file, not from memory.
     CGStorageData* stored = CGStorageData::Instance();
-    stored->gameData.config.modes[0].option = 0;
+    stored->gameData.config.Of(PlayMode::Jigsaw).option = 0;
     ASSERT_TRUE(stored->Load());
-    EXPECT_EQ(stored->gameData.config.modes[0].option, 1);
+    EXPECT_EQ(stored->gameData.config.Of(PlayMode::Jigsaw).option, 1);
 }
 
 }  // namespace

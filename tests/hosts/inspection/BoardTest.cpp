@@ -31,20 +31,23 @@ int RotationOf(const Mode1::Piece&) { return 0; }
 int RotationOf(const Mode2::Piece&) { return 0; }
 int RotationOf(const Mode3::Piece& piece) { return piece.rotation; }
 
-template <class Scene, int kMode, inspect::TileGame kGame>
+template <class Scene, PlayMode kMode, inspect::TileGame kGame>
 struct TileMode {
     using PlayScene = Scene;
-    static constexpr int mode = kMode;
+    static constexpr PlayMode mode = kMode;
     static constexpr inspect::TileGame game = kGame;
-    static std::string Name() { return "Mode" + std::to_string(kMode) + "::CPlayScene"; }
+    static std::string Name() {
+        return "Mode" + std::to_string(ModeNumber(kMode)) + "::CPlayScene";
+    }
 };
 
 template <class Mode>
 class TileBoardTest : public playtest::SceneTest<typename Mode::PlayScene, Mode::mode> {};
 
-using TileModes = ::testing::Types<TileMode<Mode1::CPlayScene, 1, inspect::TileGame::Swap>,
-                                   TileMode<Mode2::CPlayScene, 2, inspect::TileGame::Sliding>,
-                                   TileMode<Mode3::CPlayScene, 3, inspect::TileGame::Rotation>>;
+using TileModes =
+    ::testing::Types<TileMode<Mode1::CPlayScene, PlayMode::TileSwap, inspect::TileGame::Swap>,
+                     TileMode<Mode2::CPlayScene, PlayMode::Sliding, inspect::TileGame::Sliding>,
+                     TileMode<Mode3::CPlayScene, PlayMode::Rotation, inspect::TileGame::Rotation>>;
 TYPED_TEST_SUITE(TileBoardTest, TileModes);
 
 TYPED_TEST(TileBoardTest, ReadsEveryCellInOrderWithItsTileWhereItStands) {
@@ -67,7 +70,7 @@ TYPED_TEST(TileBoardTest, ReadsEveryCellInOrderWithItsTileWhereItStands) {
     EXPECT_FALSE(inspect::readJigsawBoard(jigsaw));
 }
 
-using TileSwapBoardTest = playtest::SceneTest<Mode1::CPlayScene, 1>;
+using TileSwapBoardTest = playtest::SceneTest<Mode1::CPlayScene, PlayMode::TileSwap>;
 
 // A fresh read shows what a real drag did: nothing is kept from the read before.
 TEST_F(TileSwapBoardTest, ASecondReadShowsTheSwapADragMade) {
@@ -84,7 +87,7 @@ TEST_F(TileSwapBoardTest, ASecondReadShowsTheSwapADragMade) {
 class JigsawBoardTest : public playtest::PlayTest {};
 
 TEST_F(JigsawBoardTest, ReadsEveryPieceWithItsCellPlaceAndGroup) {
-    Choose(0, 3, 1);
+    Choose(PlayMode::Jigsaw, 3, 1);
     srand48(5);
     const auto* scene = Start(new Jigsaw::CPlayScene(&log));
     inspect::JigsawBoard board;

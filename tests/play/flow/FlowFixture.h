@@ -30,8 +30,8 @@ public:
 
 inline plat::Scene* MakeLevels(CSceneCallBack* owner) { return new LevelsStandIn(owner); }
 
-// PlayScene is the mode's scene class, kMode its number.
-template <class PlayScene, int kMode>
+// PlayScene is the mode's scene class, kMode its mode.
+template <class PlayScene, PlayMode kMode>
 struct FlowGame {
     TempDir storage;
     headless::HeadlessHost host;
@@ -66,8 +66,9 @@ struct FlowGame {
     }
     std::string SelfDir() const { return CEnviroment::Instance()->GetSelfStorageDir(); }
     std::string SaveFile(int pieces, int picture, int extra = 0) const {
-        return SelfDir() + "builtin/" + std::to_string(kMode) + "_" + std::to_string(extra) + "_" +
-               std::to_string(pieces) + "_" + std::to_string(picture) + ".sav";
+        return SelfDir() + "builtin/" + std::to_string(ModeNumber(kMode)) + "_" +
+               std::to_string(extra) + "_" + std::to_string(pieces) + "_" +
+               std::to_string(picture) + ".sav";
     }
     bool Sent(const std::string& title, const std::string& text) const {
         for (const headless::HostMessage& m : host.messages()) {
@@ -87,7 +88,7 @@ private:
             const std::string records = CGData::Instance()->package.GetRecordFile();
             CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
         }
-        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Play, 0);
         host.stepFrames(1);
     }
 };

@@ -13,7 +13,7 @@
 namespace {
 
 using Jigsaw::JigsawSprite;
-using Game = playtest::FlowGame<Jigsaw::CPlayScene, 0>;
+using Game = playtest::FlowGame<Jigsaw::CPlayScene, PlayMode::Jigsaw>;
 
 // Where a frame point of the scene lies in the design units the host's touches take.
 plat::Point Design(const Jigsaw::CPlayScene& scene, const plat::Point& frame) {
@@ -174,7 +174,7 @@ TEST(JigsawFlow, LeavingAndComingBackRestoresEveryPieceAndGroup) {
     ASSERT_TRUE(game.host.key(4));
     game.host.stepFrames(2);
     ASSERT_TRUE(std::filesystem::exists(game.SaveFile(4, 1, 1)));
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Play, 0);
     game.host.stepFrames(2);
     scene = game.Scene();
     ASSERT_NE(scene, nullptr);

@@ -31,7 +31,7 @@ constexpr int kSide = 4;
 constexpr int kPicture = 1;
 constexpr int kNear = 24;
 
-using Game = playtest::FlowGame<Jigsaw::CPlayScene, 0>;
+using Game = playtest::FlowGame<Jigsaw::CPlayScene, PlayMode::Jigsaw>;
 
 // The closest colour to expected within one pixel of a view point: a turned piece whose
 // width and height differ in parity cannot sit on whole pixels both ways, so it may land
@@ -98,7 +98,7 @@ std::vector<unsigned char> HalfDoneSave(const Jigsaw::CPlayScene& scene, const s
         places.push_back({std::int32_t(at.x), std::int32_t(at.y), rotation});
     }
     SaveDataHead head;
-    head.mode = 0;
+    head.mode = PlayMode::Jigsaw;
     head.pieces = kSide;
     head.picture = kPicture;
     head.extra = 1;
@@ -168,7 +168,7 @@ TEST_P(JigsawShot, PiecesShowTheirCellsThePreviewCoversAndJoinsLeaveNoGap) {
     game.host.stepFrames(2);
     EXPECT_FALSE(std::filesystem::exists(game.SaveFile(kSide, kPicture, 1)));
     WriteBytes(game.SaveFile(kSide, kPicture, 1), save);
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Play, 0);
     game.host.stepFrames(2);
     scene = game.Scene();
     ASSERT_NE(scene, nullptr);

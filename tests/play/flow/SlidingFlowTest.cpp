@@ -26,7 +26,7 @@ using playtest::At;
 using playtest::Distance;
 using playtest::Rgb;
 
-struct SlidingGame : playtest::FlowGame<Mode2::CPlayScene, 2> {
+struct SlidingGame : playtest::FlowGame<Mode2::CPlayScene, PlayMode::Sliding> {
     using FlowGame::FlowGame;
     std::vector<int> Ids() const {
         return playtest::CellValues(Scene()->GetPieceMgr(), &Mode2::Piece::id);

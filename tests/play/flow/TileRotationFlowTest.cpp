@@ -30,7 +30,7 @@ using playtest::Name;
 using playtest::Rgb;
 using playtest::Size;
 
-struct Game : playtest::FlowGame<Mode3::CPlayScene, 3> {
+struct Game : playtest::FlowGame<Mode3::CPlayScene, PlayMode::Rotation> {
     using FlowGame::FlowGame;
     std::vector<int> Turns() const {
         return playtest::CellValues(Scene()->GetPieceMgr(), &Mode3::Piece::rotation);

@@ -26,7 +26,7 @@ namespace {
 
 using plat::Point;
 
-struct Game : playtest::FlowGame<Mode1::CPlayScene, 1> {
+struct Game : playtest::FlowGame<Mode1::CPlayScene, PlayMode::TileSwap> {
     using FlowGame::FlowGame;
     std::vector<int> Ids() const {
         return playtest::CellValues(Scene()->GetPieceMgr(), &Mode1::Piece::id);
@@ -192,11 +192,11 @@ TEST(TileSwapFlow, GoingToTheBackgroundSavesTheGameAndItGoesOnAfterwards) {
 
 TEST(TileSwapFlow, ModesWithoutAPlaySceneShowTheMainMenu) {
     Game game;
-    for (int mode : {7, -1}) {
-        CGData::Instance()->SetMode(mode);
-        CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+    for (int number : {7, -1}) {
+        CGData::Instance()->SetMode(static_cast<PlayMode>(number));
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Play, 0);
         game.host.stepFrames(1);
-        EXPECT_EQ(game.host.runningSceneName(), "CMainScene") << mode;
+        EXPECT_EQ(game.host.runningSceneName(), "CMainScene") << number;
     }
     game.Start(3, 1);
     EXPECT_EQ(game.host.runningSceneQualifiedName(), "Mode1::CPlayScene");

@@ -42,10 +42,10 @@ TEST_P(TileSwapShot, TilesShowTheirPartsWhereTheyStandAndTheFinishIsDrawnOverThe
     ASSERT_TRUE(host.start(error)) << error;
     host.stepFrames(2);
 
-    playtest::ChooseGame(1, 4, 5);
+    playtest::ChooseGame(PlayMode::TileSwap, 4, 5);
     const std::string records = CGData::Instance()->package.GetRecordFile();
     CGPuzzlesDataMgr::Instance()->GetPuzzleData(records.c_str());
-    CSceneMgr::Instance()->OnSceneEnd(nullptr, 2, 0);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Play, 0);
     host.stepFrames(1);
     auto* scene = dynamic_cast<Mode1::CPlayScene*>(plat::Director::instance().getRunningScene());
     ASSERT_NE(scene, nullptr);

@@ -31,7 +31,7 @@ protected:
         PlayTest::TearDown();
     }
     CPlayScene* Make(int extra) {
-        Choose(0, 3, 1, extra);
+        Choose(PlayMode::Jigsaw, 3, 1, extra);
         srand48(5);
         CPlayScene* scene = Start(new CPlayScene(&log));
         frames(0.6f);

@@ -119,7 +119,7 @@ TEST(JigsawSaveBody, RefusesShortBodiesPointsOffTheBoardAndOddTurns) {
 
 TEST(JigsawSaveBody, OpenTakesAnyLengthBeyondThePiecePart) {
     SaveDataHead own;
-    own.mode = 0;
+    own.mode = PlayMode::Jigsaw;
     own.pieces = kSide;
     own.picture = 2;
     own.extra = 1;

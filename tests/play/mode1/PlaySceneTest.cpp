@@ -21,7 +21,7 @@ namespace {
 using Mode1::CPlayScene;
 using plat::Point;
 
-class TileSwapTest : public playtest::SceneTest<CPlayScene, 1> {
+class TileSwapTest : public playtest::SceneTest<CPlayScene, PlayMode::TileSwap> {
 protected:
     static std::vector<int> Ids(const CPlayScene& scene) {
         return playtest::CellValues(scene.GetPieceMgr(), &Mode1::Piece::id);
@@ -214,7 +214,7 @@ TEST_F(TileSwapTest, TheLastSwapRunsTheFinishSequence) {
     backKey();
     EXPECT_FALSE(std::filesystem::exists(SaveFilePath()));
     ASSERT_EQ(log.ends.size(), 1u);
-    EXPECT_EQ(log.ends[0].code, 3);
+    EXPECT_EQ(log.ends[0].code, SceneCode::Level);
 }
 
 TEST_F(TileSwapTest, NewRecordOnlyWhenABestIsBeaten) {
@@ -234,12 +234,12 @@ TEST_F(TileSwapTest, NewRecordOnlyWhenABestIsBeaten) {
         SCOPED_TRACE(c.what);
         CGPuzzlesData* records = CGPuzzlesDataMgr::Instance()->GetPuzzleData(
             CGData::Instance()->package.GetRecordFile().c_str());
-        *records->GetData(1) = CPuzzleData();
+        *records->GetData(PlayMode::TileSwap) = CPuzzleData();
         CPlayScene* scene = Make();
         SolveAllButOne(*scene);
         frames(3.05f);
         const int moves = scene->GetMoves() + 1, seconds = scene->GetSeconds();
-        CPuzzleData::Entry& entry = *records->GetData(1)->Find(3, 1);
+        CPuzzleData::Entry& entry = *records->GetData(PlayMode::TileSwap)->Find(3, 1);
         if (!c.never) entry = {moves + c.movesDelta, seconds + c.secondsDelta};
         const CPuzzleData::Entry before = entry;
         FinalDrag(*scene);
@@ -247,7 +247,7 @@ TEST_F(TileSwapTest, NewRecordOnlyWhenABestIsBeaten) {
         EXPECT_EQ(playtest::ShowsFrame(scene, "NewRecord"), c.newRecord);
         EXPECT_EQ(entry.moves, c.never ? moves : std::min(before.moves, moves));
         EXPECT_EQ(entry.seconds, c.never ? seconds : std::min(before.seconds, seconds));
-        EXPECT_EQ(records->GetData(1)->nextPicture, 4);
+        EXPECT_EQ(records->GetData(PlayMode::TileSwap)->nextPicture, 4);
         EXPECT_EQ(ReadBytes(records->GetFileName()).size(), CGPuzzlesData::kFileBytes);
         plat::Director::instance().end();
     }
@@ -305,7 +305,8 @@ TEST_F(TileSwapTest, ASaveFileOfAnotherGameOrPlayerOrLengthIsIgnored) {
         {"its own", SealedSave(own, saved), true},
         {"saved for 5 x 5", SealedSave(with([](SaveDataHead& h) { h.pieces = 5; }), sizeFive),
          false},
-        {"another mode", SealedSave(with([](SaveDataHead& h) { h.mode = 2; }), saved), false},
+        {"another mode",
+         SealedSave(with([](SaveDataHead& h) { h.mode = PlayMode::Sliding; }), saved), false},
         {"another picture", SealedSave(with([](SaveDataHead& h) { h.picture = 4; }), saved), false},
         {"another extra", SealedSave(with([](SaveDataHead& h) { h.extra = 1; }), saved), false},
         {"another magic", SealedSave(with([](SaveDataHead& h) { h.magic = 1; }), saved), false},
@@ -347,7 +348,7 @@ TEST_F(TileSwapTest, LeavingSavesAnUnfinishedGame) {
     EXPECT_EQ(ids, Ids(*scene));
     EXPECT_EQ(clicks(), 1);
     ASSERT_EQ(log.ends.size(), 1u);
-    EXPECT_EQ(log.ends[0].code, 3);
+    EXPECT_EQ(log.ends[0].code, SceneCode::Level);
 }
 
 }  // namespace

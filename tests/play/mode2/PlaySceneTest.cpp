@@ -18,7 +18,7 @@ namespace {
 using Mode2::CPlayScene;
 using plat::Point;
 
-class SlidingTest : public playtest::SceneTest<CPlayScene, 2> {
+class SlidingTest : public playtest::SceneTest<CPlayScene, PlayMode::Sliding> {
 protected:
     static std::vector<int> Ids(const CPlayScene& scene) {
         return playtest::CellValues(scene.GetPieceMgr(), &Mode2::Piece::id);
@@ -122,7 +122,7 @@ TEST_F(SlidingTest, TheGapCannotBeDragged) {
 
 TEST_F(SlidingTest, NumbersShowOnlyWithTheOptionAndFollowTheirTiles) {
     for (int extra : {0, 1}) {
-        Choose(2, 4, 3, extra);
+        Choose(PlayMode::Sliding, 4, 3, extra);
         CPlayScene* scene = Make();
         Drag(CentreOf(*scene, 14), CentreOf(*scene, 15));
         Drag(CentreOf(*scene, 10), CentreOf(*scene, 14));

@@ -18,7 +18,7 @@ namespace {
 using Mode3::CPlayScene;
 using plat::Point;
 
-class TileRotationTest : public playtest::SceneTest<CPlayScene, 3> {
+class TileRotationTest : public playtest::SceneTest<CPlayScene, PlayMode::Rotation> {
 protected:
     static std::vector<int> Turns(const CPlayScene& scene) {
         return playtest::CellValues(scene.GetPieceMgr(), &Mode3::Piece::rotation);
@@ -118,8 +118,8 @@ TEST_F(TileRotationTest, ALastTileAt270TappedOnceStartsTheFinishAtOnce) {
     for (const auto& m : messages.messages())
         sent |= m.tag == "@analytics_event@" && m.text == event;
     EXPECT_TRUE(sent) << event;
-    EXPECT_EQ(records->GetData(3)->nextPicture, 4);
-    EXPECT_EQ(records->GetData(3)->Find(3, 1)->moves, moves);
+    EXPECT_EQ(records->GetData(PlayMode::Rotation)->nextPicture, 4);
+    EXPECT_EQ(records->GetData(PlayMode::Rotation)->Find(3, 1)->moves, moves);
 
     // The clock and the touches stop; rearranging is off; leaving writes nothing.
     frames(2.0f);
@@ -134,7 +134,7 @@ TEST_F(TileRotationTest, ALastTileAt270TappedOnceStartsTheFinishAtOnce) {
     backKey();
     EXPECT_FALSE(std::filesystem::exists(SaveFilePath()));
     ASSERT_EQ(log.ends.size(), 1u);
-    EXPECT_EQ(log.ends[0].code, 3);
+    EXPECT_EQ(log.ends[0].code, SceneCode::Level);
 }
 
 TEST_F(TileRotationTest, RearrangeTurnsTheTilesAgainAndRestartsTheClockButKeepsTheMoves) {

@@ -63,14 +63,14 @@ struct DownloadGame {
         return o;
     }
     std::string scene() const { return host.runningSceneName(); }
-    void Go(int code) {
+    void Go(SceneCode code) {
         CSceneMgr::Instance()->OnSceneEnd(nullptr, code, 0);
         host.stepFrames(1);
     }
     // The download centre as it is built once the server's catalogue has arrived: the first
     // opening asks for it, the next one shows it.
     void OpenShopWithServerCatalogue() {
-        Go(7);
+        Go(SceneCode::Shop);
         host.stepFrames(1);
         host.tap(kClose);
         host.stepFrames(1);

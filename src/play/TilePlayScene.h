@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plat/system/Host.h"
+#include "play/PlaySceneBase.h"
+#include "shell/Audio.h"
+#include "shell/Enviroment.h"
+
+// What the three tile modes' scenes share over the play scene base: a board that never pans,
+// cut into n x n tiles held by Mgr (a TileBoard with Random(), Reset() and Load(items,
+// count)), the "rearrange" button, and a save body of one 32-bit value a cell. Each mode adds
+// its move rule through the piece hooks.
+template <class Mgr>
+class TilePlayScene : public CPlaySceneBase {
+public:
+    // Writes every cell's value of an unsolved board; nothing for a solved or empty one.
+    void Save() override;
+    // False also for a file whose values the board cannot take (Mgr::Load says how much of
+    // it the board keeps); then the saved time is not taken over.
+    bool Load() override;
+    // The "rearrange" button: Reset() and the clock back to 0; the moves stay.
+    virtual void OnRearrange(plat::Ref* sender);
+
+    // The tiles; owned by the scene.
+    const Mgr& GetPieceMgr() const { return *pieceMgr; }
+
+protected:
+    // callBack is not owned and must outlive the scene. Builds the base with a fixed board,
+    // the "rearrange" button, then the tiles, which Mgr shuffles.
+    explicit TilePlayScene(CSceneCallBack* callBack);
+
+    // One move; a solved board starts the finish sequence.
+    void Moved();
+
+    std::unique_ptr<Mgr> pieceMgr;
+    // In the scene's menu; turned off once the game is won.
+    CMenuItemFrame* rearrange = nullptr;
+};
+
+template <class Mgr>
+TilePlayScene<Mgr>::TilePlayScene(CSceneCallBack* sceneCallBack)
+    : CPlaySceneBase(sceneCallBack, true) {
+    rearrange = AddMenuItem("rearrange", this, &TilePlayScene::OnRearrange, RearrangePosition(), 3);
+    const int n = GetRows();
+    pieceMgr = std::make_unique<Mgr>(frameSprite, 0, GetPicName(), ScaleByEnv(boardWidth),
+                                     ScaleByEnv(boardHeight), n, n);
+}
+
+template <class Mgr>
+void TilePlayScene<Mgr>::Moved() {
+    Move();
+    if (!pieceMgr->Win()) return;
+    ShowWin();
+    // A reshuffle now could not be played, and leaving would save it as a game.
+    if (rearrange) rearrange->setEnabled(false);
+}
+
+template <class Mgr>
+void TilePlayScene<Mgr>::OnRearrange(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    pieceMgr->Reset();
+    RestartClock();
+}
+
+template <class Mgr>
+void TilePlayScene<Mgr>::Save() {
+    const int count = GetRows() * GetRows();
+    if (pieceMgr->Win() || pieceMgr->GetCount() != count) return;
+    std::vector<std::int32_t> values;
+    values.reserve(std::size_t(count));
+    for (int k = 0; k < count; ++k) values.push_back(pieceMgr->GetCell(k)->Saved());
+    WriteCellValues(values);
+}
+
+template <class Mgr>
+bool TilePlayScene<Mgr>::Load() {
+    using Item = typename Mgr::SaveItem;
+    std::vector<std::int32_t> values;
+    int savedSeconds = 0;
+    if (!ReadCellValues(values, savedSeconds)) return false;
+    std::vector<Item> items;
+    items.reserve(values.size());
+    for (std::int32_t value : values) items.push_back(Item{value});
+    if (!pieceMgr->Load(items.data(), static_cast<int>(items.size()))) {
+        plat::Host::log("saves", "%s: its cells do not fit this board", GetSaveFileName().c_str());
+        return false;
+    }
+    if (pieceMgr->Win()) {
+        pieceMgr->Reset();
+    } else {
+        header.seconds = savedSeconds;
+        UpdateDisplayTime();
+    }
+    return true;
+}
