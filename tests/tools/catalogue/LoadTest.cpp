@@ -87,8 +87,9 @@ TEST(LoadTest, TheCatalogueAnswersWhileMoreClientsThanCoresHoldHalfAHead) {
     for (int i = 0; i < 64; ++i) slow.push_back(trickler(server.port()));
     const Reply reply = get(server.port(), "/jigsaw/file.php?app=a&os=android&scale=1&name=Reef");
     EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body,
-              readFile(std::string(TESSARION_SERVER_DIR) + "1/jigsaw/packages/Reef.zip"));
+    // Compared whole, not printed: the body is a package.
+    EXPECT_TRUE(reply.body ==
+                readFile(std::string(TESSARION_SERVER_DIR) + "1/jigsaw/packages/Reef.zip"));
     for (int fd : slow) close(fd);
 }
 
