@@ -2,8 +2,10 @@
 # Loads nginx (from tools/catalogue/nginx-production.conf.in) and tessarion-catalogue side by
 # side with the same content and page, at several client counts with and without slow
 # clients, every answer checked whole; prints one line of figures per run.
-# usage: scripts/catalogue-load.sh BUILD [SITE] [SECONDS] [CLIENTS...]
+# usage: [SLOW="0 20"] scripts/catalogue-load.sh BUILD [SITE] [SECONDS] [CLIENTS...]
 #   e.g. scripts/catalogue-load.sh build build-web/page/site 10 50 200 1000
+# Without SITE the page is an empty folder: packages and lists only. Exits 1 when any answer
+# was refused, cut or wrong, or a normal request beside the load took more than 1 s.
 set -euo pipefail
 build=$(realpath "$1")
 site=${2:-}
@@ -36,7 +38,7 @@ catalogue_port=$(sed 's|.*:\([0-9]*\)/$|\1|' "$work/address")
 echo "ulimit -n $(ulimit -n) (soft), $(ulimit -Hn) (hard); $(nproc) cores; $seconds s per run"
 status=0
 for clients in "${counts[@]}"; do
-    for slow in 0 20; do
+    for slow in ${SLOW:-0 20}; do
         for server in nginx:$nginx_port tessarion-catalogue:$catalogue_port; do
             printf '%-20s ' "${server%%:*}"
             "$load" --port "${server##*:}" --content "$content" --site "$site" \
