@@ -12,10 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "Connection.h"
@@ -30,6 +32,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSweepEvery = std::chrono::milliseconds(250);
 // The kernel caps this at its own limit (net.core.somaxconn).
 constexpr int kBacklog = 4096;
+// Every loop waits on the one listening socket; a new connection wakes only one of them.
+constexpr std::uint32_t kListenerEvents = EPOLLIN | EPOLLEXCLUSIVE;
 
 // SIGINT and SIGTERM arrive as readable bytes on a descriptor of the loop's.
 int stopSignals() {
@@ -87,7 +91,7 @@ public:
 
     // Until a stop signal: true then, false when the loop cannot go on.
     bool run() {
-        if (m_epoll < 0 || !watch(m_listener, EPOLLIN, EPOLL_CTL_ADD) ||
+        if (m_epoll < 0 || !watch(m_listener, kListenerEvents, EPOLL_CTL_ADD) ||
             !watch(m_signals, EPOLLIN, EPOLL_CTL_ADD))
             return false;
         auto nextSweep = Clock::now() + kSweepEvery;
@@ -125,8 +129,9 @@ private:
                                                                  : nullptr;
     }
 
+    // A few connections per wake, so a burst of them spreads over the loops.
     void acceptAll() {
-        while (true) {
+        for (int i = 0; i < 16; ++i) {
             const int fd = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
                 // Out of descriptors: leave the rest in the backlog until a connection ends.
@@ -147,10 +152,14 @@ private:
         }
     }
 
+    // An exclusive wait cannot be modified, only taken away and added again.
     void pauseAccepting(bool pause) {
         if (m_paused == pause) return;
         m_paused = pause;
-        watch(m_listener, pause ? 0u : std::uint32_t(EPOLLIN), EPOLL_CTL_MOD);
+        if (pause)
+            epoll_ctl(m_epoll, EPOLL_CTL_DEL, m_listener, nullptr);
+        else
+            watch(m_listener, kListenerEvents, EPOLL_CTL_ADD);
     }
 
     // Follows a connection's wish: what to wait for, or to be closed.
@@ -196,17 +205,30 @@ int serve(const Options& options) {
         std::fprintf(stderr, "tessarion-catalogue: cannot listen on 127.0.0.1:%d\n", options.port);
         return 1;
     }
-    Loop loop(options, listener, signals);
-    if (!options.site.empty() && !loop.siteServes()) {
+    // A few loops, each with its own connections, all stopped by the same pending signal.
+    const unsigned count = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    std::vector<std::unique_ptr<Loop>> loops;
+    for (unsigned i = 0; i < count; ++i)
+        loops.push_back(std::make_unique<Loop>(options, listener, signals));
+    if (!options.site.empty() && !loops[0]->siteServes()) {
         std::fprintf(stderr, "tessarion-catalogue: cannot serve %s\n", options.site.c_str());
         return 1;
     }
     std::printf("listening on http://127.0.0.1:%d/\n", port);
     std::fflush(stdout);
-    const bool stopped = loop.run();
+    std::vector<char> stopped(count, 0);
+    // A loop that cannot go on stops the others as a signal would.
+    const auto run = [&](unsigned i) {
+        stopped[i] = loops[i]->run();
+        if (!stopped[i]) kill(getpid(), SIGTERM);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < count; ++i) threads.emplace_back(run, i);
+    run(0);
+    for (std::thread& t : threads) t.join();
     close(listener);
     close(signals);
-    return stopped ? 0 : 1;
+    return std::all_of(stopped.begin(), stopped.end(), [](char s) { return s != 0; }) ? 0 : 1;
 }
 
 }  // namespace catalogue
