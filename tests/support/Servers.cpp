@@ -97,6 +97,10 @@ bool TestServer::startCatalogue(const std::string& content, std::string& error,
     return true;
 }
 
+bool TestServer::startNginx(const std::string& content, std::string& error) {
+    return startNginx(content, error, NGINX_TEMPLATE, "");
+}
+
 bool TestServer::startNginx(const std::string& content, std::string& error,
                             const std::string& confTemplate, const std::string& site) {
     const std::string prefix = dir_.path();

@@ -15,12 +15,12 @@ public:
     // in log().
     [[nodiscard]] bool startCatalogue(const std::string& content, std::string& error,
                                       const std::vector<std::string>& more = {});
-    // Debian's nginx with tools/catalogue/nginx.conf.in (or another template of that folder,
-    // with site as the page's folder) filled in, everything it writes kept in a folder of this
-    // object's; its access log in log().
+    // Debian's nginx with tools/catalogue/nginx.conf.in filled in, everything it writes kept
+    // in a folder of this object's; its access log in log().
+    [[nodiscard]] bool startNginx(const std::string& content, std::string& error);
+    // The same with another template of that folder, site as the page's folder.
     [[nodiscard]] bool startNginx(const std::string& content, std::string& error,
-                                  const std::string& conf = NGINX_TEMPLATE,
-                                  const std::string& site = {});
+                                  const std::string& confTemplate, const std::string& site);
     // The folder nginx writes its pid, logs and temporary files to.
     const std::string& folder() const { return dir_.path(); }
 

@@ -1,5 +1,8 @@
 #include "LoadRun.h"
 
+#include "AnswerCheck.h"
+#include "Connect.h"
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -23,93 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStall = std::chrono::seconds(10);
 constexpr auto kProbeEvery = std::chrono::milliseconds(100);
 constexpr auto kTrickleEvery = std::chrono::milliseconds(500);
-
-std::atomic<std::uint32_t> g_nextAddress{0};
-
-// A non-blocking socket connecting to the server from the next address of 127.1.0.0/16.
-int openConnection(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    int yes = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    // The port is picked at connect time, per source and destination, so ports last.
-    setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
-    const std::uint32_t n = g_nextAddress++ % (254u * 256u);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl((127u << 24) | (1u << 16) | ((n / 254) << 8) | (n % 254 + 1));
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-std::string requestFor(const Target& t) {
-    return "GET " + t.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// One answer as it arrives: the head, then the body checked against the target's bytes.
-class AnswerCheck {
-public:
-    enum Verdict { kPending, kWhole, kRefused, kWrong };
-
-    explicit AnswerCheck(const Target* target = nullptr) : m_target(target) {}
-    bool started() const { return m_received > 0; }
-    bool closes() const { return m_closes; }
-
-    Verdict take(const char* data, std::size_t size) {
-        m_received += size;
-        if (!m_inBody) {
-            m_head.append(data, size);
-            const std::size_t end = m_head.find("\r\n\r\n");
-            if (end == std::string::npos) return m_head.size() > 16384 ? kWrong : kPending;
-            const Verdict v = readHead(m_head.substr(0, end + 2));
-            if (v != kPending) return v;
-            const std::string rest = m_head.substr(end + 4);
-            m_inBody = true;
-            return body(rest.data(), rest.size());
-        }
-        return body(data, size);
-    }
-
-private:
-    Verdict readHead(const std::string& head) {
-        if (head.compare(0, 9, "HTTP/1.1 ") != 0 && head.compare(0, 9, "HTTP/1.0 ") != 0)
-            return kWrong;
-        const int status = std::atoi(head.c_str() + 9);
-        if (status == 429 || status == 503) return kRefused;
-        if (status != 200) return kWrong;
-        const std::string h = lower(head);
-        const std::size_t length = h.find("\r\ncontent-length:");
-        if (length == std::string::npos) return kWrong;
-        m_length = std::strtoull(h.c_str() + length + 17, nullptr, 10);
-        m_closes = h.find("\r\nconnection: close") != std::string::npos;
-        return m_length == m_target->body.size() ? kPending : kWrong;
-    }
-
-    Verdict body(const char* data, std::size_t size) {
-        if (m_bodyAt + size > m_length) return kWrong;
-        if (std::memcmp(m_target->body.data() + m_bodyAt, data, size) != 0) return kWrong;
-        m_bodyAt += size;
-        return m_bodyAt == m_length ? kWhole : kPending;
-    }
-
-    const Target* m_target;
-    std::string m_head;
-    bool m_inBody = false, m_closes = false;
-    std::size_t m_received = 0, m_length = 0, m_bodyAt = 0;
-};
 
 struct Tally {
     std::mutex lock;
