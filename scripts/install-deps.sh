@@ -10,8 +10,9 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libpugixml-dev
   libcairo2-dev lame
   libssl-dev libcurl4-openssl-dev libzip-dev
-  # The catalogue server and the nginx that serves the same content in its test.
-  libcpp-httplib-dev nginx
+  # The tests' HTTP client, the nginx that serves the catalogue in its tests and the
+  # logrotate that rotates its logs.
+  libcpp-httplib-dev nginx logrotate
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless xdg-utils python3
   # The desktop test: an X server of its own, a pointer and window dumps.

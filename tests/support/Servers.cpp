@@ -98,12 +98,19 @@ bool TestServer::startCatalogue(const std::string& content, std::string& error,
 }
 
 bool TestServer::startNginx(const std::string& content, std::string& error) {
+    return startNginx(content, error, NGINX_TEMPLATE, "");
+}
+
+bool TestServer::startNginx(const std::string& content, std::string& error,
+                            const std::string& confTemplate, const std::string& site) {
     const std::string prefix = dir_.path();
     std::string root = content;
     if (root.empty() || root.back() != '/') root += '/';
     const passwd* user = getpwuid(geteuid());
-    std::ifstream in(NGINX_TEMPLATE);
-    const std::string conf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(confTemplate);
+    std::string conf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string confDir = confTemplate.substr(0, confTemplate.rfind('/') + 1);
+    conf = replaceAll(replaceAll(conf, "@CONFDIR@", confDir), "@SITE@", site);
     // Another program may take the free port before nginx binds it; a second try settles it.
     for (int attempt = 0; attempt < 3; ++attempt) {
         port_ = freePort();

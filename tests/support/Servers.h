@@ -18,6 +18,11 @@ public:
     // Debian's nginx with tools/catalogue/nginx.conf.in filled in, everything it writes kept
     // in a folder of this object's; its access log in log().
     [[nodiscard]] bool startNginx(const std::string& content, std::string& error);
+    // The same with another template of that folder, site as the page's folder.
+    [[nodiscard]] bool startNginx(const std::string& content, std::string& error,
+                                  const std::string& confTemplate, const std::string& site);
+    // The folder nginx writes its pid, logs and temporary files to.
+    const std::string& folder() const { return dir_.path(); }
 
     // "http://127.0.0.1:PORT/"
     const std::string& base() const { return base_; }

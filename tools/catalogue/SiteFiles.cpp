@@ -1,11 +1,33 @@
 #include "SiteFiles.h"
 
-#include <httplib.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
 
 namespace catalogue {
+
+namespace {
+
+std::string resolved(const std::string& path) {
+    char buffer[PATH_MAX];
+    return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+bool hasDotPiece(const std::string& path) {
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t slash = path.find('/', at);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string piece = path.substr(at, slash - at);
+        if (piece == "." || piece == "..") return true;
+        at = slash + 1;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool takeSiteOption(std::vector<std::string>& args, std::string& site, std::string& error) {
     for (std::size_t i = 1; i < args.size();) {
@@ -32,13 +54,40 @@ bool takeSiteOption(std::vector<std::string>& args, std::string& site, std::stri
     return true;
 }
 
-bool mountSite(httplib::Server& server, const std::string& site) {
-    // Browsers compile a module only when it comes as application/wasm.
-    server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-    server.set_file_extension_and_mimetype_mapping("js", "text/javascript");
-    server.set_file_extension_and_mimetype_mapping("html", "text/html");
-    server.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
-    return server.set_mount_point("/", site);
+SiteFiles::SiteFiles(const std::string& folder) {
+    if (!folder.empty()) m_root = resolved(folder);
+}
+
+std::string SiteFiles::find(const std::string& path) const {
+    if (m_root.empty() || path.empty() || path[0] != '/' || hasDotPiece(path) ||
+        path.find('\0') != std::string::npos)
+        return {};
+    const std::string file = resolved(m_root + path + (path.back() == '/' ? "index.html" : ""));
+    struct stat st;
+    if (file.compare(0, m_root.size() + 1, m_root + "/") != 0 || stat(file.c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return {};
+    return file;
+}
+
+const char* siteFileType(const std::string& file) {
+    static const struct {
+        const char* extension;
+        const char* type;
+    } kTypes[] = {
+        // Browsers compile a module only when it comes as application/wasm.
+        {".wasm", "application/wasm"}, {".js", "text/javascript"},    {".html", "text/html"},
+        {".css", "text/css"},          {".json", "application/json"}, {".png", "image/png"},
+        {".jpg", "image/jpeg"},        {".svg", "image/svg+xml"},     {".ico", "image/x-icon"},
+        {".txt", "text/plain"},        {".zip", "application/zip"},
+    };
+    for (const auto& t : kTypes) {
+        const std::string ext = t.extension;
+        if (file.size() > ext.size() &&
+            file.compare(file.size() - ext.size(), ext.size(), ext) == 0)
+            return t.type;
+    }
+    return "application/octet-stream";
 }
 
 }  // namespace catalogue

@@ -3,10 +3,6 @@
 #include <string>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
-
 namespace catalogue {
 
 // "--site DIR": the web page's files served at "/" beside the catalogue's requests, so the
@@ -17,9 +13,23 @@ namespace catalogue {
 // the value is missing, given twice or not a folder.
 bool takeSiteOption(std::vector<std::string>& args, std::string& site, std::string& error);
 
-// Serves the files below site at "/" ("/" itself is index.html), with the types a browser
-// needs for the page; a path with no such file falls through to the catalogue's routes.
-// False when site cannot be served.
-bool mountSite(httplib::Server& server, const std::string& site);
+// The page's folder, resolved once when it is opened.
+class SiteFiles {
+public:
+    // An empty folder serves nothing.
+    explicit SiteFiles(const std::string& folder);
+    bool serves() const { return !m_root.empty(); }
+
+    // The regular file below the folder that a decoded request path names ("/" and a path
+    // ending in "/" name its index.html), resolved through any symlinks; empty when there is
+    // none, when a piece is "." or "..", or when a symlink leads outside the folder.
+    std::string find(const std::string& path) const;
+
+private:
+    std::string m_root;  // resolved, without a trailing "/"
+};
+
+// The type a browser needs for a file of the page, by its extension.
+const char* siteFileType(const std::string& file);
 
 }  // namespace catalogue

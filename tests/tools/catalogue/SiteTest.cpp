@@ -30,6 +30,10 @@ struct Site {
         put(dir.path() + "page/game.js", "var Module;");
         put(dir.path() + "page/data/normal.data", "bytes");
         put(dir.path() + "secret.txt", "not part of the page");
+        std::filesystem::create_symlink(dir.path() + "secret.txt",
+                                        dir.path() + "page/secret-link.txt");
+        std::filesystem::create_directory_symlink(dir.path(), dir.path() + "page/outside");
+        std::filesystem::create_symlink("index.html", dir.path() + "page/start.html");
     }
     std::string page() const { return dir.path() + "page"; }
 };
@@ -62,10 +66,23 @@ TEST(SiteTest, ServesThePageWithBrowserTypesBesideTheCatalogue) {
         EXPECT_EQ(reply->body, std::string(f.body, wasm ? 4 : std::strlen(f.body)));
         EXPECT_EQ(reply->get_header_value("Content-Type"), f.type);
     }
-    // Nothing outside the folder, nothing it does not have.
-    EXPECT_EQ(get(server.port(), "/../secret.txt").status, 404);
-    EXPECT_EQ(get(server.port(), "/%2e%2e/secret.txt").status, 404);
-    EXPECT_EQ(get(server.port(), "/missing.js").status, 404);
+    // Nothing outside the folder, nothing it does not have, no path cut short by a NUL.
+    const struct {
+        const char* target;
+        int status;
+    } refused[] = {
+        {"/../secret.txt", 404},       {"/%2e%2e/secret.txt", 404}, {"/missing.js", 404},
+        {"/index.html%00.png", 400},   {"/index.html%00", 400},     {"/%00", 400},
+        {"/data%00/normal.data", 400}, {"/secret-link.txt", 404},   {"/outside/secret.txt", 404},
+        {"/index.html%zz", 400},
+    };
+    for (const auto& r : refused) {
+        const Reply reply = get(server.port(), r.target);
+        EXPECT_EQ(reply.status, r.status) << r.target;
+        EXPECT_EQ(reply.body.find("not part of the page"), std::string::npos) << r.target;
+    }
+    // A symlink that stays inside the page is followed.
+    EXPECT_EQ(get(server.port(), "/start.html").body, "<!doctype html>");
     // The catalogue still answers its own requests.
     const Reply more = get(server.port(), "/a_more.php?app=a&os=android&scale=1&version=0");
     EXPECT_EQ(more.status, 200);
