@@ -1,6 +1,7 @@
 // "Reef": life under water, a different creature or scene in every picture, among corals
 // grown from the picture's own seed.
 #include "Random.h"
+#include "SceneDetail.h"
 #include "ServerPictures.h"
 
 #include <cmath>
@@ -27,8 +28,17 @@ void fill(cairo_t* cr, const Colour& c) {
 }
 
 void water(cairo_t* cr, Random& rnd, const Colour& top, const Colour& deep) {
-    cairo_rectangle(cr, 0, 0, kSide, kSide);
-    fillVertical(cr, 0, kSide, top, deep);
+    // The surface seen from below, then the reef's far wall of rock fading into the blue.
+    waveRows(cr, rnd, {0, 0, kSide, 46}, lighter(top, 0.5), top, hex(0xFFFFFF));
+    for (int band = 0; band < 4; ++band) {
+        const double y0 = 44 + band * 64.0;
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, y0, kSide, 66);
+        cairo_clip(cr);
+        const Colour c = mix(top, deep, (band + 0.5) / 4);
+        stones(cr, rnd, {0, y0 - 10, kSide, y0 + 76}, 15 - band * 2, c, darker(c, 0.45));
+        cairo_restore(cr);
+    }
     // Sun shafts from the surface.
     for (int k = 0; k < 6; ++k) {
         const double x = rnd.range(-40, 300), w = rnd.range(8, 26), lean = rnd.range(20, 90);
@@ -52,11 +62,10 @@ void sand(cairo_t* cr, Random& rnd, double y) {
     cairo_line_to(cr, kSide, kSide);
     cairo_line_to(cr, 0, kSide);
     cairo_close_path(cr);
-    fillVertical(cr, y - 8, kSide, hex(0xE8D3A2), hex(0xB89B64));
-    for (int k = 0; k < 60; ++k) {
-        ellipse(cr, rnd.range(0, kSide), rnd.range(y + 6, kSide), rnd.range(0.6, 2), 0.6);
-        fill(cr, Colour{0.5, 0.4, 0.25, 0.4});
-    }
+    cairo_save(cr);
+    cairo_clip(cr);
+    stones(cr, rnd, {0, y - 10, kSide, kSide}, 6, hex(0xD8C290), hex(0x9A7E50));
+    cairo_restore(cr);
 }
 
 void branchCoral(cairo_t* cr, Random& rnd, double x, double y, double len, double angle, int depth,

@@ -16,7 +16,7 @@ void ellipsePath(cairo_t* cr, double x, double y, double rx, double ry, double a
 }
 
 void blobPath(cairo_t* cr, Random& rnd, double x, double y, double r, int lumps, double rough) {
-    std::vector<double> radii(std::size_t(lumps));
+    std::vector<double> radii(static_cast<std::size_t>(lumps));
     for (double& k : radii) k = r * (1 - rough + 2 * rough * rnd.uniform());
     const double turn = rnd.range(0, 2 * M_PI);
     auto point = [&](int i, double& px, double& py) {
@@ -61,40 +61,40 @@ void cloudBanks(cairo_t* cr, Random& rnd, const Box& b, const Colour& skyTop, co
     cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     fillVertical(cr, b.y0, b.y1, skyTop, skyLow);
     // Clouds grow flatter and smaller towards the horizon; rows overlap so no strip of sky
-    // is left bare.
+    // is left bare. Every puff has its shadow, its body and its sunlit cap.
     for (double y = b.y0 - 4; y < b.y1 + 6;) {
-        const double t = down(b, y), scale = 1.25 - 0.6 * t;
+        const double t = down(b, y), scale = 1.1 - 0.5 * t;
         for (double x = b.x0 - 30 + rnd.range(0, 20); x < b.x1 + 20;) {
-            const double w = rnd.range(26, 60) * scale, h = rnd.range(7, 13) * scale;
-            const int puffs = 4 + rnd.below(5);
+            const double w = rnd.range(24, 64) * scale, h = rnd.range(6, 13) * scale;
+            const int puffs = 3 + int(w / 9);
             std::vector<double> px, py, pr;
             for (int k = 0; k < puffs; ++k) {
                 px.push_back(x + w * (k + 0.5) / puffs + rnd.range(-3, 3));
-                py.push_back(y + rnd.range(-h * 0.5, h * 0.2));
-                pr.push_back(h * rnd.range(0.6, 1.2));
+                py.push_back(y + rnd.range(-h * 0.6, h * 0.2));
+                pr.push_back(h * rnd.range(0.45, 1.3));
             }
-            const Colour body = mix(light, skyLow, rnd.range(0, 0.35) + 0.25 * t);
-            setColour(cr, mix(shade, skyLow, 0.2 * t));
-            for (int k = 0; k < puffs; ++k) {
+            const Colour body = mix(light, skyLow, rnd.range(0, 0.3) + 0.25 * t);
+            const Colour under = darker(mix(shade, skyLow, 0.2 * t), rnd.range(0, 0.2));
+            for (std::size_t k = 0; k < px.size(); ++k) {
                 cairo_new_path(cr);
-                cairo_arc(cr, px[k] + 1.5, py[k] + pr[k] * 0.35, pr[k], 0, 2 * M_PI);
+                cairo_arc(cr, px[k] + 1.5, py[k] + pr[k] * 0.4, pr[k], 0, 2 * M_PI);
+                setColour(cr, under);
                 cairo_fill(cr);
             }
-            setColour(cr, body);
-            for (int k = 0; k < puffs; ++k) {
+            for (std::size_t k = 0; k < px.size(); ++k) {
                 cairo_new_path(cr);
-                cairo_arc(cr, px[k], py[k], pr[k] * 0.92, 0, 2 * M_PI);
+                cairo_arc(cr, px[k], py[k], pr[k] * 0.9, 0, 2 * M_PI);
+                setColour(cr, mix(body, under, rnd.range(0, 0.3)));
+                cairo_fill(cr);
+                cairo_new_path(cr);
+                cairo_arc(cr, px[k] - pr[k] * 0.25, py[k] - pr[k] * 0.35, pr[k] * 0.45, 0,
+                          2 * M_PI);
+                setColour(cr, lighter(body, 0.5));
                 cairo_fill(cr);
             }
-            setColour(cr, lighter(body, 0.45));
-            for (int k = 0; k < puffs; k += 2) {
-                cairo_new_path(cr);
-                cairo_arc(cr, px[k] - pr[k] * 0.2, py[k] - pr[k] * 0.35, pr[k] * 0.45, 0, 2 * M_PI);
-                cairo_fill(cr);
-            }
-            x += w + rnd.range(4, 26) * scale;
+            x += w + rnd.range(0, 22) * scale;
         }
-        y += rnd.range(11, 19) * scale;
+        y += rnd.range(10, 17) * scale;
     }
 }
 
@@ -228,9 +228,9 @@ void starDrifts(cairo_t* cr, Random& rnd, const Box& b, const Colour& deep, cons
     const double w = b.x1 - b.x0, h = b.y1 - b.y0;
     // Wisps: long soft strands of glowing gas, drawn as bundles of thin curves.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int k = 0; k < 22; ++k) {
+    for (int k = 0; k < 40; ++k) {
         double x = b.x0 + rnd.range(-0.1, 1.1) * w, y = b.y0 + rnd.range(-0.1, 1.1) * h;
-        const double a = rnd.range(0, 2 * M_PI), len = rnd.range(60, 160);
+        const double a = rnd.range(0, 2 * M_PI), len = rnd.range(40, 110);
         const Colour c = mix(wispA, wispB, rnd.uniform());
         for (int s = 0; s < 6; ++s) {
             const double off = rnd.range(-8, 8);
@@ -238,8 +238,8 @@ void starDrifts(cairo_t* cr, Random& rnd, const Box& b, const Colour& deep, cons
             cairo_curve_to(cr, x + len * 0.3 * std::cos(a + 0.6), y + len * 0.3 * std::sin(a + 0.6),
                            x + len * 0.7 * std::cos(a - 0.5), y + len * 0.7 * std::sin(a - 0.5),
                            x + len * std::cos(a) + off, y + len * std::sin(a));
-            cairo_set_line_width(cr, rnd.range(1, 6));
-            setColour(cr, Colour{c.r, c.g, c.b, rnd.range(0.12, 0.4)});
+            cairo_set_line_width(cr, rnd.range(1, 5));
+            setColour(cr, Colour{c.r, c.g, c.b, rnd.range(0.15, 0.4)});
             cairo_stroke(cr);
         }
     }
@@ -247,7 +247,7 @@ void starDrifts(cairo_t* cr, Random& rnd, const Box& b, const Colour& deep, cons
     std::vector<std::pair<double, double>> centres;
     for (int k = 0; k < 9; ++k)
         centres.push_back({b.x0 + rnd.uniform() * w, b.y0 + rnd.uniform() * h});
-    const int count = int(w * h / 38);
+    const int count = int(w * h / 14);
     for (int k = 0; k < count; ++k) {
         double x, y;
         if (k % 3 == 0) {
@@ -258,7 +258,7 @@ void starDrifts(cairo_t* cr, Random& rnd, const Box& b, const Colour& deep, cons
             x = cx + (rnd.uniform() + rnd.uniform() - 1) * 70;
             y = cy + (rnd.uniform() + rnd.uniform() - 1) * 50;
         }
-        const double r = 0.45 + 0.9 * rnd.uniform() * rnd.uniform();
+        const double r = 0.5 + 1.2 * rnd.uniform() * rnd.uniform();
         const Colour tint = mix(Colour{1, 1, 1}, mix(wispA, wispB, rnd.uniform()), 0.3);
         cairo_new_path(cr);
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
