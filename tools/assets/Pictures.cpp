@@ -142,7 +142,7 @@ void boat(cairo_t* cr, Random& rnd, double x, double y, double s, const Colour& 
 struct Sky {
     Colour top, low, light, shade;
 };
-const Sky kDay{hex(0x3F86D4), hex(0xBFE3F7), hex(0xFFFFFF), hex(0x9FB1C8)};
+const Sky kDay{hex(0x3F86D4), hex(0xBFE3F7), hex(0xFFFFFF), hex(0x8494B0)};
 const Sky kDusk{hex(0x3B2E5A), hex(0xFFA070), hex(0xFFD6A8), hex(0xA0607A)};
 
 void clouds(cairo_t* cr, Random& rnd, double to, const Sky& s) {
@@ -181,7 +181,7 @@ void lighthouse(cairo_t* cr, Random& rnd, int v) {
     cairo_curve_to(cr, 230, 245, 250, 280, 260, kSide);
     cairo_line_to(cr, 0, kSide);
     cairo_close_path(cr);
-    clipped(cr, [&] { stones(cr, rnd, {0, 165, 260, kSide}, 13, hex(0x8A7F70), hex(0x2E2A26)); });
+    clipped(cr, [&] { rockFace(cr, rnd, {0, 165, 260, kSide}, 14, hex(0x8A7F70), hex(0x2E2A26)); });
     // The tower: red and white bands of masonry narrowing upwards.
     cairo_new_path(cr);
     cairo_move_to(cr, 70, 185);
@@ -272,10 +272,10 @@ void mountainLake(cairo_t* cr, Random& rnd, int v) {
     clouds(cr, rnd, 120, s);
     ridgePath(cr, rnd, 70, 45, 190);
     clipped(cr, [&] {
-        stones(cr, rnd, {0, 0, kSide, 190}, 9, v ? hex(0x8A6F80) : hex(0x8C8C8A), hex(0x3A3538));
+        rockFace(cr, rnd, {0, 0, kSide, 190}, 11, v ? hex(0x8A6F80) : hex(0x8C8C8A), hex(0x3A3538));
         // Snow lies on the upper slopes, in drifts of its own.
         cairo_rectangle(cr, 0, 0, kSide, 78);
-        clipped(cr, [&] { stones(cr, rnd, {0, 0, kSide, 80}, 8, hex(0xF4F6FA), hex(0x9AA8BE)); });
+        clipped(cr, [&] { rockFace(cr, rnd, {0, 0, kSide, 80}, 9, hex(0xF4F6FA), hex(0x9AA8BE)); });
     });
     ridgePath(cr, rnd, 150, 14, 200);
     clipped(cr, [&] { leaves(cr, rnd, {0, 120, kSide, 200}, 6, hex(0x173A22), hex(0x5E9A4F)); });
@@ -398,6 +398,15 @@ void roofs(cairo_t* cr, Random& rnd, int v) {
                 bricks(cr, rnd, {x, y, x + w, y + 70}, 8, 4, hex(v ? 0xC9A27A : 0xE0C49A),
                        hex(0xF0E6D6));
             });
+            // A row of shuttered windows under the eaves.
+            for (double wx = x + 8; wx < x + w - 10; wx += rnd.range(13, 18)) {
+                cairo_rectangle(cr, wx - 3, y + 12, 12, 10);
+                setColour(cr, hex(v ? 0x3A6A5A : 0x2A7A6A));
+                cairo_fill(cr);
+                cairo_rectangle(cr, wx, y + 12, 6, 10);
+                setColour(cr, v && rnd.uniform() < 0.6 ? hex(0xFFD166) : hex(0x3A4A5A));
+                cairo_fill(cr);
+            }
             cairo_new_path(cr);
             cairo_move_to(cr, x - 4, y + 8);
             cairo_line_to(cr, x + w * 0.25, y - h);
@@ -427,9 +436,9 @@ void quilt(cairo_t* cr, Random& rnd, int v) {
     };
     const Colour* p = palette[v];
     for (double y = 0; y < kSide;) {
-        const double h = rnd.range(40, 70);
+        const double h = rnd.range(30, 56);
         for (double x = 0; x < kSide;) {
-            const double w = rnd.range(40, 75);
+            const double w = rnd.range(30, 60);
             const Colour a = p[rnd.below(5)],
                          b = rnd.uniform() < 0.5 ? lighter(a, 0.65) : darker(a, 0.55);
             cairo_rectangle(cr, x, y, w, h);
@@ -438,22 +447,26 @@ void quilt(cairo_t* cr, Random& rnd, int v) {
                 setColour(cr, a);
                 cairo_fill(cr);
                 setColour(cr, b);
+                // Each fabric is cut at its own angle, so even two alike never line up.
+                cairo_translate(cr, x + w / 2, y + h / 2);
+                cairo_rotate(cr, rnd.range(0, M_PI));
                 const int kind = rnd.below(4);
-                const double step = rnd.range(5, 9);
-                for (double i = -h; i < w + h; i += step)
-                    for (double j = 0; j < h + step; j += step) {
-                        if (kind == 0) cairo_rectangle(cr, x + i, y, step * 0.4, h);
-                        if (kind == 1 && int((i + h) / step + j / step) % 2)
-                            cairo_rectangle(cr, x + i, y + j, step, step);
+                const double step = rnd.range(5, 9), reach = w + h;
+                for (double i = -reach; i < reach; i += step)
+                    for (double j = -reach; j < reach; j += step) {
+                        if (kind == 0) cairo_rectangle(cr, i, j, step * 0.4, step);
+                        if (kind == 1 &&
+                            (int(std::floor(i / step)) + int(std::floor(j / step))) % 2)
+                            cairo_rectangle(cr, i, j, step, step);
                         if (kind == 2) {
                             cairo_new_path(cr);
-                            cairo_arc(cr, x + i + (int(j / step) % 2) * step / 2, y + j,
+                            cairo_arc(cr, i + (int(std::floor(j / step)) % 2) * step / 2, j,
                                       step * 0.22, 0, 2 * M_PI);
                         }
                         if (kind == 3) {
-                            cairo_move_to(cr, x + i, y + j);
-                            cairo_line_to(cr, x + i + step / 2, y + j - step / 2);
-                            cairo_line_to(cr, x + i + step, y + j);
+                            cairo_move_to(cr, i, j);
+                            cairo_line_to(cr, i + step / 2, j - step / 2);
+                            cairo_line_to(cr, i + step, j);
                             cairo_set_line_width(cr, 1.6);
                             cairo_stroke(cr);
                         }
@@ -474,7 +487,7 @@ void quilt(cairo_t* cr, Random& rnd, int v) {
 }
 
 void castle(cairo_t* cr, Random& rnd, int v) {
-    clouds(cr, rnd, 150, v ? kDusk : kDay);
+    clouds(cr, rnd, 245, v ? kDusk : kDay);
     const Colour stone = v ? hex(0xA08A80) : hex(0xB0A998);
     auto wall = [&](double x0, double y0, double x1, double y1) {
         cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);

@@ -36,7 +36,7 @@ void water(cairo_t* cr, Random& rnd, const Colour& top, const Colour& deep) {
         cairo_rectangle(cr, 0, y0, kSide, 66);
         cairo_clip(cr);
         const Colour c = mix(top, deep, (band + 0.5) / 4);
-        stones(cr, rnd, {0, y0 - 10, kSide, y0 + 76}, 15 - band * 2, c, darker(c, 0.45));
+        coralWall(cr, rnd, {0, y0 - 10, kSide, y0 + 76}, 22 - band * 3, c, darker(c, 0.45));
         cairo_restore(cr);
     }
     // Sun shafts from the surface.
@@ -314,7 +314,7 @@ void seahorse(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-void shipwreck(cairo_t* cr) {
+void shipwreck(cairo_t* cr, Random& rnd) {
     cairo_save(cr);
     cairo_translate(cr, 150, 214);
     cairo_rotate(cr, -0.18);
@@ -323,7 +323,11 @@ void shipwreck(cairo_t* cr) {
     cairo_line_to(cr, 80, 20);
     cairo_line_to(cr, -90, 24);
     cairo_close_path(cr);
-    fill(cr, hex(0x4A3728));
+    cairo_save(cr);
+    cairo_clip(cr);
+    // Planks of the hull, each weathered to its own shade.
+    bricks(cr, rnd, {-115, -45, 105, 30}, 34, 6, hex(0x6A4E38), hex(0x2E2118));
+    cairo_restore(cr);
     setColour(cr, hex(0x2E2118));
     cairo_set_line_width(cr, 2);
     for (int k = -80; k < 90; k += 16) {
@@ -497,7 +501,7 @@ Pixels reefPicture(int number, int scale) {
             seahorse(cr);
             break;
         case 6:
-            shipwreck(cr);
+            shipwreck(cr, rnd);
             break;
         case 7:
             octopus(cr);

@@ -56,45 +56,68 @@ double down(const Box& b, double y) { return std::clamp((y - b.y0) / (b.y1 - b.y
 
 }  // namespace
 
+namespace {
+
+// One cumulus cloud: a dome of puffs on a flat base, shaded below and lit on its crown.
+void cumulus(cairo_t* cr, Random& rnd, double x, double base, double w, double h,
+             const Colour& body, const Colour& under) {
+    const int puffs = 3 + int(w / (h * 0.7));
+    std::vector<double> px, py, pr;
+    for (int k = 0; k < puffs; ++k) {
+        const double u = (k + 0.5) / puffs, dome = std::sin(M_PI * u);
+        pr.push_back(h * (0.35 + 0.45 * dome) * rnd.range(0.8, 1.25));
+        px.push_back(x + w * u + rnd.range(-2, 2));
+        py.push_back(base - h * 0.75 * dome - pr.back() * 0.3 + rnd.range(-1.5, 1.5));
+    }
+    auto outline = [&](double dx, double dy, double grow) {
+        cairo_new_path(cr);
+        for (std::size_t k = 0; k < px.size(); ++k) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, px[k] + dx, py[k] + dy, pr[k] * grow, 0, 2 * M_PI);
+        }
+        cairo_rectangle(cr, x + w * 0.08 + dx, base - h * 0.35 + dy, w * 0.84, h * 0.35);
+    };
+    outline(0, 0, 1);
+    setColour(cr, under);
+    cairo_fill(cr);
+    outline(-1, -h * 0.18, 0.9);
+    setColour(cr, mix(body, under, 0.35));
+    cairo_fill(cr);
+    // The sunlit crown: a smaller copy of the dome up and to the left.
+    cairo_new_path(cr);
+    for (std::size_t k = 0; k < px.size(); ++k) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, px[k] - pr[k] * 0.2, py[k] - pr[k] * 0.3, pr[k] * 0.7, 0, 2 * M_PI);
+    }
+    setColour(cr, body);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    for (std::size_t k = 0; k < px.size(); k += 2) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, px[k] - pr[k] * 0.35, py[k] - pr[k] * 0.5, pr[k] * 0.3, 0, 2 * M_PI);
+    }
+    setColour(cr, lighter(body, 0.6));
+    cairo_fill(cr);
+}
+
+}  // namespace
+
 void cloudBanks(cairo_t* cr, Random& rnd, const Box& b, const Colour& skyTop, const Colour& skyLow,
                 const Colour& light, const Colour& shade) {
     cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     fillVertical(cr, b.y0, b.y1, skyTop, skyLow);
-    // Clouds grow flatter and smaller towards the horizon; rows overlap so no strip of sky
-    // is left bare. Every puff has its shadow, its body and its sunlit cap.
-    for (double y = b.y0 - 4; y < b.y1 + 6;) {
-        const double t = down(b, y), scale = 1.1 - 0.5 * t;
-        for (double x = b.x0 - 30 + rnd.range(0, 20); x < b.x1 + 20;) {
-            const double w = rnd.range(24, 64) * scale, h = rnd.range(6, 13) * scale;
-            const int puffs = 3 + int(w / 9);
-            std::vector<double> px, py, pr;
-            for (int k = 0; k < puffs; ++k) {
-                px.push_back(x + w * (k + 0.5) / puffs + rnd.range(-3, 3));
-                py.push_back(y + rnd.range(-h * 0.6, h * 0.2));
-                pr.push_back(h * rnd.range(0.45, 1.3));
-            }
-            const Colour body = mix(light, skyLow, rnd.range(0, 0.3) + 0.25 * t);
-            const Colour under = darker(mix(shade, skyLow, 0.2 * t), rnd.range(0, 0.2));
-            for (std::size_t k = 0; k < px.size(); ++k) {
-                cairo_new_path(cr);
-                cairo_arc(cr, px[k] + 1.5, py[k] + pr[k] * 0.4, pr[k], 0, 2 * M_PI);
-                setColour(cr, under);
-                cairo_fill(cr);
-            }
-            for (std::size_t k = 0; k < px.size(); ++k) {
-                cairo_new_path(cr);
-                cairo_arc(cr, px[k], py[k], pr[k] * 0.9, 0, 2 * M_PI);
-                setColour(cr, mix(body, under, rnd.range(0, 0.3)));
-                cairo_fill(cr);
-                cairo_new_path(cr);
-                cairo_arc(cr, px[k] - pr[k] * 0.25, py[k] - pr[k] * 0.35, pr[k] * 0.45, 0,
-                          2 * M_PI);
-                setColour(cr, lighter(body, 0.5));
-                cairo_fill(cr);
-            }
-            x += w + rnd.range(0, 22) * scale;
+    // Rows of clouds, flatter and smaller towards the horizon; the rows overlap so every
+    // stretch of sky has a cloud's edge in it.
+    for (double y = b.y0 + 6; y < b.y1 + 12;) {
+        const double t = down(b, y), scale = 1.05 - 0.5 * t;
+        for (double x = b.x0 - 40 + rnd.range(0, 30); x < b.x1 + 10;) {
+            const double w = rnd.range(30, 100) * scale, h = rnd.range(9, 18) * scale;
+            const Colour body = mix(light, skyLow, rnd.range(0, 0.2) + 0.15 * t);
+            const Colour under = mix(shade, skyLow, rnd.range(0, 0.3) + 0.2 * t);
+            cumulus(cr, rnd, x, y + rnd.range(-3, 3), w, h, body, under);
+            x += w + rnd.range(-5, 25) * scale;
         }
-        y += rnd.range(10, 17) * scale;
+        y += rnd.range(11, 18) * scale;
     }
 }
 
@@ -150,6 +173,62 @@ void stones(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& b
             setColour(cr, darker(c, 0.3));
             cairo_stroke(cr);
         }
+}
+
+void rockFace(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& base,
+              const Colour& crack) {
+    fillBox(cr, b, crack);
+    const double h = size * 0.6;
+    for (double y = b.y0 - h; y < b.y1 + h; y += h * rnd.range(0.8, 1.1))
+        for (double x = b.x0 - size + rnd.range(0, size); x < b.x1 + size;) {
+            const double w = size * rnd.range(0.7, 1.7);
+            const double tl = y + rnd.range(-0.3, 0.3) * h, tr = y + rnd.range(-0.3, 0.3) * h;
+            const double bl = y + h * rnd.range(0.9, 1.3), br = y + h * rnd.range(0.9, 1.3);
+            const double gap = std::max(0.5, size * 0.06);
+            const Colour c = jitter(rnd, base, 0.28);
+            cairo_new_path(cr);
+            cairo_move_to(cr, x + gap, tl);
+            cairo_line_to(cr, x + w - gap, tr);
+            cairo_line_to(cr, x + w - gap - rnd.range(0, w * 0.2), br);
+            cairo_line_to(cr, x + gap + rnd.range(0, w * 0.2), bl);
+            cairo_close_path(cr);
+            setColour(cr, c);
+            cairo_fill(cr);
+            // The face turned to the light, a wedge from the top edge down the left.
+            const double split = x + w * rnd.range(0.3, 0.7);
+            cairo_move_to(cr, x + gap, tl);
+            cairo_line_to(cr, split, tl + (tr - tl) * (split - x) / w);
+            cairo_line_to(cr, x + gap + w * 0.1, bl);
+            cairo_close_path(cr);
+            setColour(cr, lighter(c, rnd.range(0.15, 0.35)));
+            cairo_fill(cr);
+            x += w;
+        }
+}
+
+void coralWall(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& base,
+               const Colour& gap) {
+    fillBox(cr, b, gap);
+    const double area = (b.x1 - b.x0 + 2 * size) * (b.y1 - b.y0 + 2 * size);
+    const int count = int(area / (size * size) * 1.6);
+    for (int k = 0; k < count; ++k) {
+        const double x = rnd.range(b.x0 - size, b.x1 + size);
+        const double y = rnd.range(b.y0 - size, b.y1 + size), r = size * rnd.range(0.35, 0.7);
+        const Colour c = jitter(rnd, base, 0.3);
+        blobPath(cr, rnd, x, y, r, 6 + rnd.below(4), 0.3);
+        setColour(cr, darker(c, 0.3));
+        cairo_fill(cr);
+        blobPath(cr, rnd, x - r * 0.1, y - r * 0.12, r * 0.85, 7, 0.2);
+        setColour(cr, c);
+        cairo_fill(cr);
+        setColour(cr, lighter(c, 0.35));
+        for (int p = 0; p < 5; ++p) {
+            cairo_new_path(cr);
+            cairo_arc(cr, x + rnd.range(-0.6, 0.5) * r, y + rnd.range(-0.6, 0.4) * r,
+                      std::max(0.5, r * 0.1), 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }
 }
 
 void bricks(cairo_t* cr, Random& rnd, const Box& b, double width, double height,
@@ -226,28 +305,45 @@ void starDrifts(cairo_t* cr, Random& rnd, const Box& b, const Colour& deep, cons
                 const Colour& wispB) {
     fillBox(cr, b, deep);
     const double w = b.x1 - b.x0, h = b.y1 - b.y0;
-    // Wisps: long soft strands of glowing gas, drawn as bundles of thin curves.
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int k = 0; k < 40; ++k) {
+    // Clouds of glowing gas: soft puffs strung along a few curving filaments, crossed by
+    // lanes of dark dust.
+    for (int k = 0; k < 12; ++k) {
         double x = b.x0 + rnd.range(-0.1, 1.1) * w, y = b.y0 + rnd.range(-0.1, 1.1) * h;
-        const double a = rnd.range(0, 2 * M_PI), len = rnd.range(40, 110);
+        double a = rnd.range(0, 2 * M_PI);
         const Colour c = mix(wispA, wispB, rnd.uniform());
-        for (int s = 0; s < 6; ++s) {
-            const double off = rnd.range(-8, 8);
-            cairo_move_to(cr, x + off * std::sin(a), y - off * std::cos(a));
-            cairo_curve_to(cr, x + len * 0.3 * std::cos(a + 0.6), y + len * 0.3 * std::sin(a + 0.6),
-                           x + len * 0.7 * std::cos(a - 0.5), y + len * 0.7 * std::sin(a - 0.5),
-                           x + len * std::cos(a) + off, y + len * std::sin(a));
-            cairo_set_line_width(cr, rnd.range(1, 5));
-            setColour(cr, Colour{c.r, c.g, c.b, rnd.range(0.15, 0.4)});
-            cairo_stroke(cr);
+        for (int p = 0; p < 28; ++p) {
+            const double r = rnd.range(5, 22), alpha = rnd.range(0.12, 0.4);
+            cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
+            const Colour tint = mix(c, Colour{1, 1, 1}, rnd.range(0, 0.4));
+            cairo_pattern_add_color_stop_rgba(g, 0, tint.r, tint.g, tint.b, alpha);
+            cairo_pattern_add_color_stop_rgba(g, 1, tint.r, tint.g, tint.b, 0);
+            cairo_new_path(cr);
+            cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            a += rnd.range(-0.5, 0.5);
+            x += std::cos(a) * r * 0.6;
+            y += std::sin(a) * r * 0.6;
         }
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 6; ++k) {
+        const double x = b.x0 + rnd.uniform() * w, y = b.y0 + rnd.uniform() * h;
+        const double a = rnd.range(0, 2 * M_PI), len = rnd.range(60, 140);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + len * 0.3 * std::cos(a + 0.5), y + len * 0.3 * std::sin(a + 0.5),
+                       x + len * 0.7 * std::cos(a - 0.4), y + len * 0.7 * std::sin(a - 0.4),
+                       x + len * std::cos(a), y + len * std::sin(a));
+        cairo_set_line_width(cr, rnd.range(3, 8));
+        setColour(cr, Colour{deep.r, deep.g, deep.b, 0.55});
+        cairo_stroke(cr);
     }
     // Stars gather in drifts around a few centres, with a thin scatter everywhere else.
     std::vector<std::pair<double, double>> centres;
     for (int k = 0; k < 9; ++k)
         centres.push_back({b.x0 + rnd.uniform() * w, b.y0 + rnd.uniform() * h});
-    const int count = int(w * h / 14);
+    const int count = int(w * h / 12);
     for (int k = 0; k < count; ++k) {
         double x, y;
         if (k % 3 == 0) {

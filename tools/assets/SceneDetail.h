@@ -21,6 +21,12 @@ void waveRows(cairo_t* cr, Random& rnd, const Box& b, const Colour& far, const C
 // Rounded stones of about `size` on dark joints, each a shade of its own.
 void stones(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& base,
             const Colour& joint);
+// Angular slabs of rock in rough strata, lit from the upper left, cracked between.
+void rockFace(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& base,
+              const Colour& crack);
+// Clumps of coral on a reef wall, each speckled with its polyps.
+void coralWall(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& base,
+               const Colour& gap);
 // Brick courses, every brick a little different in length and colour.
 void bricks(cairo_t* cr, Random& rnd, const Box& b, double width, double height,
             const Colour& brick, const Colour& mortar);

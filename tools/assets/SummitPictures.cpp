@@ -71,7 +71,7 @@ void fillProfile(cairo_t* cr, Random& rnd, const std::vector<double>& h, const C
     if (forest)
         leaves(cr, rnd, box, size, darker(bottom, 0.2), lighter(top, 0.35));
     else
-        stones(cr, rnd, box, size, mix(top, bottom, 0.5), darker(bottom, 0.45));
+        rockFace(cr, rnd, box, size, mix(top, bottom, 0.5), darker(bottom, 0.45));
     cairo_restore(cr);
 }
 
@@ -89,22 +89,31 @@ void snowCaps(cairo_t* cr, Random& rnd, const std::vector<double>& h, double lin
         cairo_line_to(cr, kSide * i / 128, line + 6 * std::sin(i * 0.9) + 4 * std::sin(i * 2.3));
     cairo_close_path(cr);
     cairo_clip(cr);
-    stones(cr, rnd, {0, 0, kSide, line + 12}, 8, snow, mix(snow, hex(0x5A6A8A), 0.45));
+    rockFace(cr, rnd, {0, 0, kSide, line + 12}, 8, snow, mix(snow, hex(0x5A6A8A), 0.45));
     cairo_restore(cr);
 }
 
-void pineTree(cairo_t* cr, double x, double y, double s, const Colour& c) {
+// Tiers of needles, each lit on its right-hand side.
+void pineTree(cairo_t* cr, Random& rnd, double x, double y, double s, const Colour& c) {
     setColour(cr, c);
+    cairo_rectangle(cr, x - s * 0.04, y - s * 0.1, s * 0.08, s * 0.12);
+    cairo_fill(cr);
     for (int k = 0; k < 3; ++k) {
         const double top = y - s + k * s * 0.25, w = s * (0.18 + k * 0.08);
+        const Colour tier = jitter(rnd, c, 0.2);
         cairo_move_to(cr, x, top);
         cairo_line_to(cr, x + w, top + s * 0.42);
         cairo_line_to(cr, x - w, top + s * 0.42);
         cairo_close_path(cr);
+        setColour(cr, tier);
+        cairo_fill(cr);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x + w, top + s * 0.42);
+        cairo_line_to(cr, x + w * 0.15, top + s * 0.42);
+        cairo_close_path(cr);
+        setColour(cr, lighter(tier, 0.3));
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, x - s * 0.04, y - s * 0.1, s * 0.08, s * 0.12);
-    cairo_fill(cr);
 }
 
 void valley(cairo_t* cr, Random& rnd, int kind, const Light& l) {
@@ -118,7 +127,8 @@ void valley(cairo_t* cr, Random& rnd, int kind, const Light& l) {
         case 1:  // pines down the slopes
             for (int k = 0; k < 40; ++k) {
                 const double x = rnd.range(-5, 305), y = rnd.range(240, 300);
-                pineTree(cr, x, y, 18 + (y - 240) * 0.6, darker(ground, 0.2 + rnd.range(0, 0.2)));
+                pineTree(cr, rnd, x, y, 18 + (y - 240) * 0.6,
+                         darker(ground, 0.2 + rnd.range(0, 0.2)));
             }
             break;
         case 2:  // a glacier tongue
@@ -208,10 +218,10 @@ Pixels summitPicture(int number, int scale) {
     if (l.night)
         starDrifts(cr, rnd, {0, 0, kSide, 240}, l.skyTop, hex(0x4A6AC8), hex(0x8A5AB0));
     else
-        cloudBanks(cr, rnd, {0, 0, kSide, 240}, l.skyTop, l.skyLow, lighter(l.skyLow, 0.6),
-                   mix(l.skyTop, l.far, 0.5));
-    glow(cr, l.sunX, l.sunY, l.sunRadius * 6, Colour{l.sun.r, l.sun.g, l.sun.b, 0.35});
-    disc(cr, l.sunX, l.sunY, l.sunRadius, l.sun);
+        cloudBanks(cr, rnd, {0, 0, kSide, 240}, l.skyTop, l.skyLow, lighter(l.skyLow, 0.8),
+                   darker(mix(l.skyTop, l.far, 0.5), 0.15));
+    glow(cr, l.sunX, l.sunY, l.sunRadius * 4, Colour{l.sun.r, l.sun.g, l.sun.b, 0.2});
+    disc(cr, l.sunX, l.sunY, l.sunRadius * 0.7, l.sun);
 
     // Three ranges from far to near: hazy, snow-capped, then the dark foothills.
     const auto far = profile(rnd, 170, 50, 3);
