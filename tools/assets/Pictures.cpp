@@ -151,7 +151,7 @@ void clouds(cairo_t* cr, Random& rnd, double to, const Sky& s) {
 
 void harbour(cairo_t* cr, Random& rnd, int v) {
     const Sky& s = v ? kDusk : kDay;
-    clouds(cr, rnd, 120, s);
+    clouds(cr, rnd, 150, s);
     ridgePath(cr, rnd, 88, 22, 140);
     clipped(cr, [&] { leaves(cr, rnd, {0, 60, kSide, 140}, 6, hex(0x2F5D34), hex(0x9CCB6B)); });
     const Colour walls[4] = {hex(0xB5553C), hex(0xD9A066), hex(0x9B6B5A), hex(0xC97B4A)};
@@ -269,7 +269,7 @@ void forest(cairo_t* cr, Random& rnd, int v) {
 
 void mountainLake(cairo_t* cr, Random& rnd, int v) {
     const Sky& s = v ? kDusk : kDay;
-    clouds(cr, rnd, 120, s);
+    clouds(cr, rnd, 150, s);
     ridgePath(cr, rnd, 70, 45, 190);
     clipped(cr, [&] {
         rockFace(cr, rnd, {0, 0, kSide, 190}, 11, v ? hex(0x8A6F80) : hex(0x8C8C8A), hex(0x3A3538));
@@ -290,7 +290,7 @@ void mountainLake(cairo_t* cr, Random& rnd, int v) {
 
 void meadow(cairo_t* cr, Random& rnd, int v) {
     const Sky& s = v ? kDusk : kDay;
-    clouds(cr, rnd, 110, s);
+    clouds(cr, rnd, 150, s);
     ridgePath(cr, rnd, 95, 18, 170);
     clipped(cr, [&] { leaves(cr, rnd, {0, 60, kSide, 170}, 7, hex(0x2D5A2A), hex(0xB5D96A)); });
     cairo_rectangle(cr, 0, 150, kSide, 150);
@@ -366,33 +366,54 @@ void beach(cairo_t* cr, Random& rnd, int v) {
         }
         cairo_stroke(cr);
     }
-    // A palm leans in from the right.
-    cairo_set_line_width(cr, 9);
+    // A palm leans in from the right: a ringed trunk and drooping fronds of leaflets.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, 285, 300);
-    cairo_curve_to(cr, 270, 200, 250, 120, 220, 70);
-    setColour(cr, hex(0x7A5A3A));
-    cairo_stroke(cr);
-    for (int k = 0; k < 7; ++k) {
-        const double a = -M_PI + k * M_PI / 5 + rnd.range(-0.2, 0.2);
-        cairo_new_path(cr);
-        cairo_move_to(cr, 220, 70);
-        cairo_curve_to(cr, 220 + 40 * std::cos(a), 60 + 40 * std::sin(a), 220 + 70 * std::cos(a),
-                       75 + 60 * std::sin(a) + 20, 220 + 75 * std::cos(a), 90 + 55 * std::sin(a));
-        cairo_line_to(cr, 220 + 60 * std::cos(a + 0.25), 80 + 40 * std::sin(a + 0.25));
-        cairo_close_path(cr);
-        clipped(cr, [&] {
-            leaves(cr, rnd, {140, 0, kSide, 170}, 5, hex(0x1E5A2A), hex(0x8FD05A));
-        });
+    for (int k = 0; k <= 24; ++k) {
+        const double t = k / 24.0, u = 1 - t;
+        const double x =
+            u * u * u * 285 + 3 * u * u * t * 270 + 3 * u * t * t * 250 + t * t * t * 220;
+        const double y =
+            u * u * u * 300 + 3 * u * u * t * 200 + 3 * u * t * t * 120 + t * t * t * 70;
+        ellipsePath(cr, x, y, 6 - 2 * t, 3, -0.3);
+        setColour(cr, k % 2 ? hex(0x7A5A3A) : hex(0x9A7A52));
+        cairo_fill(cr);
+    }
+    for (int k = 0; k < 8; ++k) {
+        const double a = -M_PI * 1.05 + k * M_PI * 1.1 / 7 + rnd.range(-0.15, 0.15);
+        const double len = rnd.range(60, 80);
+        double px = 220, py = 70;
+        for (int step = 1; step <= 14; ++step) {
+            const double t = step / 14.0;
+            // The frond rises a little, then droops under its own weight.
+            const double x = 220 + len * t * std::cos(a),
+                         y = 70 + len * t * std::sin(a) + 40 * t * t;
+            const double dx = x - px, dy = y - py, n = std::hypot(dx, dy);
+            const double leaf = 16 * (1 - t * 0.7);
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, x - dy / n * leaf * side + dx / n * 5,
+                              y + dx / n * leaf * side + dy / n * 5 + 4);
+                cairo_set_line_width(cr, 2.4);
+                setColour(cr, mix(hex(0x1E5A2A), hex(0x8FD05A), rnd.uniform()));
+                cairo_stroke(cr);
+            }
+            cairo_move_to(cr, px, py);
+            cairo_line_to(cr, x, y);
+            cairo_set_line_width(cr, 1.6);
+            setColour(cr, hex(0x4A6A2A));
+            cairo_stroke(cr);
+            px = x;
+            py = y;
+        }
     }
 }
 
 void roofs(cairo_t* cr, Random& rnd, int v) {
     clouds(cr, rnd, 90, v ? kDusk : kDay);
     const Colour tiles[4] = {hex(0xB8482E), hex(0xC9733F), hex(0x8E3B2E), hex(0x6A6A72)};
-    for (double y = 60; y < 330; y += rnd.range(28, 40))
+    for (double y = 70; y < 330; y += rnd.range(32, 42))
         for (double x = -30 + rnd.range(0, 30); x < kSide;) {
-            const double w = rnd.range(50, 90), h = rnd.range(26, 40);
+            const double w = rnd.range(50, 90), h = rnd.range(16, 24);
             cairo_rectangle(cr, x, y, w, 70);
             clipped(cr, [&] {
                 bricks(cr, rnd, {x, y, x + w, y + 70}, 8, 4, hex(v ? 0xC9A27A : 0xE0C49A),
@@ -409,8 +430,8 @@ void roofs(cairo_t* cr, Random& rnd, int v) {
             }
             cairo_new_path(cr);
             cairo_move_to(cr, x - 4, y + 8);
-            cairo_line_to(cr, x + w * 0.25, y - h);
-            cairo_line_to(cr, x + w * 0.75, y - h);
+            cairo_line_to(cr, x + w * 0.12, y - h);
+            cairo_line_to(cr, x + w * 0.88, y - h);
             cairo_line_to(cr, x + w + 4, y + 8);
             cairo_close_path(cr);
             clipped(cr, [&] {
@@ -559,6 +580,77 @@ void pond(cairo_t* cr, Random& rnd, int v) {
     }
 }
 
+// A market square: stalls under striped awnings with their crates of fruit, on cobbles
+// before a row of brick houses.
+void market(cairo_t* cr, Random& rnd, int v) {
+    clouds(cr, rnd, 90, v ? kDusk : kDay);
+    const Colour walls[3] = {hex(0xB5553C), hex(0xC99A66), hex(0x8E5A4A)};
+    for (double x = -6; x < kSide;) {
+        const double w = rnd.range(34, 50);
+        house(cr, rnd, x, 170, w, rnd.range(80, 110),
+              {walls[rnd.below(3)], hex(0x6A3A30), hex(0x6C8EAD), v == 1});
+        x += w + rnd.range(0, 3);
+    }
+    cairo_rectangle(cr, 0, 168, kSide, 132);
+    clipped(cr, [&] { stones(cr, rnd, {0, 168, kSide, kSide}, 7, hex(0x9A8E7E), hex(0x4A4036)); });
+    const Colour awnings[4] = {hex(0xE63946), hex(0x2A9D8F), hex(0xF4A261), hex(0x457B9D)};
+    const Colour fruit[5] = {hex(0xE63946), hex(0xF4A261), hex(0xFFD166), hex(0x90BE6D),
+                             hex(0x7B2CBF)};
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 3; ++k) {
+            const double w = 84 - row * 4, x = 10 + k * 96 + rnd.range(-6, 6) - row * 40;
+            const double top = 150 + row * 70;
+            // Posts, the counter of crates, then the awning over them.
+            cairo_rectangle(cr, x + 2, top, 3, 62);
+            cairo_rectangle(cr, x + w - 5, top, 3, 62);
+            setColour(cr, hex(0x5A4330));
+            cairo_fill(cr);
+            for (int c = 0; c < 4; ++c) {
+                const double cx = x + 4 + c * (w - 8) / 4, cw = (w - 8) / 4 - 2;
+                cairo_rectangle(cr, cx, top + 40, cw, 20);
+                clipped(cr, [&] {
+                    bricks(cr, rnd, {cx, top + 40, cx + cw, top + 60}, cw, 5, hex(0xB08A5A),
+                           hex(0x6A4E30));
+                });
+                const Colour f = fruit[rnd.below(5)];
+                for (int n = 0; n < 9; ++n) {
+                    const double fx = cx + 2 + (n % 5) * (cw - 4) / 4, fy = top + 40 - (n / 5) * 3;
+                    cairo_new_path(cr);
+                    cairo_arc(cr, fx, fy, 2.6, 0, 2 * M_PI);
+                    setColour(cr, jitter(rnd, f, 0.2));
+                    cairo_fill(cr);
+                    cairo_new_path(cr);
+                    cairo_arc(cr, fx - 0.8, fy - 0.9, 0.9, 0, 2 * M_PI);
+                    setColour(cr, lighter(f, 0.6));
+                    cairo_fill(cr);
+                }
+            }
+            const Colour a = awnings[rnd.below(4)];
+            cairo_new_path(cr);
+            cairo_move_to(cr, x - 4, top + 10);
+            cairo_line_to(cr, x + 6, top - 12);
+            cairo_line_to(cr, x + w - 6, top - 12);
+            cairo_line_to(cr, x + w + 4, top + 10);
+            cairo_close_path(cr);
+            clipped(cr, [&] {
+                for (double sx = x - 8; sx < x + w + 8; sx += 8) {
+                    cairo_rectangle(cr, sx, top - 14, 4, 26);
+                    setColour(cr, hex(0xFFF8EC));
+                    cairo_fill(cr);
+                    cairo_rectangle(cr, sx + 4, top - 14, 4, 26);
+                    setColour(cr, a);
+                    cairo_fill(cr);
+                }
+            });
+            for (double sx = x - 4; sx < x + w + 2; sx += 8) {
+                cairo_new_path(cr);
+                cairo_arc(cr, sx + 4, top + 10, 4, 0, M_PI);
+                setColour(cr, int((sx - x) / 8) % 2 ? a : hex(0xFFF8EC));
+                cairo_fill(cr);
+            }
+        }
+}
+
 struct Recipe {
     Scene scene;
     int variant;
@@ -566,11 +658,10 @@ struct Recipe {
 
 // The first pictures are the ones a new player sees first: the liveliest come first.
 const Recipe kRecipes[kBuiltinPictures] = {
-    {harbour, 0},   {mountainLake, 0}, {castle, 0},       {lighthouse, 0},   {meadow, 0},
-    {nightTown, 0}, {beach, 0},        {forest, 1},       {roofs, 0},        {quilt, 0},
-    {pond, 0},      {harbour, 1},      {mountainLake, 1}, {lighthouse, 1},   {forest, 0},
-    {castle, 1},    {meadow, 1},       {nightTown, 1},    {beach, 1},        {roofs, 1},
-    {quilt, 1},     {pond, 1},         {harbour, 0},      {mountainLake, 0},
+    {harbour, 0},      {mountainLake, 0}, {castle, 0}, {lighthouse, 0}, {meadow, 0}, {nightTown, 0},
+    {beach, 0},        {forest, 1},       {roofs, 0},  {quilt, 0},      {pond, 0},   {harbour, 1},
+    {mountainLake, 1}, {lighthouse, 1},   {forest, 0}, {castle, 1},     {meadow, 1}, {nightTown, 1},
+    {beach, 1},        {roofs, 1},        {quilt, 1},  {pond, 1},       {market, 0}, {market, 1},
 };
 
 }  // namespace

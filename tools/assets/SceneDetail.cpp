@@ -111,8 +111,8 @@ void cloudBanks(cairo_t* cr, Random& rnd, const Box& b, const Colour& skyTop, co
     for (double y = b.y0 + 6; y < b.y1 + 12;) {
         const double t = down(b, y), scale = 1.05 - 0.5 * t;
         for (double x = b.x0 - 40 + rnd.range(0, 30); x < b.x1 + 10;) {
-            const double w = rnd.range(30, 100) * scale, h = rnd.range(9, 18) * scale;
-            const Colour body = mix(light, skyLow, rnd.range(0, 0.2) + 0.15 * t);
+            const double w = rnd.range(30, 100) * scale, h = rnd.range(8, 16) * scale;
+            const Colour body = mix(light, skyLow, rnd.range(0, 0.35) + 0.1 * t);
             const Colour under = mix(shade, skyLow, rnd.range(0, 0.3) + 0.2 * t);
             cumulus(cr, rnd, x, y + rnd.range(-3, 3), w, h, body, under);
             x += w + rnd.range(-5, 25) * scale;
@@ -307,7 +307,7 @@ void starDrifts(cairo_t* cr, Random& rnd, const Box& b, const Colour& deep, cons
     const double w = b.x1 - b.x0, h = b.y1 - b.y0;
     // Clouds of glowing gas: soft puffs strung along a few curving filaments, crossed by
     // lanes of dark dust.
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < 16; ++k) {
         double x = b.x0 + rnd.range(-0.1, 1.1) * w, y = b.y0 + rnd.range(-0.1, 1.1) * h;
         double a = rnd.range(0, 2 * M_PI);
         const Colour c = mix(wispA, wispB, rnd.uniform());
