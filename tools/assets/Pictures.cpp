@@ -49,6 +49,30 @@ void ridgePath(cairo_t* cr, Random& rnd, double base, double rough, double to) {
     cairo_close_path(cr);
 }
 
+// A range of `peaks` summits between `high` and the saddles near `low`, as a jagged path
+// closed down to `to`.
+void peaksPath(cairo_t* cr, Random& rnd, int peaks, double high, double low, double to) {
+    std::vector<std::pair<double, double>> points{{-10, low + rnd.range(-10, 10)}};
+    for (int k = 0; k < peaks; ++k) {
+        const double x = (k + rnd.range(0.3, 0.7)) * (kSide + 20) / peaks - 10;
+        points.push_back({x, high + rnd.range(0, 30)});
+        points.push_back({(k + 1) * (kSide + 20) / peaks - 10, low + rnd.range(-15, 10)});
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, to);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        for (int step = 0; step < 6; ++step) {
+            const double t = step / 6.0;
+            const auto& [x0, y0] = points[i];
+            const auto& [x1, y1] = points[i + 1];
+            cairo_line_to(cr, x0 + (x1 - x0) * t,
+                          y0 + (y1 - y0) * t + (step ? rnd.range(-4, 4) : 0));
+        }
+    cairo_line_to(cr, points.back().first, points.back().second);
+    cairo_line_to(cr, kSide + 10, to);
+    cairo_close_path(cr);
+}
+
 void pine(cairo_t* cr, Random& rnd, double x, double y, double s, const Colour& c) {
     for (int k = 0; k < 4; ++k) {
         const double top = y - s + s * 0.22 * k, w = s * (0.16 + 0.08 * k);
@@ -142,7 +166,7 @@ void boat(cairo_t* cr, Random& rnd, double x, double y, double s, const Colour& 
 struct Sky {
     Colour top, low, light, shade;
 };
-const Sky kDay{hex(0x3F86D4), hex(0xBFE3F7), hex(0xFFFFFF), hex(0x8494B0)};
+const Sky kDay{hex(0x3F86D4), hex(0xBFE3F7), hex(0xFFFFFF), hex(0x7A8AA8)};
 const Sky kDusk{hex(0x3B2E5A), hex(0xFFA070), hex(0xFFD6A8), hex(0xA0607A)};
 
 void clouds(cairo_t* cr, Random& rnd, double to, const Sky& s) {
@@ -270,12 +294,19 @@ void forest(cairo_t* cr, Random& rnd, int v) {
 void mountainLake(cairo_t* cr, Random& rnd, int v) {
     const Sky& s = v ? kDusk : kDay;
     clouds(cr, rnd, 150, s);
-    ridgePath(cr, rnd, 70, 45, 190);
+    peaksPath(cr, rnd, 3, 30, 120, 190);
     clipped(cr, [&] {
-        rockFace(cr, rnd, {0, 0, kSide, 190}, 11, v ? hex(0x8A6F80) : hex(0x8C8C8A), hex(0x3A3538));
-        // Snow lies on the upper slopes, in drifts of its own.
-        cairo_rectangle(cr, 0, 0, kSide, 78);
-        clipped(cr, [&] { rockFace(cr, rnd, {0, 0, kSide, 80}, 9, hex(0xF4F6FA), hex(0x9AA8BE)); });
+        rockFace(cr, rnd, {0, 20, kSide, 190}, 11, v ? hex(0x8A6F80) : hex(0x8C8C8A),
+                 hex(0x3A3538));
+        // Snow lies on the upper slopes, down to a ragged line.
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, 0);
+        for (double x = 0; x <= kSide; x += 10) cairo_line_to(cr, x, 78 + rnd.range(-8, 8));
+        cairo_line_to(cr, kSide, 0);
+        cairo_close_path(cr);
+        clipped(cr, [&] {
+            rockFace(cr, rnd, {0, 20, kSide, 90}, 9, hex(0xF4F6FA), hex(0x9AA8BE));
+        });
     });
     ridgePath(cr, rnd, 150, 14, 200);
     clipped(cr, [&] { leaves(cr, rnd, {0, 120, kSide, 200}, 6, hex(0x173A22), hex(0x5E9A4F)); });
@@ -316,6 +347,38 @@ void meadow(cairo_t* cr, Random& rnd, int v) {
             leaves(cr, rnd, {x - 20, y - 20, x + 20, y + 20}, 5, hex(0x1E4D2B), hex(0x8FC45A));
         });
     }
+    // A windmill on the far hill, its sails turned a little differently in each picture.
+    const double mx = 230, my = 120;
+    cairo_move_to(cr, mx - 12, my + 40);
+    cairo_line_to(cr, mx - 7, my);
+    cairo_line_to(cr, mx + 7, my);
+    cairo_line_to(cr, mx + 12, my + 40);
+    cairo_close_path(cr);
+    clipped(cr, [&] {
+        bricks(cr, rnd, {mx - 12, my, mx + 12, my + 40}, 6, 3, hex(0xE8DCC8), hex(0x9A8A78));
+    });
+    cairo_move_to(cr, mx - 9, my + 1);
+    cairo_line_to(cr, mx, my - 10);
+    cairo_line_to(cr, mx + 9, my + 1);
+    cairo_close_path(cr);
+    setColour(cr, hex(0x8E3B2E));
+    cairo_fill(cr);
+    const double turn = rnd.range(0, M_PI / 2);
+    for (int k = 0; k < 4; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, mx, my - 2);
+        cairo_rotate(cr, turn + k * M_PI / 2);
+        cairo_rectangle(cr, 2, -1, 34, 2);
+        setColour(cr, hex(0x5A4330));
+        cairo_fill(cr);
+        for (int slat = 0; slat < 6; ++slat) {
+            cairo_rectangle(cr, 8 + slat * 4.5, 1, 3.5, 7);
+            setColour(cr, slat % 2 ? hex(0xF6EFE0) : hex(0xD8CDB8));
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+    disc(cr, mx, my - 2, 2.5, hex(0x3A2A1E));
 }
 
 void nightTown(cairo_t* cr, Random& rnd, int v) {
@@ -658,10 +721,10 @@ struct Recipe {
 
 // The first pictures are the ones a new player sees first: the liveliest come first.
 const Recipe kRecipes[kBuiltinPictures] = {
-    {harbour, 0},      {mountainLake, 0}, {castle, 0}, {lighthouse, 0}, {meadow, 0}, {nightTown, 0},
-    {beach, 0},        {forest, 1},       {roofs, 0},  {quilt, 0},      {pond, 0},   {harbour, 1},
-    {mountainLake, 1}, {lighthouse, 1},   {forest, 0}, {castle, 1},     {meadow, 1}, {nightTown, 1},
-    {beach, 1},        {roofs, 1},        {quilt, 1},  {pond, 1},       {market, 0}, {market, 1},
+    {harbour, 0}, {market, 0}, {castle, 0}, {lighthouse, 0}, {mountainLake, 0}, {nightTown, 0},
+    {pond, 0},    {beach, 0},  {quilt, 0},  {forest, 1},     {meadow, 0},       {roofs, 0},
+    {harbour, 1}, {market, 1}, {castle, 1}, {lighthouse, 1}, {mountainLake, 1}, {nightTown, 1},
+    {pond, 1},    {beach, 1},  {quilt, 1},  {forest, 0},     {meadow, 1},       {roofs, 1},
 };
 
 }  // namespace
