@@ -230,6 +230,17 @@ void moon(cairo_t* cr, double x, double y, double r, double phase, const Colour&
 }
 
 // Landscapes in silhouette, each filled down to the bottom edge.
+// Fills the path with the moonlit land and rims its outline with the moon's light, so the
+// shapes stand out from the sky behind them.
+void fillLand(cairo_t* cr, cairo_pattern_t* land) {
+    // The rim is stroked first and half covered by the fill: only its outer edge shows.
+    cairo_set_line_width(cr, 2.6);
+    setColour(cr, Colour{0.72, 0.8, 1, 0.75});
+    cairo_stroke_preserve(cr);
+    cairo_set_source(cr, land);
+    cairo_fill(cr);
+}
+
 void foreground(cairo_t* cr, Random& rnd, int kind, cairo_pattern_t* land) {
     cairo_set_source(cr, land);
     switch (kind) {
@@ -239,25 +250,25 @@ void foreground(cairo_t* cr, Random& rnd, int kind, cairo_pattern_t* land) {
             cairo_curve_to(cr, 230, 262, 270, 232, 300, 236);
             cairo_line_to(cr, 300, 300);
             cairo_line_to(cr, 0, 300);
-            cairo_fill(cr);
+            fillLand(cr, land);
             cairo_rectangle(cr, 86, 195, 4, 30);
             cairo_arc(cr, 88, 190, 16, 0, 2 * M_PI);
             cairo_new_sub_path(cr);
             cairo_arc(cr, 76, 200, 11, 0, 2 * M_PI);
             cairo_new_sub_path(cr);
             cairo_arc(cr, 100, 199, 12, 0, 2 * M_PI);
-            cairo_fill(cr);
+            fillLand(cr, land);
             break;
         case 1:  // a ridge of pines
             cairo_rectangle(cr, 0, 262, 300, 38);
-            cairo_fill(cr);
+            fillLand(cr, land);
             for (double x = -5; x < 305; x += rnd.range(9, 16)) {
                 const double h = rnd.range(30, 62), w = h * 0.28;
                 cairo_move_to(cr, x, 264 - h);
                 cairo_line_to(cr, x + w, 266);
                 cairo_line_to(cr, x - w, 266);
                 cairo_close_path(cr);
-                cairo_fill(cr);
+                fillLand(cr, land);
             }
             break;
         case 2: {  // a still lake that mirrors the bright stars
@@ -270,7 +281,7 @@ void foreground(cairo_t* cr, Random& rnd, int kind, cairo_pattern_t* land) {
             cairo_line_to(cr, 110, 206);
             cairo_line_to(cr, 150, 232);
             cairo_line_to(cr, 0, 236);
-            cairo_fill(cr);
+            fillLand(cr, land);
             break;
         }
         case 3:  // desert dunes with a cactus
@@ -278,25 +289,25 @@ void foreground(cairo_t* cr, Random& rnd, int kind, cairo_pattern_t* land) {
             cairo_curve_to(cr, 90, 228, 160, 270, 300, 246);
             cairo_line_to(cr, 300, 300);
             cairo_line_to(cr, 0, 300);
-            cairo_fill(cr);
+            fillLand(cr, land);
             roundedRect(cr, 214, 196, 10, 60, 5);
             roundedRect(cr, 198, 214, 8, 24, 4);
             roundedRect(cr, 232, 206, 8, 26, 4);
             cairo_rectangle(cr, 200, 232, 20, 6);
             cairo_rectangle(cr, 220, 226, 16, 6);
-            cairo_fill(cr);
+            fillLand(cr, land);
             break;
         case 4:  // an observatory on its hill
             cairo_move_to(cr, 0, 272);
             cairo_curve_to(cr, 120, 230, 200, 230, 300, 268);
             cairo_line_to(cr, 300, 300);
             cairo_line_to(cr, 0, 300);
-            cairo_fill(cr);
+            fillLand(cr, land);
             cairo_rectangle(cr, 132, 214, 40, 28);
-            cairo_fill(cr);
+            fillLand(cr, land);
             cairo_new_path(cr);
             cairo_arc(cr, 152, 214, 22, M_PI, 2 * M_PI);
-            cairo_fill(cr);
+            fillLand(cr, land);
             setColour(cr, Colour{0.95, 0.8, 0.4, 0.9});
             cairo_rectangle(cr, 148, 196, 5, 16);
             cairo_rectangle(cr, 140, 226, 6, 7);
@@ -337,7 +348,7 @@ void foreground(cairo_t* cr, Random& rnd, int kind, cairo_pattern_t* land) {
                 const double w = rnd.range(6, 14), h = rnd.range(8, 40);
                 cairo_set_source(cr, land);
                 cairo_rectangle(cr, x, 264 - h, w, h + 1);
-                cairo_fill(cr);
+                fillLand(cr, land);
                 setColour(cr, Colour{1, 0.85, 0.45, 0.8});
                 for (double wy = 268 - h; wy < 262; wy += 5)
                     if (rnd.uniform() < 0.4) {
@@ -410,8 +421,8 @@ Pixels nightSkyPicture(int number, int scale) {
         at.push_back({cx + x * std::cos(turn) - y * std::sin(turn),
                       cy + x * std::sin(turn) + y * std::cos(turn)});
     }
-    setColour(cr, Colour{0.6, 0.75, 1, 0.45});
-    cairo_set_line_width(cr, 1.0);
+    setColour(cr, Colour{0.7, 0.82, 1, 0.75});
+    cairo_set_line_width(cr, 1.3);
     for (const auto& [a, b] : c.lines) {
         cairo_move_to(cr, at[std::size_t(a)].first, at[std::size_t(a)].second);
         cairo_line_to(cr, at[std::size_t(b)].first, at[std::size_t(b)].second);
@@ -425,7 +436,7 @@ Pixels nightSkyPicture(int number, int scale) {
     // The land lies in moonlight: leaves, rocks and grass in blue-grey shades.
     const Colour land = mix(hex(0x0E1424), hex(0x1E2436), rnd.uniform());
     cairo_push_group(cr);
-    leaves(cr, rnd, {0, 150, kSide, kSide}, 6, land, hex(0x5A6E96));
+    leaves(cr, rnd, {0, 150, kSide, kSide}, 6, land, hex(0x4A5C80));
     cairo_pattern_t* texture = cairo_pop_group(cr);
     // Pictures eight apart get different landscapes as well as different stars.
     foreground(cr, rnd, (index + (index / 8) * 3) % 8, texture);

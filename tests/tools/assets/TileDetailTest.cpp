@@ -18,10 +18,12 @@ constexpr int kGrid = 8;
 constexpr int kCells = 12;
 
 // A tile whose luminance spread (standard deviation, 0 .. 255) stays below this reads as
-// one flat colour: a gradient of sky across a tile comes to about 5.
+// one flat colour: a gradient of sky or sea across a tile comes to 6 at most, a tile split
+// by one clear edge between two shades 30 apart to about 15.
 constexpr double kLeastSpread = 12;
 // Two tiles whose cells differ by less than this on average (0 .. 255 a channel) are hard to
-// tell apart at a glance: tiles of one evenly lit sky or sea come well below it.
+// tell apart at a glance: two tiles of one evenly lit sky, or of a few small stars on the
+// night, come to 0 .. 6; tiles of leaded glass or tesserae in different places to 20 and more.
 constexpr double kLeastDifference = 10;
 
 struct Tile {
