@@ -30,15 +30,7 @@ void fill(cairo_t* cr, const Colour& c) {
 void water(cairo_t* cr, Random& rnd, const Colour& top, const Colour& deep) {
     // The surface seen from below, then the reef's far wall of rock fading into the blue.
     waveRows(cr, rnd, {0, 0, kSide, 46}, lighter(top, 0.5), top, hex(0xFFFFFF));
-    for (int band = 0; band < 4; ++band) {
-        const double y0 = 44 + band * 64.0;
-        cairo_save(cr);
-        cairo_rectangle(cr, 0, y0, kSide, 66);
-        cairo_clip(cr);
-        const Colour c = mix(top, deep, (band + 0.5) / 4);
-        coralWall(cr, rnd, {0, y0 - 10, kSide, y0 + 76}, 22 - band * 3, c, darker(c, 0.45));
-        cairo_restore(cr);
-    }
+    coralWall(cr, rnd, {0, 44, kSide, kSide}, 26, top, deep);
     // Sun shafts from the surface.
     for (int k = 0; k < 6; ++k) {
         const double x = rnd.range(-40, 300), w = rnd.range(8, 26), lean = rnd.range(20, 90);
@@ -262,7 +254,7 @@ void school(cairo_t* cr, Random& rnd) {
         const double t = rnd.uniform();
         const double x = 40 + t * 230 + rnd.range(-14, 14);
         const double y = 90 + std::sin(t * 5) * 40 + rnd.range(-18, 18);
-        fish(cr, x, y, 0.55, false, hex(0xC0D6E4), Colour{0, 0, 0, 0});
+        fish(cr, x, y, 0.7, false, hex(0xFFE08A), hex(0x2A3A5A));
     }
 }
 

@@ -206,29 +206,41 @@ void rockFace(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour&
         }
 }
 
-void coralWall(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& base,
-               const Colour& gap) {
-    fillBox(cr, b, gap);
-    const double area = (b.x1 - b.x0 + 2 * size) * (b.y1 - b.y0 + 2 * size);
-    const int count = int(area / (size * size) * 1.6);
-    for (int k = 0; k < count; ++k) {
-        const double x = rnd.range(b.x0 - size, b.x1 + size);
-        const double y = rnd.range(b.y0 - size, b.y1 + size), r = size * rnd.range(0.35, 0.7);
-        const Colour c = jitter(rnd, base, 0.3);
-        blobPath(cr, rnd, x, y, r, 6 + rnd.below(4), 0.3);
-        setColour(cr, darker(c, 0.3));
-        cairo_fill(cr);
-        blobPath(cr, rnd, x - r * 0.1, y - r * 0.12, r * 0.85, 7, 0.2);
-        setColour(cr, c);
-        cairo_fill(cr);
-        setColour(cr, lighter(c, 0.35));
-        for (int p = 0; p < 5; ++p) {
-            cairo_new_path(cr);
-            cairo_arc(cr, x + rnd.range(-0.6, 0.5) * r, y + rnd.range(-0.6, 0.4) * r,
-                      std::max(0.5, r * 0.1), 0, 2 * M_PI);
+void coralWall(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& top,
+               const Colour& deep) {
+    fillBox(cr, b, darker(deep, 0.3));
+    // Muted coral tints: far off, the water takes most of their colour.
+    const Colour tints[5] = {hex(0xFF8A7A), hex(0xFFC070), hex(0xC890E0), hex(0x80D8A0),
+                             hex(0xF0A0C0)};
+    for (double y = b.y0 - size * 0.3; y < b.y1 + size * 0.5; y += size * rnd.range(0.35, 0.5))
+        for (double x = b.x0 - size + rnd.range(0, size * 0.6); x < b.x1 + size;
+             x += size * rnd.range(0.5, 0.9)) {
+            const double t = down(b, y), r = size * rnd.range(0.35, 0.6);
+            const Colour water = mix(top, deep, t);
+            const Colour c =
+                jitter(rnd, mix(water, tints[rnd.below(5)], rnd.range(0.1, 0.3)), 0.25);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 1, 0.7);
+            blobPath(cr, rnd, 0, 0, r, 6 + rnd.below(4), 0.3);
+            cairo_restore(cr);
+            setColour(cr, darker(c, 0.35));
             cairo_fill(cr);
+            cairo_save(cr);
+            cairo_translate(cr, x - r * 0.08, y - r * 0.1);
+            cairo_scale(cr, 1, 0.7);
+            blobPath(cr, rnd, 0, 0, r * 0.85, 7, 0.2);
+            cairo_restore(cr);
+            setColour(cr, c);
+            cairo_fill(cr);
+            setColour(cr, lighter(c, 0.35));
+            for (int p = 0; p < 5; ++p) {
+                cairo_new_path(cr);
+                cairo_arc(cr, x + rnd.range(-0.6, 0.5) * r, y + rnd.range(-0.45, 0.2) * r,
+                          std::max(0.5, r * 0.09), 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
         }
-    }
 }
 
 void bricks(cairo_t* cr, Random& rnd, const Box& b, double width, double height,

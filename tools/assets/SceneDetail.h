@@ -24,9 +24,10 @@ void stones(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& b
 // Angular slabs of rock in rough strata, lit from the upper left, cracked between.
 void rockFace(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& base,
               const Colour& crack);
-// Clumps of coral on a reef wall, each speckled with its polyps.
-void coralWall(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& base,
-               const Colour& gap);
+// Rows of coral clumps on a reef wall, each speckled with its polyps, their tints fading
+// from the shallow water's colour at the top of the box to the deep's at the bottom.
+void coralWall(cairo_t* cr, Random& rnd, const Box& b, double size, const Colour& top,
+               const Colour& deep);
 // Brick courses, every brick a little different in length and colour.
 void bricks(cairo_t* cr, Random& rnd, const Box& b, double width, double height,
             const Colour& brick, const Colour& mortar);
