@@ -274,7 +274,7 @@ Pixels hammered(const Pixels& field, int seed, int scale) {
 
 void roseWindow(cairo_t* cr, int folds, const std::vector<Colour>& palette) {
     Random rnd(std::uint64_t(folds) * 977);
-    stones(cr, rnd, {0, 0, kSide, kSide}, 14, hex(0x7E7260), hex(0x2A241C));
+    bricks(cr, rnd, {0, 0, kSide, kSide}, 34, 16, hex(0x8E8270), hex(0x4A4236));
     const double cx = 150, cy = 150;
     auto leadFill = [&](const Colour& c) {
         setColour(cr, c);
