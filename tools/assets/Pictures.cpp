@@ -254,28 +254,63 @@ void lighthouse(cairo_t* cr, Random& rnd, int v) {
     }
 }
 
+// A fern: fronds of paired leaflets fanning up from (x, y).
+void fern(cairo_t* cr, Random& rnd, double x, double y, double size, const Colour& c) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 5; ++k) {
+        const double a = -M_PI / 2 + (k - 2) * 0.45 + rnd.range(-0.1, 0.1);
+        double px = x, py = y;
+        for (int step = 1; step <= 8; ++step) {
+            const double t = step / 8.0;
+            const double fx = x + size * t * std::cos(a),
+                         fy = y + size * t * std::sin(a) + size * 0.3 * t * t;
+            const double leaf = size * 0.22 * (1 - t * 0.8);
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_move_to(cr, fx, fy);
+                cairo_line_to(cr, fx - std::sin(a) * leaf * side,
+                              fy + std::cos(a) * leaf * side - leaf * 0.3);
+            }
+            cairo_move_to(cr, px, py);
+            cairo_line_to(cr, fx, fy);
+            cairo_set_line_width(cr, 1.3);
+            setColour(cr, jitter(rnd, c, 0.25));
+            cairo_stroke(cr);
+            px = fx;
+            py = fy;
+        }
+    }
+}
+
 void forest(cairo_t* cr, Random& rnd, int v) {
     const Colour dark = v ? hex(0x6B2D1A) : hex(0x1E4D2B),
                  light = v ? hex(0xF2B33D) : hex(0xA8D672);
-    leaves(cr, rnd, {0, 0, kSide, 230}, 9, dark, light);
+    // The far wood is paler and its leaves smaller; the near canopy hangs over it.
+    leaves(cr, rnd, {0, 0, kSide, 230}, 6, mix(dark, light, 0.35), lighter(light, 0.3));
     for (int k = 0; k < 6; ++k) {
-        const double x = 20 + k * 52 + rnd.range(-12, 12), w = rnd.range(9, 16);
-        cairo_rectangle(cr, x, rnd.range(40, 120), w, 200);
+        const double x = 14 + k * 52 + rnd.range(-12, 12), w = rnd.range(14, 24);
+        cairo_rectangle(cr, x, 0, w, 240);
         clipped(cr, [&] {
-            cairo_rectangle(cr, x, 0, w, 260);
-            setColour(cr, hex(0x4A3527));
-            cairo_fill(cr);
-            cairo_set_line_width(cr, 1);
-            for (int s = 0; s < 10; ++s) {
+            cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+            cairo_pattern_add_color_stop_rgb(p, 0, 0.48, 0.36, 0.26);
+            cairo_pattern_add_color_stop_rgb(p, 1, 0.18, 0.12, 0.08);
+            cairo_set_source(cr, p);
+            cairo_paint(cr);
+            cairo_pattern_destroy(p);
+            // Bark: long furrows and the plates between them.
+            cairo_set_line_width(cr, 1.2);
+            for (int s = 0; s < 12; ++s) {
                 const double bx = x + rnd.range(0, w);
                 cairo_move_to(cr, bx, 0);
                 cairo_curve_to(cr, bx + 3, 80, bx - 3, 160, bx + rnd.range(-2, 2), 260);
-                setColour(cr, rnd.uniform() < 0.5 ? hex(0x2A1D14) : hex(0x7A5A40));
+                setColour(cr, rnd.uniform() < 0.6 ? hex(0x24180F) : hex(0x8A6A4A));
                 cairo_stroke(cr);
             }
         });
-        cairo_rectangle(cr, x - 2, 0, w + 4, rnd.range(20, 60));
-        clipped(cr, [&] { leaves(cr, rnd, {x - 20, 0, x + w + 20, 70}, 8, dark, light); });
+    }
+    for (int k = 0; k < 7; ++k) {
+        const double cx = rnd.range(0, kSide), cy = rnd.range(0, 70), r = rnd.range(35, 60);
+        blobPath(cr, rnd, cx, cy, r, 9, 0.25);
+        clipped(cr, [&] { leaves(cr, rnd, {cx - r, cy - r, cx + r, cy + r}, 10, dark, light); });
     }
     cairo_rectangle(cr, 0, 220, kSide, 80);
     clipped(cr, [&] {
@@ -289,6 +324,21 @@ void forest(cairo_t* cr, Random& rnd, int v) {
     cairo_line_to(cr, 70, kSide);
     cairo_close_path(cr);
     clipped(cr, [&] { stones(cr, rnd, {70, 226, 230, kSide}, 9, hex(0xA89F8C), hex(0x4D4335)); });
+    for (int k = 0; k < 8; ++k) {
+        const double x = k % 2 ? rnd.range(0, 80) : rnd.range(220, kSide);
+        fern(cr, rnd, x, rnd.range(250, 300), rnd.range(22, 34), v ? hex(0xB8862A) : hex(0x4E8A34));
+    }
+    // Light falls through the canopy in slanting shafts.
+    for (int k = 0; k < 4; ++k) {
+        const double x = rnd.range(20, 260);
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + 16, 0);
+        cairo_line_to(cr, x + 70, 260);
+        cairo_line_to(cr, x + 40, 260);
+        cairo_close_path(cr);
+        setColour(cr, Colour{1, 0.96, 0.8, 0.12});
+        cairo_fill(cr);
+    }
 }
 
 void mountainLake(cairo_t* cr, Random& rnd, int v) {
