@@ -521,45 +521,43 @@ void beach(cairo_t* cr, Random& rnd, int v) {
     }
 }
 
-void roofs(cairo_t* cr, Random& rnd, int v) {
-    clouds(cr, rnd, 90, v ? kDusk : kDay);
-    const Colour tiles[4] = {hex(0xB8482E), hex(0xC9733F), hex(0x8E3B2E), hex(0x6A6A72)};
-    for (double y = 70; y < 330; y += rnd.range(32, 42))
-        for (double x = -30 + rnd.range(0, 30); x < kSide;) {
-            const double w = rnd.range(50, 90), h = rnd.range(16, 24);
-            cairo_rectangle(cr, x, y, w, 70);
-            clipped(cr, [&] {
-                bricks(cr, rnd, {x, y, x + w, y + 70}, 8, 4, hex(v ? 0xC9A27A : 0xE0C49A),
-                       hex(0xF0E6D6));
-            });
-            // A row of shuttered windows under the eaves.
-            for (double wx = x + 8; wx < x + w - 10; wx += rnd.range(13, 18)) {
-                cairo_rectangle(cr, wx - 3, y + 12, 12, 10);
-                setColour(cr, hex(v ? 0x3A6A5A : 0x2A7A6A));
+// Rows of lavender (or, in the second picture, of sunflowers) running to the horizon, a
+// farmhouse and cypresses on the hill beyond.
+void fields(cairo_t* cr, Random& rnd, int v) {
+    clouds(cr, rnd, 160, v ? kDusk : kDay);
+    ridgePath(cr, rnd, 118, 14, 170);
+    clipped(cr, [&] { leaves(cr, rnd, {0, 90, kSide, 170}, 6, hex(0x3A5A2A), hex(0xB8C86A)); });
+    house(cr, rnd, 188, 140, 40, 30, {hex(0xE0C49A), hex(0xB8482E), hex(0x5A7A8A), v == 1});
+    for (int k = 0; k < 5; ++k) {
+        const double x = 40 + k * 22 + rnd.range(-6, 6), h = rnd.range(40, 60);
+        ellipsePath(cr, x, 140 - h / 2, 5.5, h / 2);
+        clipped(cr, [&] {
+            leaves(cr, rnd, {x - 6, 140 - h, x + 6, 140}, 4, hex(0x1E3A1E), hex(0x5E8A3E));
+        });
+    }
+    cairo_rectangle(cr, 0, 140, kSide, 160);
+    clipped(cr, [&] {
+        stones(cr, rnd, {0, 140, kSide, kSide}, 5, hex(0x9A7A5A), hex(0x5A4030));
+        const Colour bloom = v ? hex(0xF2C12E) : hex(0x8E6AC8);
+        // Each row is a line of round bushes from the vanishing point down to the bottom.
+        for (int row = -9; row <= 9; ++row) {
+            const double bx = 150 + row * 34;
+            for (double t = 0.02; t <= 1.15; t += 0.02 + 0.025 * t) {
+                const double x = 150 + (bx - 150) * t, y = 138 + 170 * t, r = 1 + 8 * t;
+                cairo_new_path(cr);
+                cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+                setColour(cr, hex(0x3A5A2A));
                 cairo_fill(cr);
-                cairo_rectangle(cr, wx, y + 12, 6, 10);
-                setColour(cr, v && rnd.uniform() < 0.6 ? hex(0xFFD166) : hex(0x3A4A5A));
-                cairo_fill(cr);
+                for (int f = 0; f < 4; ++f) {
+                    cairo_new_path(cr);
+                    cairo_arc(cr, x + rnd.range(-0.7, 0.7) * r, y - rnd.range(0.1, 0.9) * r,
+                              r * rnd.range(0.25, 0.45), 0, 2 * M_PI);
+                    setColour(cr, jitter(rnd, bloom, 0.3));
+                    cairo_fill(cr);
+                }
             }
-            cairo_new_path(cr);
-            cairo_move_to(cr, x - 4, y + 8);
-            cairo_line_to(cr, x + w * 0.12, y - h);
-            cairo_line_to(cr, x + w * 0.88, y - h);
-            cairo_line_to(cr, x + w + 4, y + 8);
-            cairo_close_path(cr);
-            clipped(cr, [&] {
-                roofTiles(cr, rnd, {x - 4, y - h, x + w + 4, y + 8}, 6, tiles[rnd.below(4)]);
-            });
-            if (rnd.uniform() < 0.6) {
-                const double cx = x + rnd.range(0.3, 0.7) * w;
-                cairo_rectangle(cr, cx, y - h - 8, 7, 14);
-                clipped(cr, [&] {
-                    bricks(cr, rnd, {cx, y - h - 8, cx + 7, y - h + 6}, 4, 2.5, hex(0x9A4A3A),
-                           hex(0xD8C8B8));
-                });
-            }
-            x += w + rnd.range(-10, 10);
         }
+    });
 }
 
 // A patchwork of fabrics: stripes, checks, dots and zigzags, seamed with stitches.
@@ -772,9 +770,9 @@ struct Recipe {
 // The first pictures are the ones a new player sees first: the liveliest come first.
 const Recipe kRecipes[kBuiltinPictures] = {
     {harbour, 0}, {market, 0}, {castle, 0}, {lighthouse, 0}, {mountainLake, 0}, {nightTown, 0},
-    {pond, 0},    {beach, 0},  {quilt, 0},  {forest, 1},     {meadow, 0},       {roofs, 0},
+    {pond, 0},    {beach, 0},  {quilt, 0},  {forest, 1},     {meadow, 0},       {fields, 0},
     {harbour, 1}, {market, 1}, {castle, 1}, {lighthouse, 1}, {mountainLake, 1}, {nightTown, 1},
-    {pond, 1},    {beach, 1},  {quilt, 1},  {forest, 0},     {meadow, 1},       {roofs, 1},
+    {pond, 1},    {beach, 1},  {quilt, 1},  {forest, 0},     {meadow, 1},       {fields, 1},
 };
 
 }  // namespace
