@@ -1,6 +1,7 @@
 // A single picture of everything the tool draws, for people to look at.
 #include "Atlas.h"
 #include "Resources.h"
+#include "ServerPictures.h"
 #include "plat/system/AtomicFile.h"
 
 #include <algorithm>
@@ -132,6 +133,35 @@ bool writeContactSheet(const std::string& path, int scale) {
              y + int(i / perRow) * (screenH + gap));
 
     const Bytes png = encodePng(sheet);
+    return !png.empty() && plat::writeFileAtomically(path, png.data(), png.size());
+}
+
+bool writePictureSheet(const std::string& path, int scale) {
+    // The level settings show a picture at two thirds of its size: 200 x 200 design units.
+    constexpr int kShown = 200, kGap = 8, kColumns = 8;
+    preparePictures(scale);
+    std::vector<std::vector<Pixels>> rows(1);
+    for (int i = 0; i < kBuiltinPictures; ++i) rows[0].push_back(cachedPicture(i + 1, scale));
+    for (const ServerPackage& p : serverPackages()) {
+        rows.emplace_back();
+        for (int i = 0; i < p.count; ++i) rows.back().push_back(p.picture(i + 1, scale));
+    }
+    int lines = 0;
+    for (const auto& r : rows) lines += int(r.size() + kColumns - 1) / kColumns;
+    const int cell = kShown + kGap;
+    Canvas canvas(kGap + kColumns * cell, kGap + lines * cell + int(rows.size()) * kGap, scale);
+    cairo_t* cr = canvas.cr();
+    cairo_rectangle(cr, 0, 0, canvas.width(), canvas.height());
+    setColour(cr, hex(0x3C3C3C));
+    cairo_fill(cr);
+    int y = kGap;
+    for (const auto& r : rows) {
+        for (std::size_t i = 0; i < r.size(); ++i)
+            paintPicture(cr, r[i], kGap + int(i % kColumns) * cell, y + int(i / kColumns) * cell,
+                         kShown, kShown);
+        y += int(r.size() + kColumns - 1) / kColumns * cell + kGap;
+    }
+    const Bytes png = encodePng(canvas.rgb());
     return !png.empty() && plat::writeFileAtomically(path, png.data(), png.size());
 }
 

@@ -2,6 +2,7 @@
 // leaded glass (two rose windows, pointed arches, a round lamp shade, a lattice, a star
 // tiling).
 #include "Random.h"
+#include "SceneDetail.h"
 #include "ServerPictures.h"
 
 #include <algorithm>
@@ -57,13 +58,14 @@ Field tesserae(const Field& motif, const Colour& borderA, const Colour& borderB,
         const double cu = (col + 0.5) * t - shift, cv = (row + 0.5) * t;
         Colour c;
         const double edge = std::min({cu, cv, 1 - cu, 1 - cv});
+        // Border stones are laid in both colours at random, so no stretch of it repeats.
         if (edge < 0.07)
-            c = ((col + row) % 2) ? borderA : borderB;
+            c = (hashCell(col, row, salt + 7) % 3) ? borderA : borderB;
         else if (edge < 0.085)
             c = hex(0x2B2B2B);
         else
             c = motif(cu, cv);
-        const double shade = 0.9 + 0.2 * (hashCell(col, row, salt) % 1000) / 1000.0;
+        const double shade = 0.7 + 0.5 * (hashCell(col, row, salt) % 1000) / 1000.0;
         return Colour{c.r * shade, c.g * shade, c.b * shade, 1};
     };
 }
@@ -253,9 +255,26 @@ Colour starTiling(double u, double v) {
     return hex(0x2A9D8F);
 }
 
+// Hammered glass: the light through it breaks into cells of brighter and darker glass.
+void glassGrain(cairo_t* cr, Random& rnd, double alpha) {
+    cairo_push_group(cr);
+    stones(cr, rnd, {0, 0, kSide, kSide}, 9, hex(0x808080), hex(0x202020));
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
+// A picture drawn as a field, laid over with hammered glass.
+Pixels hammered(const Pixels& field, int seed, int scale) {
+    Canvas canvas{int(kSide), int(kSide), scale};
+    paintPicture(canvas.cr(), field, 0, 0, kSide, kSide);
+    Random rnd{std::uint64_t(seed)};
+    glassGrain(canvas.cr(), rnd, 0.35);
+    return canvas.rgb();
+}
+
 void roseWindow(cairo_t* cr, int folds, const std::vector<Colour>& palette) {
-    cairo_rectangle(cr, 0, 0, kSide, kSide);
-    fillVertical(cr, 0, kSide, hex(0x5E5446), hex(0x3A332A));
+    Random rnd(std::uint64_t(folds) * 977);
+    bricks(cr, rnd, {0, 0, kSide, kSide}, 34, 16, hex(0x8E8270), hex(0x4A4236));
     const double cx = 150, cy = 150;
     auto leadFill = [&](const Colour& c) {
         setColour(cr, c);
@@ -305,6 +324,7 @@ void roseWindow(cairo_t* cr, int folds, const std::vector<Colour>& palette) {
     cairo_arc(cr, cx, cy, 136, 0, 2 * M_PI);
     cairo_clip(cr);
     glow(cr, 100, 90, 180, Colour{1, 1, 0.9, 0.25});
+    glassGrain(cr, rnd, 0.3);
     cairo_restore(cr);
 }
 
@@ -340,13 +360,13 @@ Pixels mosaicPicture(int number, int scale) {
             return canvas.rgb();
         }
         case 8:
-            return render(lancetWindow(801), scale);
+            return hammered(render(lancetWindow(801), scale), 8, scale);
         case 9:
-            return render(lampShade(902), scale);
+            return hammered(render(lampShade(902), scale), 9, scale);
         case 10:
-            return render(lattice, scale);
+            return hammered(render(lattice, scale), 10, scale);
         default:
-            return render(starTiling, scale);
+            return hammered(render(starTiling, scale), 11, scale);
     }
 }
 

@@ -1,6 +1,7 @@
 // "NightSky": one constellation a picture, joined by faint lines above a landscape of its
 // own, with background stars, now and then the Milky Way, the moon or a shooting star.
 #include "Random.h"
+#include "SceneDetail.h"
 #include "ServerPictures.h"
 
 #include <cmath>
@@ -229,8 +230,19 @@ void moon(cairo_t* cr, double x, double y, double r, double phase, const Colour&
 }
 
 // Landscapes in silhouette, each filled down to the bottom edge.
-void foreground(cairo_t* cr, Random& rnd, int kind, const Colour& land) {
-    setColour(cr, land);
+// Fills the path with the moonlit land and rims its outline with the moon's light, so the
+// shapes stand out from the sky behind them.
+void fillLand(cairo_t* cr, cairo_pattern_t* land) {
+    // The rim is stroked first and half covered by the fill: only its outer edge shows.
+    cairo_set_line_width(cr, 2.6);
+    setColour(cr, Colour{0.72, 0.8, 1, 0.75});
+    cairo_stroke_preserve(cr);
+    cairo_set_source(cr, land);
+    cairo_fill(cr);
+}
+
+void foreground(cairo_t* cr, Random& rnd, int kind, cairo_pattern_t* land) {
+    cairo_set_source(cr, land);
     switch (kind) {
         case 0:  // rolling hills with a lone tree
             cairo_move_to(cr, 0, 250);
@@ -238,42 +250,38 @@ void foreground(cairo_t* cr, Random& rnd, int kind, const Colour& land) {
             cairo_curve_to(cr, 230, 262, 270, 232, 300, 236);
             cairo_line_to(cr, 300, 300);
             cairo_line_to(cr, 0, 300);
-            cairo_fill(cr);
+            fillLand(cr, land);
             cairo_rectangle(cr, 86, 195, 4, 30);
-            cairo_fill(cr);
-            disc(cr, 88, 190, 16, land);
-            disc(cr, 76, 200, 11, land);
-            disc(cr, 100, 199, 12, land);
+            cairo_arc(cr, 88, 190, 16, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 76, 200, 11, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 100, 199, 12, 0, 2 * M_PI);
+            fillLand(cr, land);
             break;
         case 1:  // a ridge of pines
             cairo_rectangle(cr, 0, 262, 300, 38);
-            cairo_fill(cr);
+            fillLand(cr, land);
             for (double x = -5; x < 305; x += rnd.range(9, 16)) {
                 const double h = rnd.range(30, 62), w = h * 0.28;
                 cairo_move_to(cr, x, 264 - h);
                 cairo_line_to(cr, x + w, 266);
                 cairo_line_to(cr, x - w, 266);
                 cairo_close_path(cr);
-                cairo_fill(cr);
+                fillLand(cr, land);
             }
             break;
         case 2: {  // a still lake that mirrors the bright stars
-            cairo_rectangle(cr, 0, 232, 300, 68);
-            fillVertical(cr, 232, 300, Colour{0.05, 0.08, 0.2, 1}, Colour{0.02, 0.03, 0.1, 1});
-            setColour(cr, Colour{1, 1, 1, 0.25});
-            for (int k = 0; k < 18; ++k) {
-                const double x = rnd.range(10, 290), y = rnd.range(240, 296);
-                cairo_rectangle(cr, x, y, rnd.range(6, 22), 0.6);
-                cairo_fill(cr);
-            }
-            setColour(cr, land);
+            waveRows(cr, rnd, {0, 232, 300, 300}, Colour{0.12, 0.16, 0.35, 1},
+                     Colour{0.03, 0.05, 0.15, 1}, hex(0xC8D8FF));
+            cairo_set_source(cr, land);
             cairo_move_to(cr, 0, 234);
             cairo_line_to(cr, 40, 214);
             cairo_line_to(cr, 70, 226);
             cairo_line_to(cr, 110, 206);
             cairo_line_to(cr, 150, 232);
             cairo_line_to(cr, 0, 236);
-            cairo_fill(cr);
+            fillLand(cr, land);
             break;
         }
         case 3:  // desert dunes with a cactus
@@ -281,25 +289,25 @@ void foreground(cairo_t* cr, Random& rnd, int kind, const Colour& land) {
             cairo_curve_to(cr, 90, 228, 160, 270, 300, 246);
             cairo_line_to(cr, 300, 300);
             cairo_line_to(cr, 0, 300);
-            cairo_fill(cr);
+            fillLand(cr, land);
             roundedRect(cr, 214, 196, 10, 60, 5);
             roundedRect(cr, 198, 214, 8, 24, 4);
             roundedRect(cr, 232, 206, 8, 26, 4);
             cairo_rectangle(cr, 200, 232, 20, 6);
             cairo_rectangle(cr, 220, 226, 16, 6);
-            cairo_fill(cr);
+            fillLand(cr, land);
             break;
         case 4:  // an observatory on its hill
             cairo_move_to(cr, 0, 272);
             cairo_curve_to(cr, 120, 230, 200, 230, 300, 268);
             cairo_line_to(cr, 300, 300);
             cairo_line_to(cr, 0, 300);
-            cairo_fill(cr);
+            fillLand(cr, land);
             cairo_rectangle(cr, 132, 214, 40, 28);
-            cairo_fill(cr);
+            fillLand(cr, land);
             cairo_new_path(cr);
             cairo_arc(cr, 152, 214, 22, M_PI, 2 * M_PI);
-            cairo_fill(cr);
+            fillLand(cr, land);
             setColour(cr, Colour{0.95, 0.8, 0.4, 0.9});
             cairo_rectangle(cr, 148, 196, 5, 16);
             cairo_rectangle(cr, 140, 226, 6, 7);
@@ -338,9 +346,9 @@ void foreground(cairo_t* cr, Random& rnd, int kind, const Colour& land) {
             double x = 150;
             while (x < 300) {
                 const double w = rnd.range(6, 14), h = rnd.range(8, 40);
-                setColour(cr, land);
+                cairo_set_source(cr, land);
                 cairo_rectangle(cr, x, 264 - h, w, h + 1);
-                cairo_fill(cr);
+                fillLand(cr, land);
                 setColour(cr, Colour{1, 0.85, 0.45, 0.8});
                 for (double wy = 268 - h; wy < 262; wy += 5)
                     if (rnd.uniform() < 0.4) {
@@ -383,12 +391,9 @@ Pixels nightSkyPicture(int number, int scale) {
     const double hue = rnd.range(0, 1);
     const Colour top = mix(hex(0x03040F), hex(0x150A2E), hue);
     const Colour horizon = mix(hex(0x1B2A5A), hex(0x3A2458), 1 - hue);
-    cairo_rectangle(cr, 0, 0, kSide, kSide);
-    fillVertical(cr, 0, 260, top, horizon);
+    starDrifts(cr, rnd, {0, 0, kSide, kSide}, mix(top, horizon, 0.4),
+               mix(hex(0x4A7AE0), horizon, hue), mix(hex(0xD070C0), hex(0x60C0B0), hue));
     if (index % 3 == 0) milkyWay(cr, rnd, rnd.range(-0.9, 0.9));
-    for (int k = 0; k < 260; ++k)
-        disc(cr, rnd.range(0, kSide), rnd.range(0, 250), rnd.range(0.25, 0.8),
-             Colour{1, 1, 1, rnd.range(0.25, 0.9)});
     if (index % 4 == 1) {
         // The dark part of the moon takes the sky's colour at its height.
         const double y = rnd.range(30, 70);
@@ -416,8 +421,8 @@ Pixels nightSkyPicture(int number, int scale) {
         at.push_back({cx + x * std::cos(turn) - y * std::sin(turn),
                       cy + x * std::sin(turn) + y * std::cos(turn)});
     }
-    setColour(cr, Colour{0.6, 0.75, 1, 0.45});
-    cairo_set_line_width(cr, 1.0);
+    setColour(cr, Colour{0.7, 0.82, 1, 0.75});
+    cairo_set_line_width(cr, 1.3);
     for (const auto& [a, b] : c.lines) {
         cairo_move_to(cr, at[std::size_t(a)].first, at[std::size_t(a)].second);
         cairo_line_to(cr, at[std::size_t(b)].first, at[std::size_t(b)].second);
@@ -428,9 +433,14 @@ Pixels nightSkyPicture(int number, int scale) {
         brightStar(cr, at[k].first, at[k].second, 1.2 + 1.6 * c.stars[k].bright,
                    tints[rnd.below(3)]);
 
-    const Colour land = mix(hex(0x05060C), hex(0x0E1020), rnd.uniform());
+    // The land lies in moonlight: leaves, rocks and grass in blue-grey shades.
+    const Colour land = mix(hex(0x0E1424), hex(0x1E2436), rnd.uniform());
+    cairo_push_group(cr);
+    leaves(cr, rnd, {0, 150, kSide, kSide}, 6, land, hex(0x4A5C80));
+    cairo_pattern_t* texture = cairo_pop_group(cr);
     // Pictures eight apart get different landscapes as well as different stars.
-    foreground(cr, rnd, (index + (index / 8) * 3) % 8, land);
+    foreground(cr, rnd, (index + (index / 8) * 3) % 8, texture);
+    cairo_pattern_destroy(texture);
     return canvas.rgb();
 }
 

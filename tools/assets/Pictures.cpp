@@ -1,47 +1,30 @@
-// The 24 pictures of the built-in package: procedural scenes and patterns from fixed seeds,
-// drawn in a 300 x 300 design square so both scales show the same picture.
+// The 24 pictures of the built-in package: scenes from fixed seeds, drawn in a 300 x 300
+// design square so both scales show the same picture. Every part of a scene is drawn with
+// structure of its own (clouds, waves, stones, bricks, leaves, grass, fabric), so each tile
+// of a finely cut board still shows something to place it by.
 #include "Random.h"
 #include "Resources.h"
-#include "Tabs.h"
+#include "SceneDetail.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace assets {
 
 namespace {
 
 constexpr double kSide = 300;
+const Box kAll{0, 0, kSide, kSide};
 
-using Vector = std::function<void(cairo_t*, Random&, int variant)>;
-// Colour of the point (u, v) in 0 .. 1, v downwards.
-using Field = std::function<Colour(double u, double v, int variant)>;
+using Scene = void (*)(cairo_t*, Random&, int variant);
 
-Colour hsv(double h, double s, double v) {
-    h = std::fmod(h, 1.0);
-    if (h < 0) h += 1;
-    const double i = std::floor(h * 6), f = h * 6 - i;
-    const double p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
-    switch (int(i) % 6) {
-        case 0:
-            return {v, t, p};
-        case 1:
-            return {q, v, p};
-        case 2:
-            return {p, v, t};
-        case 3:
-            return {p, q, v};
-        case 4:
-            return {t, p, v};
-        default:
-            return {v, p, q};
-    }
-}
-
-void sky(cairo_t* cr, const Colour& top, const Colour& bottom, double to = kSide) {
-    cairo_rectangle(cr, 0, 0, kSide, to);
-    fillVertical(cr, 0, to, top, bottom);
+// Runs draw with the current path as the clip.
+template <typename Draw>
+void clipped(cairo_t* cr, const Draw& draw) {
+    cairo_save(cr);
+    cairo_clip(cr);
+    draw();
+    cairo_restore(cr);
 }
 
 void disc(cairo_t* cr, double x, double y, double r, const Colour& c) {
@@ -51,825 +34,754 @@ void disc(cairo_t* cr, double x, double y, double r, const Colour& c) {
     cairo_fill(cr);
 }
 
-// A ridge line by midpoint displacement, filled down to the bottom.
-void ridge(cairo_t* cr, Random& rnd, double base, double rough, const Colour& top,
-           const Colour& bottom, double to = kSide) {
+// A ridge line by midpoint displacement, as a path closed down to `to`.
+void ridgePath(cairo_t* cr, Random& rnd, double base, double rough, double to) {
     std::vector<double> h(65, base);
     h[0] = base + rnd.range(-rough, rough);
     h[64] = base + rnd.range(-rough, rough);
     for (int step = 32; step >= 1; step /= 2, rough *= 0.55)
         for (int i = step; i < 64; i += 2 * step)
             h[i] = (h[i - step] + h[i + step]) / 2 + rnd.range(-rough, rough);
+    cairo_new_path(cr);
     cairo_move_to(cr, 0, to);
     for (int i = 0; i <= 64; ++i) cairo_line_to(cr, kSide * i / 64, h[i]);
     cairo_line_to(cr, kSide, to);
     cairo_close_path(cr);
-    const double peak = *std::min_element(h.begin(), h.end());
-    fillVertical(cr, peak, to, top, bottom);
 }
 
-void pine(cairo_t* cr, double x, double y, double s, const Colour& c) {
-    cairo_move_to(cr, x, y - s);
-    for (int k = 0; k < 3; ++k) {
-        const double ty = y - s + s * 0.3 * (k + 1), w = s * 0.16 * (k + 1.5);
-        cairo_line_to(cr, x + w, ty + s * 0.06);
-        cairo_line_to(cr, x + w * 0.45, ty);
+// A range of `peaks` summits between `high` and the saddles near `low`, as a jagged path
+// closed down to `to`.
+void peaksPath(cairo_t* cr, Random& rnd, int peaks, double high, double low, double to) {
+    std::vector<std::pair<double, double>> points{{-10, low + rnd.range(-10, 10)}};
+    for (int k = 0; k < peaks; ++k) {
+        const double x = (k + rnd.range(0.3, 0.7)) * (kSide + 20) / peaks - 10;
+        points.push_back({x, high + rnd.range(0, 30)});
+        points.push_back({(k + 1) * (kSide + 20) / peaks - 10, low + rnd.range(-15, 10)});
     }
-    cairo_line_to(cr, x + s * 0.05, y);
-    cairo_line_to(cr, x - s * 0.05, y);
-    for (int k = 2; k >= 0; --k) {
-        const double ty = y - s + s * 0.3 * (k + 1), w = s * 0.16 * (k + 1.5);
-        cairo_line_to(cr, x - w * 0.45, ty);
-        cairo_line_to(cr, x - w, ty + s * 0.06);
-    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, to);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        for (int step = 0; step < 6; ++step) {
+            const double t = step / 6.0;
+            const auto& [x0, y0] = points[i];
+            const auto& [x1, y1] = points[i + 1];
+            cairo_line_to(cr, x0 + (x1 - x0) * t,
+                          y0 + (y1 - y0) * t + (step ? rnd.range(-4, 4) : 0));
+        }
+    cairo_line_to(cr, points.back().first, points.back().second);
+    cairo_line_to(cr, kSide + 10, to);
     cairo_close_path(cr);
-    setColour(cr, c);
+}
+
+void pine(cairo_t* cr, Random& rnd, double x, double y, double s, const Colour& c) {
+    for (int k = 0; k < 4; ++k) {
+        const double top = y - s + s * 0.22 * k, w = s * (0.16 + 0.08 * k);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x + w, top + s * 0.34);
+        cairo_line_to(cr, x - w, top + s * 0.34);
+        cairo_close_path(cr);
+        setColour(cr, jitter(rnd, c, 0.15));
+        cairo_fill(cr);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x + w, top + s * 0.34);
+        cairo_line_to(cr, x + w * 0.2, top + s * 0.34);
+        cairo_close_path(cr);
+        setColour(cr, lighter(c, 0.2));
+        cairo_fill(cr);
+    }
+}
+
+struct HouseStyle {
+    Colour wall, roof, glass;
+    bool lit;
+};
+
+// A brick house with a tiled roof, windows and a door; base is the street level.
+void house(cairo_t* cr, Random& rnd, double x, double base, double w, double h,
+           const HouseStyle& s) {
+    cairo_rectangle(cr, x, base - h, w, h);
+    clipped(cr, [&] {
+        bricks(cr, rnd, {x, base - h, x + w, base}, 7, 3.5, s.wall, lighter(s.wall, 0.45));
+    });
+    const double peak = rnd.range(0.3, 0.55) * w;
+    cairo_move_to(cr, x - 3, base - h);
+    cairo_line_to(cr, x + w / 2, base - h - peak);
+    cairo_line_to(cr, x + w + 3, base - h);
+    cairo_close_path(cr);
+    clipped(cr, [&] {
+        roofTiles(cr, rnd, {x - 3, base - h - peak, x + w + 3, base - h}, 6, s.roof);
+    });
+    const int columns = std::max(1, int(w / 14));
+    for (int row = 0; row * 16 + 22 < h; ++row)
+        for (int c = 0; c < columns; ++c) {
+            const double wx = x + (c + 0.5) * w / columns - 3.5, wy = base - h + 6 + row * 16;
+            cairo_rectangle(cr, wx - 1, wy - 1, 9, 11);
+            setColour(cr, hex(0xF2EDE4));
+            cairo_fill(cr);
+            const bool on = s.lit && rnd.uniform() < 0.7;
+            cairo_rectangle(cr, wx, wy, 7, 9);
+            setColour(cr, on ? hex(rnd.uniform() < 0.5 ? 0xFFD166 : 0xFFB347)
+                             : jitter(rnd, s.glass, 0.2));
+            cairo_fill(cr);
+            cairo_rectangle(cr, wx + 3, wy, 1, 9);
+            cairo_rectangle(cr, wx, wy + 4, 7, 1);
+            setColour(cr, hex(0x4A3B30));
+            cairo_fill(cr);
+        }
+    roundedRect(cr, x + w / 2 - 4, base - 13, 8, 13, 3);
+    setColour(cr, darker(s.roof, 0.35));
     cairo_fill(cr);
 }
 
-void mountains(cairo_t* cr, Random& rnd, int v) {
-    if (v == 0) {
-        sky(cr, hex(0x2C1E5C), hex(0xFF9A5C), 200);
-        glow(cr, 210, 165, 120, hex(0xFFD27F, 0.9));
-        disc(cr, 210, 165, 22, hex(0xFFE9A8));
-        ridge(cr, rnd, 120, 40, hex(0x6A4C93), hex(0x8E6FB5), 200);
-        ridge(cr, rnd, 150, 30, hex(0x4A2F73), hex(0x6B4C8F), 200);
-        ridge(cr, rnd, 175, 18, hex(0x2E1B4F), hex(0x3B2563), 200);
-    } else {
-        sky(cr, hex(0x3A8DDE), hex(0xCFEFFF), 200);
-        disc(cr, 70, 55, 18, hex(0xFFF6C8));
-        glow(cr, 70, 55, 70, hex(0xFFFFFF, 0.6));
-        ridge(cr, rnd, 110, 45, hex(0xF4F8FF), hex(0x8FA8C8), 200);
-        ridge(cr, rnd, 150, 25, hex(0x5E8C6A), hex(0x3F6B4B), 200);
-        ridge(cr, rnd, 178, 12, hex(0x3F7A3A), hex(0x2C5A2A), 200);
+void boat(cairo_t* cr, Random& rnd, double x, double y, double s, const Colour& hull) {
+    cairo_move_to(cr, x - s, y - s * 0.3);
+    cairo_line_to(cr, x + s, y - s * 0.3);
+    cairo_line_to(cr, x + s * 0.7, y + s * 0.15);
+    cairo_line_to(cr, x - s * 0.75, y + s * 0.15);
+    cairo_close_path(cr);
+    setColour(cr, hull);
+    cairo_fill(cr);
+    for (int k = 0; k < 3; ++k) {
+        cairo_rectangle(cr, x - s * 0.9, y - s * 0.25 + k * s * 0.14, s * 1.8, s * 0.04);
+        setColour(cr, darker(hull, 0.35));
+        cairo_fill(cr);
     }
-    // Lake with the sky's colours mirrored and a few ripples.
-    cairo_rectangle(cr, 0, 200, kSide, 100);
-    fillVertical(cr, 200, kSide, v == 0 ? hex(0xE08A5C) : hex(0x9DD2F0),
-                 v == 0 ? hex(0x2C1E5C) : hex(0x2F6E9C));
-    cairo_set_line_width(cr, 1.2);
-    for (int i = 0; i < 40; ++i) {
-        const double x = rnd.range(0, kSide), y = rnd.range(205, 295), w = rnd.range(8, 30);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + w, y);
+    cairo_rectangle(cr, x - s * 0.03, y - s * 1.7, s * 0.06, s * 1.4);
+    setColour(cr, hex(0x5A4330));
+    cairo_fill(cr);
+    cairo_move_to(cr, x + s * 0.06, y - s * 1.65);
+    cairo_line_to(cr, x + s * 0.9, y - s * 0.45);
+    cairo_line_to(cr, x + s * 0.06, y - s * 0.45);
+    cairo_close_path(cr);
+    setColour(cr, jitter(rnd, hex(0xF6EFE0), 0.1));
+    cairo_fill(cr);
+    cairo_move_to(cr, x - s * 0.06, y - s * 1.4);
+    cairo_line_to(cr, x - s * 0.7, y - s * 0.45);
+    cairo_line_to(cr, x - s * 0.06, y - s * 0.45);
+    cairo_close_path(cr);
+    setColour(cr, hex(0xE76F51));
+    cairo_fill(cr);
+}
+
+struct Sky {
+    Colour top, low, light, shade;
+};
+const Sky kDay{hex(0x3F86D4), hex(0xBFE3F7), hex(0xFFFFFF), hex(0x7A8AA8)};
+const Sky kDusk{hex(0x3B2E5A), hex(0xFFA070), hex(0xFFD6A8), hex(0xA0607A)};
+
+void clouds(cairo_t* cr, Random& rnd, double to, const Sky& s) {
+    cloudBanks(cr, rnd, {0, 0, kSide, to}, s.top, s.low, s.light, s.shade);
+}
+
+void harbour(cairo_t* cr, Random& rnd, int v) {
+    const Sky& s = v ? kDusk : kDay;
+    clouds(cr, rnd, 150, s);
+    ridgePath(cr, rnd, 88, 22, 140);
+    clipped(cr, [&] { leaves(cr, rnd, {0, 60, kSide, 140}, 6, hex(0x2F5D34), hex(0x9CCB6B)); });
+    const Colour walls[4] = {hex(0xB5553C), hex(0xD9A066), hex(0x9B6B5A), hex(0xC97B4A)};
+    for (double x = -6; x < kSide;) {
+        const double w = rnd.range(30, 46), h = rnd.range(40, 70);
+        house(cr, rnd, x, 178, w, h,
+              {walls[rnd.below(4)], hex(v ? 0x7A3B3B : 0xA4443A), hex(0x6C8EAD), v == 1});
+        x += w + rnd.range(1, 5);
     }
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_stroke(cr);
-    const Colour treeColour = v == 0 ? hex(0x1A0F30) : hex(0x1F3D1C);
-    for (int i = 0; i < 14; ++i) {
-        const double x = i < 7 ? rnd.range(0, 90) : rnd.range(215, 300);
-        pine(cr, x, 205 + rnd.range(-2, 6), rnd.range(30, 60), treeColour);
+    cairo_rectangle(cr, 0, 176, kSide, 16);
+    clipped(cr, [&] { stones(cr, rnd, {0, 176, kSide, 192}, 7, hex(0x9A9486), hex(0x4A463E)); });
+    waveRows(cr, rnd, {0, 192, kSide, kSide}, v ? hex(0xC07A6A) : hex(0x4FA3C7),
+             v ? hex(0x3A2A5A) : hex(0x10507E), v ? hex(0xFFD6A8) : hex(0xE8F7FF));
+    for (int k = 0; k < 4; ++k)
+        boat(cr, rnd, 40 + k * 70 + rnd.range(-10, 10), 220 + k % 2 * 40 + rnd.range(0, 15),
+             rnd.range(12, 18), hex(k % 2 ? 0x2A6F97 : 0xB23A48));
+}
+
+void lighthouse(cairo_t* cr, Random& rnd, int v) {
+    const Sky& s = v ? kDusk : kDay;
+    clouds(cr, rnd, 170, s);
+    waveRows(cr, rnd, {0, 160, kSide, kSide}, v ? hex(0xB06A6A) : hex(0x5AAFD0),
+             v ? hex(0x2A1E48) : hex(0x0B4470), v ? hex(0xFFD0A0) : hex(0xFFFFFF));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 190);
+    cairo_curve_to(cr, 60, 170, 130, 175, 190, 215);
+    cairo_curve_to(cr, 230, 245, 250, 280, 260, kSide);
+    cairo_line_to(cr, 0, kSide);
+    cairo_close_path(cr);
+    clipped(cr, [&] { rockFace(cr, rnd, {0, 165, 260, kSide}, 14, hex(0x8A7F70), hex(0x2E2A26)); });
+    // The tower: red and white bands of masonry narrowing upwards.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 70, 185);
+    cairo_line_to(cr, 80, 70);
+    cairo_line_to(cr, 110, 70);
+    cairo_line_to(cr, 120, 185);
+    cairo_close_path(cr);
+    clipped(cr, [&] {
+        for (int band = 0; band < 5; ++band)
+            bricks(cr, rnd, {60, 70 + band * 23.0, 130, 93 + band * 23.0}, 8, 3.8,
+                   band % 2 ? hex(0xF2EEE6) : hex(0xC8323C), hex(0x6B5B55));
+    });
+    cairo_rectangle(cr, 76, 52, 38, 18);
+    setColour(cr, hex(0x2E3440));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 80, 55, 30, 12);
+    setColour(cr, hex(v ? 0xFFE9A0 : 0xDDEFF7));
+    cairo_fill(cr);
+    for (int k = 1; k < 4; ++k) {
+        cairo_rectangle(cr, 79 + k * 8, 55, 1.5, 12);
+        setColour(cr, hex(0x2E3440));
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, 72, 52);
+    cairo_line_to(cr, 95, 36);
+    cairo_line_to(cr, 118, 52);
+    cairo_close_path(cr);
+    setColour(cr, hex(0xC8323C));
+    cairo_fill(cr);
+    if (v) {
+        cairo_move_to(cr, 110, 58);
+        cairo_line_to(cr, kSide, 20);
+        cairo_line_to(cr, kSide, 100);
+        cairo_close_path(cr);
+        setColour(cr, Colour{1, 0.95, 0.7, 0.25});
+        cairo_fill(cr);
+    }
+    cairo_set_line_width(cr, 1.4);
+    setColour(cr, hex(0x2E3440));
+    for (int k = 0; k < 6; ++k) {
+        const double x = rnd.range(150, 280), y = rnd.range(30, 130), w = rnd.range(5, 9);
+        cairo_move_to(cr, x - w, y);
+        cairo_curve_to(cr, x - w / 2, y - w / 2, x, y - w / 3, x, y);
+        cairo_curve_to(cr, x, y - w / 3, x + w / 2, y - w / 2, x + w, y);
+        cairo_stroke(cr);
     }
 }
 
-void nightVillage(cairo_t* cr, Random& rnd, int v) {
-    sky(cr, v ? hex(0x0B1026) : hex(0x101A40), v ? hex(0x3B2D6B) : hex(0x2D5C8A));
-    for (int i = 0; i < 140; ++i) {
-        const double r = rnd.range(0.3, 1.3);
-        disc(cr, rnd.range(0, kSide), rnd.range(0, 190), r, Colour{1, 1, 0.9, rnd.range(0.4, 1)});
-    }
-    glow(cr, 230, 70, 80, hex(0xFFF3C4, 0.45));
-    disc(cr, 230, 70, 26, hex(0xFFF3C4));
-    if (v) disc(cr, 240, 62, 24, hex(0x0E1430));  // crescent
-    ridge(cr, rnd, 200, 25, hex(0x1C2B4A), hex(0x15203A));
-    ridge(cr, rnd, 235, 15, hex(0x13203A), hex(0x0D1628));
-    const Colour walls[4] = {hex(0x3A2E4F), hex(0x2F3B5C), hex(0x45344F), hex(0x283650)};
-    for (int i = 0; i < 7; ++i) {
-        const double w = rnd.range(28, 44), x = 8 + i * 42 + rnd.range(-4, 4);
-        const double hgt = rnd.range(30, 55), base = 272 + rnd.range(-4, 6);
-        cairo_rectangle(cr, x, base - hgt, w, hgt + 40);
-        setColour(cr, walls[i % 4]);
-        cairo_fill(cr);
-        cairo_move_to(cr, x - 4, base - hgt);
-        cairo_line_to(cr, x + w / 2, base - hgt - rnd.range(14, 24));
-        cairo_line_to(cr, x + w + 4, base - hgt);
-        cairo_close_path(cr);
-        setColour(cr, hex(0x8C2F39));
-        cairo_fill(cr);
-        for (int wy = 0; wy < 2; ++wy)
-            for (int wx = 0; wx < 2; ++wx) {
-                if (rnd.uniform() < 0.3) continue;
-                cairo_rectangle(cr, x + 5 + wx * (w - 18), base - hgt + 7 + wy * 16, 8, 9);
-                setColour(cr, hex(rnd.uniform() < 0.5 ? 0xFFD166 : 0xFFB347));
-                cairo_fill(cr);
+// A fern: fronds of paired leaflets fanning up from (x, y).
+void fern(cairo_t* cr, Random& rnd, double x, double y, double size, const Colour& c) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 5; ++k) {
+        const double a = -M_PI / 2 + (k - 2) * 0.45 + rnd.range(-0.1, 0.1);
+        double px = x, py = y;
+        for (int step = 1; step <= 8; ++step) {
+            const double t = step / 8.0;
+            const double fx = x + size * t * std::cos(a),
+                         fy = y + size * t * std::sin(a) + size * 0.3 * t * t;
+            const double leaf = size * 0.22 * (1 - t * 0.8);
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_move_to(cr, fx, fy);
+                cairo_line_to(cr, fx - std::sin(a) * leaf * side,
+                              fy + std::cos(a) * leaf * side - leaf * 0.3);
             }
-    }
-    cairo_rectangle(cr, 0, 288, kSide, 12);
-    setColour(cr, hex(0x0A101E));
-    cairo_fill(cr);
-}
-
-void oceanSunset(cairo_t* cr, Random& rnd, int v) {
-    if (v == 0) {
-        sky(cr, hex(0xFF5E62), hex(0xFFC371), 180);
-        glow(cr, 150, 170, 140, hex(0xFFF0B3, 0.8));
-        disc(cr, 150, 172, 34, hex(0xFFF4CC));
-    } else {
-        sky(cr, hex(0x48C6EF), hex(0xB8F1FF), 180);
-        disc(cr, 240, 50, 20, hex(0xFFFBE0));
-        glow(cr, 240, 50, 70, hex(0xFFFFFF, 0.7));
-    }
-    cairo_rectangle(cr, 0, 180, kSide, 120);
-    fillVertical(cr, 180, kSide, v ? hex(0x1CA3C4) : hex(0xE8735A),
-                 v ? hex(0x0B4F8A) : hex(0x4A2C6B));
-    cairo_set_line_width(cr, 1.5);
-    for (int row = 0; row < 14; ++row) {
-        const double y = 186 + row * row * 0.6 + row * 3;
-        for (int i = 0; i < 8; ++i) {
-            const double x = rnd.range(-10, kSide), w = 10 + row * 2.5;
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + w * 0.3, y - 2, x + w * 0.7, y - 2, x + w, y);
-        }
-    }
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
-    cairo_stroke(cr);
-    if (v == 0) {
-        // Sailboat silhouette.
-        cairo_move_to(cr, 70, 222);
-        cairo_line_to(cr, 120, 222);
-        cairo_line_to(cr, 112, 232);
-        cairo_line_to(cr, 78, 232);
-        cairo_close_path(cr);
-        cairo_move_to(cr, 95, 218);
-        cairo_line_to(cr, 95, 150);
-        cairo_line_to(cr, 125, 215);
-        cairo_close_path(cr);
-        cairo_move_to(cr, 92, 218);
-        cairo_line_to(cr, 92, 160);
-        cairo_line_to(cr, 70, 215);
-        cairo_close_path(cr);
-        setColour(cr, hex(0x3A1C3D));
-        cairo_fill(cr);
-    } else {
-        for (int i = 0; i < 4; ++i) {
-            const double cx = rnd.range(10, 200), cy = rnd.range(25, 120), r = rnd.range(9, 16);
-            for (int k = 0; k < 4; ++k)
-                disc(cr, cx + k * r * 0.9, cy - (k % 2) * r * 0.5, r, Colour{1, 1, 1, 0.9});
-        }
-        cairo_set_line_width(cr, 1.4);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        for (int i = 0; i < 5; ++i) {
-            const double gx = rnd.range(40, 180), gy = rnd.range(60, 150), g = rnd.range(4, 7);
-            cairo_move_to(cr, gx - g, gy);
-            cairo_curve_to(cr, gx - g * 0.5, gy - g * 0.6, gx - 1, gy - g * 0.4, gx, gy);
-            cairo_curve_to(cr, gx + 1, gy - g * 0.4, gx + g * 0.5, gy - g * 0.6, gx + g, gy);
-        }
-        setColour(cr, hex(0x2B3A55));
-        cairo_stroke(cr);
-        cairo_move_to(cr, 40, 176);
-        cairo_line_to(cr, 64, 176);
-        cairo_line_to(cr, 60, 181);
-        cairo_line_to(cr, 44, 181);
-        cairo_close_path(cr);
-        cairo_move_to(cr, 52, 174);
-        cairo_line_to(cr, 52, 150);
-        cairo_line_to(cr, 64, 174);
-        cairo_close_path(cr);
-        setColour(cr, hex(0xFFFFFF));
-        cairo_fill(cr);
-        // Island with a palm tree.
-        cairo_move_to(cr, 150, 200);
-        cairo_curve_to(cr, 180, 170, 260, 170, 290, 200);
-        cairo_close_path(cr);
-        setColour(cr, hex(0xF2D49B));
-        cairo_fill(cr);
-        cairo_move_to(cr, 218, 186);
-        cairo_curve_to(cr, 222, 150, 212, 120, 200, 100);
-        cairo_set_line_width(cr, 5);
-        setColour(cr, hex(0x8B5A2B));
-        cairo_stroke(cr);
-        for (int k = 0; k < 6; ++k) {
-            const double a = -M_PI + k * M_PI / 5;
-            cairo_move_to(cr, 200, 100);
-            cairo_curve_to(cr, 200 + 25 * std::cos(a), 100 + 25 * std::sin(a) - 8,
-                           200 + 40 * std::cos(a), 100 + 40 * std::sin(a) + 4,
-                           200 + 45 * std::cos(a), 100 + 45 * std::sin(a) + 14);
-            cairo_set_line_width(cr, 5);
-            setColour(cr, hex(0x2E8B3A));
+            cairo_move_to(cr, px, py);
+            cairo_line_to(cr, fx, fy);
+            cairo_set_line_width(cr, 1.3);
+            setColour(cr, jitter(rnd, c, 0.25));
             cairo_stroke(cr);
+            px = fx;
+            py = fy;
         }
     }
 }
 
 void forest(cairo_t* cr, Random& rnd, int v) {
-    const Colour skyTop = v ? hex(0xFF9A6B) : hex(0x9FD3F0);
-    const Colour skyBottom = v ? hex(0xFFE3A8) : hex(0xEAF7EE);
-    sky(cr, skyTop, skyBottom);
-    disc(cr, 80, 70, 24, v ? hex(0xFFF4D6) : hex(0xFFFFFF, 0.9));
-    glow(cr, 80, 70, 90, Colour{1, 1, 1, 0.5});
-    // Layers from the distance forward: hazy at the back, clear and bright at the front.
-    for (int layer = 0; layer < 5; ++layer) {
-        const double haze = 0.75 - layer * 0.17;
-        const double base = 150 + layer * 35;
-        const Colour ground = mix(v ? hex(0x9C4A1A) : hex(0x2E6B3A), skyBottom, haze);
-        cairo_rectangle(cr, 0, base - 2, kSide, kSide - base + 2);
-        setColour(cr, ground);
-        cairo_fill(cr);
-        const int count = 12 + layer * 3;
-        for (int i = 0; i < count; ++i) {
-            const double x = rnd.range(-10, 310);
-            const double b = base + rnd.range(-3, 6);
-            const double size = 36 + layer * 16 + rnd.range(-8, 8);
-            const Colour tone =
-                v ? hsv(rnd.range(0.0, 0.14), rnd.range(0.75, 0.95), rnd.range(0.75, 1.0))
-                  : hsv(rnd.range(0.26, 0.4), rnd.range(0.5, 0.8), rnd.range(0.35, 0.6));
-            const Colour c = mix(tone, skyBottom, haze);
-            if (rnd.uniform() < (v ? 0.6 : 0.25)) {
-                // Round crowns on thin trunks.
-                cairo_rectangle(cr, x - 1.5, b - size * 0.5, 3, size * 0.5);
-                setColour(cr, mix(hex(0x4A2E1F), skyBottom, haze));
-                cairo_fill(cr);
-                disc(cr, x, b - size * 0.62, size * 0.3, c);
-                disc(cr, x - size * 0.12, b - size * 0.7, size * 0.18, lighter(c, 0.15));
-            } else {
-                pine(cr, x, b, size, c);
+    const Colour dark = v ? hex(0x6B2D1A) : hex(0x1E4D2B),
+                 light = v ? hex(0xF2B33D) : hex(0xA8D672);
+    // The far wood is paler and its leaves smaller; the near canopy hangs over it.
+    leaves(cr, rnd, {0, 0, kSide, 230}, 6, mix(dark, light, 0.35), lighter(light, 0.3));
+    for (int k = 0; k < 6; ++k) {
+        const double x = 14 + k * 52 + rnd.range(-12, 12), w = rnd.range(14, 24);
+        cairo_rectangle(cr, x, 0, w, 240);
+        clipped(cr, [&] {
+            cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+            cairo_pattern_add_color_stop_rgb(p, 0, 0.48, 0.36, 0.26);
+            cairo_pattern_add_color_stop_rgb(p, 1, 0.18, 0.12, 0.08);
+            cairo_set_source(cr, p);
+            cairo_paint(cr);
+            cairo_pattern_destroy(p);
+            // Bark: long furrows and the plates between them.
+            cairo_set_line_width(cr, 1.2);
+            for (int s = 0; s < 12; ++s) {
+                const double bx = x + rnd.range(0, w);
+                cairo_move_to(cr, bx, 0);
+                cairo_curve_to(cr, bx + 3, 80, bx - 3, 160, bx + rnd.range(-2, 2), 260);
+                setColour(cr, rnd.uniform() < 0.6 ? hex(0x24180F) : hex(0x8A6A4A));
+                cairo_stroke(cr);
             }
-        }
+        });
     }
-    for (int i = 0; i < 40; ++i)
-        disc(cr, rnd.range(0, 300), rnd.range(285, 300), rnd.range(1, 2.5),
-             v ? hsv(rnd.range(0.0, 0.12), 0.9, 1.0) : hsv(rnd.range(0.1, 0.2), 0.5, 1.0));
-}
-
-void balloons(cairo_t* cr, Random& rnd, int v) {
-    sky(cr, v ? hex(0x5B9BD5) : hex(0x87CEEB), v ? hex(0xFCE38A) : hex(0xE0F7FA));
-    for (int i = 0; i < 6; ++i) {
-        const double x = rnd.range(0, 300), y = rnd.range(20, 200);
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, 1.6, 1);
-        disc(cr, 0, 0, rnd.range(10, 18), Colour{1, 1, 1, 0.75});
-        cairo_restore(cr);
+    for (int k = 0; k < 7; ++k) {
+        const double cx = rnd.range(0, kSide), cy = rnd.range(0, 70), r = rnd.range(35, 60);
+        blobPath(cr, rnd, cx, cy, r, 9, 0.25);
+        clipped(cr, [&] { leaves(cr, rnd, {cx - r, cy - r, cx + r, cy + r}, 10, dark, light); });
     }
-    ridge(cr, rnd, 250, 15, hex(0x7CC36B), hex(0x4A8F3F));
-    for (int i = 0; i < 7; ++i) {
-        const double x = 25 + i * 42 + rnd.range(-10, 10), y = rnd.range(40, 200);
-        const double r = rnd.range(14, 30) * (0.6 + y / 300);
-        const double hue = rnd.uniform();
-        // Striped envelope.
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_move_to(cr, 0, r * 1.35);
-        cairo_curve_to(cr, -r * 1.3, r * 0.3, -r * 1.1, -r * 1.1, 0, -r * 1.1);
-        cairo_curve_to(cr, r * 1.1, -r * 1.1, r * 1.3, r * 0.3, 0, r * 1.35);
+    cairo_rectangle(cr, 0, 220, kSide, 80);
+    clipped(cr, [&] {
+        grass(cr, rnd, {0, 220, kSide, kSide}, v ? hex(0x5A4A1E) : hex(0x2E5A23),
+              v ? hex(0xD9A441) : hex(0x8FCB5A), v ? 0.2 : 1);
+    });
+    cairo_new_path(cr);
+    cairo_move_to(cr, 130, 228);
+    cairo_line_to(cr, 170, 228);
+    cairo_line_to(cr, 230, kSide);
+    cairo_line_to(cr, 70, kSide);
+    cairo_close_path(cr);
+    clipped(cr, [&] { stones(cr, rnd, {70, 226, 230, kSide}, 9, hex(0xA89F8C), hex(0x4D4335)); });
+    for (int k = 0; k < 8; ++k) {
+        const double x = k % 2 ? rnd.range(0, 80) : rnd.range(220, kSide);
+        fern(cr, rnd, x, rnd.range(250, 300), rnd.range(22, 34), v ? hex(0xB8862A) : hex(0x4E8A34));
+    }
+    // Light falls through the canopy in slanting shafts.
+    for (int k = 0; k < 4; ++k) {
+        const double x = rnd.range(20, 260);
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + 16, 0);
+        cairo_line_to(cr, x + 70, 260);
+        cairo_line_to(cr, x + 40, 260);
         cairo_close_path(cr);
-        cairo_clip_preserve(cr);
-        setColour(cr, hsv(hue, 0.8, 0.95));
+        setColour(cr, Colour{1, 0.96, 0.8, 0.12});
         cairo_fill(cr);
-        for (int s = -3; s <= 3; s += 2) {
-            cairo_move_to(cr, 0, r * 1.35);
-            cairo_curve_to(cr, s * r * 0.35, r * 0.4, s * r * 0.35, -r * 1.1, 0, -r * 1.2);
-            cairo_curve_to(cr, (s + 1) * r * 0.35, -r * 1.1, (s + 1) * r * 0.35, r * 0.4, 0,
-                           r * 1.35);
-            setColour(cr, hsv(hue + (v ? 0.5 : 0.12), 0.75, 1.0));
-            cairo_fill(cr);
-        }
-        glow(cr, -r * 0.4, -r * 0.5, r * 1.2, Colour{1, 1, 1, 0.35});
-        cairo_reset_clip(cr);
-        cairo_move_to(cr, -r * 0.3, r * 1.3);
-        cairo_line_to(cr, -r * 0.22, r * 1.75);
-        cairo_move_to(cr, r * 0.3, r * 1.3);
-        cairo_line_to(cr, r * 0.22, r * 1.75);
-        cairo_set_line_width(cr, 0.8);
-        setColour(cr, hex(0x4A3520));
-        cairo_stroke(cr);
-        cairo_rectangle(cr, -r * 0.25, r * 1.75, r * 0.5, r * 0.35);
-        setColour(cr, hex(0x8B5A2B));
-        cairo_fill(cr);
-        cairo_restore(cr);
     }
 }
 
-void skyline(cairo_t* cr, Random& rnd, int v) {
-    if (v == 0) {
-        sky(cr, hex(0x0F2027), hex(0xF7797D));
-        glow(cr, 150, 230, 160, hex(0xFBD786, 0.6));
-    } else {
-        sky(cr, hex(0x4FACFE), hex(0xE0F7FF));
-    }
-    for (int layer = 0; layer < 2; ++layer) {
-        double x = -5;
-        while (x < kSide) {
-            const double w = rnd.range(18, 38), h = rnd.range(60, 170) * (layer ? 0.8 : 1);
-            const double base = layer ? 255 : 245;
-            const Colour c = v ? (layer ? hex(0x3D5A80) : hex(0x98C1D9))
-                               : (layer ? hex(0x1B1B2F) : hex(0x3A2E5C));
-            cairo_rectangle(cr, x, base - h, w, h + 60);
-            setColour(cr, c);
-            cairo_fill(cr);
-            if (layer) {
-                for (double wy = base - h + 6; wy < base - 6; wy += 9)
-                    for (double wx = x + 4; wx < x + w - 5; wx += 7) {
-                        if (rnd.uniform() < (v ? 0.25 : 0.45)) continue;
-                        cairo_rectangle(cr, wx, wy, 3.5, 5);
-                        setColour(
-                            cr, v ? hex(0xCFE8FF) : hex(rnd.uniform() < 0.7 ? 0xFFD97A : 0xFFFFFF));
-                        cairo_fill(cr);
-                    }
-            }
-            x += w + rnd.range(0, 4);
-        }
-    }
-    // River with the lights reflected.
-    cairo_rectangle(cr, 0, 255, kSide, 45);
-    fillVertical(cr, 255, kSide, v ? hex(0x3D7EA6) : hex(0x2A1B3D),
-                 v ? hex(0x1B4965) : hex(0x120C1F));
-    cairo_set_line_width(cr, 1.5);
-    for (int i = 0; i < 60; ++i) {
-        const double x = rnd.range(0, kSide), y = rnd.range(258, 298);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rnd.range(3, 12), y);
-    }
-    setColour(cr, v ? Colour{1, 1, 1, 0.4} : hex(0xFFD97A, 0.55));
-    cairo_stroke(cr);
+void mountainLake(cairo_t* cr, Random& rnd, int v) {
+    const Sky& s = v ? kDusk : kDay;
+    clouds(cr, rnd, 150, s);
+    peaksPath(cr, rnd, 3, 30, 120, 190);
+    clipped(cr, [&] {
+        rockFace(cr, rnd, {0, 20, kSide, 190}, 11, v ? hex(0x8A6F80) : hex(0x8C8C8A),
+                 hex(0x3A3538));
+        // Snow lies on the upper slopes, down to a ragged line.
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, 0);
+        for (double x = 0; x <= kSide; x += 10) cairo_line_to(cr, x, 78 + rnd.range(-8, 8));
+        cairo_line_to(cr, kSide, 0);
+        cairo_close_path(cr);
+        clipped(cr, [&] {
+            rockFace(cr, rnd, {0, 20, kSide, 90}, 9, hex(0xF4F6FA), hex(0x9AA8BE));
+        });
+    });
+    ridgePath(cr, rnd, 150, 14, 200);
+    clipped(cr, [&] { leaves(cr, rnd, {0, 120, kSide, 200}, 6, hex(0x173A22), hex(0x5E9A4F)); });
+    for (int k = 0; k < 18; ++k)
+        pine(cr, rnd, rnd.range(0, kSide), 196 + rnd.range(-4, 4), rnd.range(22, 42),
+             hex(0x1E4D2B));
+    waveRows(cr, rnd, {0, 196, kSide, 268}, v ? hex(0xE09070) : hex(0x8FC8E8),
+             v ? hex(0x3A2A5A) : hex(0x1F5E8A), v ? hex(0xFFE0B0) : hex(0xFFFFFF));
+    cairo_rectangle(cr, 0, 266, kSide, 34);
+    clipped(cr, [&] { stones(cr, rnd, {0, 264, kSide, kSide}, 7, hex(0xB0A08A), hex(0x5A4E40)); });
 }
 
 void meadow(cairo_t* cr, Random& rnd, int v) {
-    if (v == 0) {
-        sky(cr, hex(0x9BE15D), hex(0x2E8B57));
-        glow(cr, 60, 40, 160, Colour{1, 1, 0.8, 0.5});
-        for (int i = 0; i < 70; ++i) {
-            const double y = rnd.range(0, 310), x = rnd.range(0, 300);
-            const double r = 5 + y / 30 + rnd.range(0, 3);
-            const Colour petal = hsv(rnd.range(0.0, 1.0), 0.7, 1.0);
-            for (int k = 0; k < 6; ++k) {
-                const double a = k * M_PI / 3;
-                disc(cr, x + r * 0.7 * std::cos(a), y + r * 0.7 * std::sin(a), r * 0.5, petal);
-            }
-            disc(cr, x, y, r * 0.38, hex(0xFFD23F));
-        }
-    } else {
-        // Coral reef with fish.
-        sky(cr, hex(0x2BC0E4), hex(0x08306B));
-        for (int i = 0; i < 8; ++i) {
-            cairo_move_to(cr, rnd.range(0, 300), 0);
-            cairo_rel_line_to(cr, rnd.range(-30, 30), 300);
-            cairo_rel_line_to(cr, 25, 0);
-            cairo_close_path(cr);
-        }
-        setColour(cr, Colour{1, 1, 1, 0.06});
-        cairo_fill(cr);
-        for (int i = 0; i < 12; ++i) {
-            const double x = rnd.range(0, 300), h = rnd.range(40, 110);
-            const Colour c = hsv(rnd.range(0.9, 1.1), 0.65, 0.95);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            for (int b = 0; b < 5; ++b) {
-                cairo_move_to(cr, x, 300);
-                cairo_curve_to(cr, x + rnd.range(-20, 20), 300 - h * 0.5, x + rnd.range(-30, 30),
-                               300 - h * 0.8, x + rnd.range(-30, 30),
-                               300 - h * rnd.range(0.7, 1.0));
-            }
-            cairo_set_line_width(cr, rnd.range(4, 8));
-            setColour(cr, c);
-            cairo_stroke(cr);
-        }
-        for (int i = 0; i < 11; ++i) {
-            const double x = rnd.range(20, 280), y = rnd.range(30, 210), s = rnd.range(8, 18);
-            const double dir = rnd.uniform() < 0.5 ? -1 : 1;
-            const Colour body = hsv(rnd.range(0.05, 0.6), 0.85, 1.0);
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, dir, 1);
-            cairo_move_to(cr, -s * 1.4, 0);
-            cairo_curve_to(cr, -s * 0.6, -s * 0.9, s * 0.8, -s * 0.8, s * 1.2, 0);
-            cairo_curve_to(cr, s * 0.8, s * 0.8, -s * 0.6, s * 0.9, -s * 1.4, 0);
-            cairo_move_to(cr, -s * 1.2, 0);
-            cairo_line_to(cr, -s * 2.0, -s * 0.7);
-            cairo_line_to(cr, -s * 2.0, s * 0.7);
-            cairo_close_path(cr);
-            setColour(cr, body);
-            cairo_fill_preserve(cr);
-            cairo_clip(cr);
-            cairo_rectangle(cr, -s * 0.3, -s, s * 0.25, s * 2);
-            setColour(cr, Colour{1, 1, 1, 0.7});
-            cairo_fill(cr);
-            cairo_reset_clip(cr);
-            disc(cr, s * 0.6, -s * 0.15, s * 0.14, hex(0x101010));
-            cairo_restore(cr);
-        }
-        for (int i = 0; i < 25; ++i) {
-            cairo_new_path(cr);
-            cairo_arc(cr, rnd.range(0, 300), rnd.range(0, 260), rnd.range(1, 4), 0, 2 * M_PI);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-            cairo_set_line_width(cr, 0.8);
-            cairo_stroke(cr);
-        }
-    }
-}
-
-void space(cairo_t* cr, Random& rnd, int v) {
-    if (v == 0) {
-        sky(cr, hex(0x050314), hex(0x1B0F3B));
-        glow(cr, 90, 200, 180, hex(0x7B2FF7, 0.35));
-        glow(cr, 230, 90, 150, hex(0xF72585, 0.25));
-        for (int i = 0; i < 200; ++i)
-            disc(cr, rnd.range(0, 300), rnd.range(0, 300), rnd.range(0.3, 1.2),
-                 Colour{1, 1, 1, rnd.range(0.3, 1)});
-        // Ringed planet.
-        cairo_pattern_t* p = cairo_pattern_create_radial(175, 120, 5, 190, 140, 60);
-        cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.86, 0.55);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.75, 0.35, 0.15);
-        cairo_new_path(cr);
-        cairo_arc(cr, 190, 140, 55, 0, 2 * M_PI);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        cairo_save(cr);
-        cairo_translate(cr, 190, 140);
-        cairo_rotate(cr, -0.35);
-        cairo_scale(cr, 1, 0.28);
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 95, 0, 2 * M_PI);
-        cairo_restore(cr);
-        cairo_set_line_width(cr, 7);
-        setColour(cr, hex(0xF4D6A0, 0.85));
-        cairo_stroke(cr);
-        disc(cr, 60, 240, 24, hex(0x4CC9F0));
-        disc(cr, 52, 232, 10, hex(0xFFFFFF, 0.35));
-        disc(cr, 250, 250, 10, hex(0xB5179E));
-    } else {
-        // Aurora over snowy peaks.
-        sky(cr, hex(0x020B1F), hex(0x0B3A4F));
-        for (int i = 0; i < 120; ++i)
-            disc(cr, rnd.range(0, 300), rnd.range(0, 200), rnd.range(0.3, 1.1),
-                 Colour{1, 1, 1, rnd.range(0.3, 0.9)});
-        for (int band = 0; band < 3; ++band) {
-            const double y0 = 60 + band * 30;
-            const Colour c = band == 1 ? hex(0x9B5DE5, 0.35) : hex(0x00F5A0, 0.4);
-            for (int k = 0; k < 30; ++k) {
-                const double x = k * 10 + rnd.range(-3, 3);
-                const double y = y0 + 25 * std::sin(k / 4.0 + band) + rnd.range(-4, 4);
-                cairo_rectangle(cr, x, y - 60, 9, 70);
-                cairo_pattern_t* p = cairo_pattern_create_linear(0, y - 60, 0, y + 10);
-                cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
-                cairo_pattern_add_color_stop_rgba(p, 0.85, c.r, c.g, c.b, c.a);
-                cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-                cairo_set_source(cr, p);
-                cairo_fill(cr);
-                cairo_pattern_destroy(p);
-            }
-        }
-        ridge(cr, rnd, 200, 40, hex(0xE8F1FF), hex(0x7FA3C8));
-        ridge(cr, rnd, 250, 20, hex(0xC9DDF2), hex(0x5E7FA8));
-        for (int i = 0; i < 9; ++i)
-            pine(cr, rnd.range(0, 300), 300, rnd.range(30, 55), hex(0x0E2235));
-    }
-}
-
-void fractalTree(cairo_t* cr, Random& rnd, double x, double y, double len, double angle, int depth,
-                 int v) {
-    const double x1 = x + len * std::cos(angle), y1 = y + len * std::sin(angle);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, std::max(0.6, depth * 1.3));
-    setColour(cr, hex(0x4A2E1F));
-    cairo_stroke(cr);
-    if (depth == 0) {
-        const Colour leaf = v ? hsv(rnd.range(0.0, 0.13), 0.9, rnd.range(0.75, 1.0))
-                              : hsv(rnd.range(0.88, 0.98), rnd.range(0.25, 0.5), 1.0);
-        disc(cr, x1, y1, rnd.range(2.5, 5), leaf);
-        return;
-    }
-    const int branches = 2 + (rnd.uniform() < 0.3 ? 1 : 0);
-    for (int b = 0; b < branches; ++b) {
-        const double spread = rnd.range(0.3, 0.6);
-        const double a = angle + (b - (branches - 1) / 2.0) * spread + rnd.range(-0.12, 0.12);
-        fractalTree(cr, rnd, x1, y1, len * rnd.range(0.68, 0.8), a, depth - 1, v);
-    }
-}
-
-void tree(cairo_t* cr, Random& rnd, int v) {
-    sky(cr, v ? hex(0xF6D365) : hex(0xA1C4FD), v ? hex(0xFDA085) : hex(0xC2E9FB));
-    glow(cr, v ? 240 : 60, 60, 110, Colour{1, 1, 1, 0.6});
-    ridge(cr, rnd, 255, 10, v ? hex(0xC9A227) : hex(0x7BC67B), v ? hex(0x8C6D1F) : hex(0x3E8E41));
-    fractalTree(cr, rnd, 150, 262, 62, -M_PI / 2, 8, v);
-    for (int i = 0; i < 30; ++i) {
-        const Colour c =
-            v ? hsv(rnd.range(0.0, 0.12), 0.9, 0.9) : hsv(rnd.range(0.9, 0.98), 0.35, 1.0);
-        disc(cr, rnd.range(20, 280), rnd.range(262, 298), rnd.range(1.5, 3), c);
-    }
-}
-
-void lighthouse(cairo_t* cr, Random& rnd, int v) {
-    sky(cr, v ? hex(0x141E30) : hex(0x355C7D), v ? hex(0x243B55) : hex(0xF8B195), 210);
-    if (v)
-        for (int i = 0; i < 90; ++i)
-            disc(cr, rnd.range(0, 300), rnd.range(0, 200), rnd.range(0.3, 1.1),
-                 Colour{1, 1, 1, 0.8});
-    // Beam.
-    cairo_move_to(cr, 205, 92);
-    cairo_line_to(cr, 0, 40);
-    cairo_line_to(cr, 0, 110);
+    const Sky& s = v ? kDusk : kDay;
+    clouds(cr, rnd, 150, s);
+    ridgePath(cr, rnd, 95, 18, 170);
+    clipped(cr, [&] { leaves(cr, rnd, {0, 60, kSide, 170}, 7, hex(0x2D5A2A), hex(0xB5D96A)); });
+    cairo_rectangle(cr, 0, 150, kSide, 150);
+    clipped(cr, [&] {
+        grass(cr, rnd, {0, 150, kSide, kSide}, hex(0x3E6B2A), hex(0xC4E07A), v ? 2.5 : 1.5);
+    });
+    // A dry stone wall runs across the field.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 205);
+    cairo_curve_to(cr, 100, 190, 200, 220, kSide, 200);
+    cairo_line_to(cr, kSide, 222);
+    cairo_curve_to(cr, 200, 242, 100, 212, 0, 228);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(205, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.7, 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.7, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_rectangle(cr, 0, 210, kSide, 90);
-    fillVertical(cr, 210, kSide, v ? hex(0x1F3A5C) : hex(0xC06C84),
-                 v ? hex(0x0B1626) : hex(0x355C7D));
-    cairo_set_line_width(cr, 1.2);
-    for (int i = 0; i < 50; ++i) {
-        const double x = rnd.range(0, 300), y = rnd.range(214, 298);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rnd.range(5, 18), y);
-    }
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
-    cairo_stroke(cr);
-    // Cliff and tower.
-    cairo_move_to(cr, 150, 300);
-    cairo_curve_to(cr, 160, 230, 190, 200, 240, 195);
-    cairo_line_to(cr, 300, 190);
-    cairo_line_to(cr, 300, 300);
-    cairo_close_path(cr);
-    setColour(cr, v ? hex(0x111A26) : hex(0x3B2F3F));
-    cairo_fill(cr);
+    clipped(cr, [&] { stones(cr, rnd, {0, 185, kSide, 245}, 8, hex(0xA9A293), hex(0x4A463E)); });
     for (int k = 0; k < 5; ++k) {
-        const double y0 = 195 - k * 18, y1 = y0 - 18;
-        const double w0 = 16 - k * 1.4, w1 = 16 - (k + 1) * 1.4;
-        cairo_move_to(cr, 210 - w0, y0);
-        cairo_line_to(cr, 210 + w0, y0);
-        cairo_line_to(cr, 210 + w1, y1);
-        cairo_line_to(cr, 210 - w1, y1);
-        cairo_close_path(cr);
-        setColour(cr, k % 2 ? hex(0xE63946) : hex(0xF1FAEE));
+        const double x = rnd.range(20, 280), y = rnd.range(110, 140);
+        cairo_rectangle(cr, x - 2, y, 4, 20);
+        setColour(cr, hex(0x4A3527));
         cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, rnd.range(12, 18), 0, 2 * M_PI);
+        clipped(cr, [&] {
+            leaves(cr, rnd, {x - 20, y - 20, x + 20, y + 20}, 5, hex(0x1E4D2B), hex(0x8FC45A));
+        });
     }
-    cairo_rectangle(cr, 200, 88, 20, 17);
-    setColour(cr, hex(0xFFE8A3));
-    cairo_fill(cr);
-    glow(cr, 210, 96, 30, hex(0xFFF3C4, 0.8));
-    cairo_move_to(cr, 196, 88);
-    cairo_line_to(cr, 210, 76);
-    cairo_line_to(cr, 224, 88);
+    // A windmill on the far hill, its sails turned a little differently in each picture.
+    const double mx = 230, my = 120;
+    cairo_move_to(cr, mx - 12, my + 40);
+    cairo_line_to(cr, mx - 7, my);
+    cairo_line_to(cr, mx + 7, my);
+    cairo_line_to(cr, mx + 12, my + 40);
     cairo_close_path(cr);
-    setColour(cr, hex(0x2B2D42));
+    clipped(cr, [&] {
+        bricks(cr, rnd, {mx - 12, my, mx + 12, my + 40}, 6, 3, hex(0xE8DCC8), hex(0x9A8A78));
+    });
+    cairo_move_to(cr, mx - 9, my + 1);
+    cairo_line_to(cr, mx, my - 10);
+    cairo_line_to(cr, mx + 9, my + 1);
+    cairo_close_path(cr);
+    setColour(cr, hex(0x8E3B2E));
     cairo_fill(cr);
+    const double turn = rnd.range(0, M_PI / 2);
+    for (int k = 0; k < 4; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, mx, my - 2);
+        cairo_rotate(cr, turn + k * M_PI / 2);
+        cairo_rectangle(cr, 2, -1, 34, 2);
+        setColour(cr, hex(0x5A4330));
+        cairo_fill(cr);
+        for (int slat = 0; slat < 6; ++slat) {
+            cairo_rectangle(cr, 8 + slat * 4.5, 1, 3.5, 7);
+            setColour(cr, slat % 2 ? hex(0xF6EFE0) : hex(0xD8CDB8));
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+    disc(cr, mx, my - 2, 2.5, hex(0x3A2A1E));
 }
 
-void rainbow(cairo_t* cr, Random& rnd, int v) {
-    sky(cr, hex(0x6EC6FF), hex(0xE3F6FF));
-    const double cx = 150, cy = 300;
-    const Colour bands[7] = {hex(0xE63946), hex(0xF77F00), hex(0xFCBF49), hex(0x80B918),
-                             hex(0x1E96FC), hex(0x4361EE), hex(0x7209B7)};
-    for (int i = 0; i < 7; ++i) {
+void nightTown(cairo_t* cr, Random& rnd, int v) {
+    starDrifts(cr, rnd, {0, 0, kSide, 190}, hex(0x0B1030), hex(0x5A7BD8), hex(0xC06AD0));
+    glow(cr, 230, 55, 70, hex(0xFFF3C4, 0.35));
+    disc(cr, 230, 55, 20, hex(0xFFF3C4));
+    disc(cr, 224, 50, 4, hex(0xE6DDB4));
+    const Colour walls[3] = {hex(0x6B5A7A), hex(0x5A6A8A), hex(0x7A5A5A)};
+    for (double x = -4; x < kSide;) {
+        const double w = rnd.range(30, 44), h = rnd.range(60, 100);
+        house(cr, rnd, x, 250, w, h, {walls[rnd.below(3)], hex(0x4A3050), hex(0x2A3050), true});
+        x += w + rnd.range(0, 4);
+    }
+    if (v) {
+        waveRows(cr, rnd, {0, 250, kSide, kSide}, hex(0x3A4A8A), hex(0x101838), hex(0xFFD166));
+    } else {
+        cairo_rectangle(cr, 0, 250, kSide, 50);
+        clipped(cr, [&] {
+            stones(cr, rnd, {0, 250, kSide, kSide}, 8, hex(0x6A6A80), hex(0x1A1A28));
+        });
+    }
+}
+
+void beach(cairo_t* cr, Random& rnd, int v) {
+    const Sky& s = v ? kDusk : kDay;
+    clouds(cr, rnd, 110, s);
+    waveRows(cr, rnd, {0, 100, kSide, 200}, v ? hex(0xD08A70) : hex(0x6CC5E0),
+             v ? hex(0x5A3A6A) : hex(0x16709A), hex(0xFFFFFF));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 190);
+    cairo_curve_to(cr, 100, 180, 200, 205, kSide, 188);
+    cairo_line_to(cr, kSide, kSide);
+    cairo_line_to(cr, 0, kSide);
+    cairo_close_path(cr);
+    clipped(cr, [&] { stones(cr, rnd, {0, 175, kSide, kSide}, 6, hex(0xE2C891), hex(0xA88A5A)); });
+    for (int k = 0; k < 8; ++k) {
+        const double x = rnd.range(20, 280), y = rnd.range(220, 290), r = rnd.range(4, 8);
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, 190 - i * 9, M_PI, 2 * M_PI);
-        cairo_set_line_width(cr, 9.5);
-        Colour c = bands[i];
-        c.a = 0.75;
-        setColour(cr, c);
+        cairo_arc(cr, x, y, r, M_PI, 2 * M_PI);
+        cairo_close_path(cr);
+        setColour(cr, hex(k % 2 ? 0xF4A6A0 : 0xFFF1DC));
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 0.7);
+        setColour(cr, hex(0x9A6A5A));
+        for (int l = -2; l <= 2; ++l) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + l * r * 0.4, y - r * 0.95);
+        }
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 5; ++i) {
-        const double x = rnd.range(0, 300), y = rnd.range(20, 140), s = rnd.range(0.8, 1.5);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
-        for (int k = 0; k < 5; ++k) {
-            cairo_new_path(cr);
-            cairo_arc(cr, x + k * 11 * s, y - (k % 2) * 7 * s, 12 * s, 0, 2 * M_PI);
+    // A palm leans in from the right: a ringed trunk and drooping fronds of leaflets.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k <= 24; ++k) {
+        const double t = k / 24.0, u = 1 - t;
+        const double x =
+            u * u * u * 285 + 3 * u * u * t * 270 + 3 * u * t * t * 250 + t * t * t * 220;
+        const double y =
+            u * u * u * 300 + 3 * u * u * t * 200 + 3 * u * t * t * 120 + t * t * t * 70;
+        ellipsePath(cr, x, y, 6 - 2 * t, 3, -0.3);
+        setColour(cr, k % 2 ? hex(0x7A5A3A) : hex(0x9A7A52));
+        cairo_fill(cr);
+    }
+    for (int k = 0; k < 8; ++k) {
+        const double a = -M_PI * 1.05 + k * M_PI * 1.1 / 7 + rnd.range(-0.15, 0.15);
+        const double len = rnd.range(60, 80);
+        double px = 220, py = 70;
+        for (int step = 1; step <= 14; ++step) {
+            const double t = step / 14.0;
+            // The frond rises a little, then droops under its own weight.
+            const double x = 220 + len * t * std::cos(a),
+                         y = 70 + len * t * std::sin(a) + 40 * t * t;
+            const double dx = x - px, dy = y - py, n = std::hypot(dx, dy);
+            const double leaf = 16 * (1 - t * 0.7);
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, x - dy / n * leaf * side + dx / n * 5,
+                              y + dx / n * leaf * side + dy / n * 5 + 4);
+                cairo_set_line_width(cr, 2.4);
+                setColour(cr, mix(hex(0x1E5A2A), hex(0x8FD05A), rnd.uniform()));
+                cairo_stroke(cr);
+            }
+            cairo_move_to(cr, px, py);
+            cairo_line_to(cr, x, y);
+            cairo_set_line_width(cr, 1.6);
+            setColour(cr, hex(0x4A6A2A));
+            cairo_stroke(cr);
+            px = x;
+            py = y;
+        }
+    }
+}
+
+// Rows of lavender (or, in the second picture, of sunflowers) running to the horizon, a
+// farmhouse and cypresses on the hill beyond.
+void fields(cairo_t* cr, Random& rnd, int v) {
+    clouds(cr, rnd, 160, v ? kDusk : kDay);
+    ridgePath(cr, rnd, 118, 14, 170);
+    clipped(cr, [&] { leaves(cr, rnd, {0, 90, kSide, 170}, 6, hex(0x3A5A2A), hex(0xB8C86A)); });
+    house(cr, rnd, 188, 140, 40, 30, {hex(0xE0C49A), hex(0xB8482E), hex(0x5A7A8A), v == 1});
+    for (int k = 0; k < 5; ++k) {
+        const double x = 40 + k * 22 + rnd.range(-6, 6), h = rnd.range(40, 60);
+        ellipsePath(cr, x, 140 - h / 2, 5.5, h / 2);
+        clipped(cr, [&] {
+            leaves(cr, rnd, {x - 6, 140 - h, x + 6, 140}, 4, hex(0x1E3A1E), hex(0x5E8A3E));
+        });
+    }
+    cairo_rectangle(cr, 0, 140, kSide, 160);
+    clipped(cr, [&] {
+        stones(cr, rnd, {0, 140, kSide, kSide}, 5, hex(0x9A7A5A), hex(0x5A4030));
+        const Colour bloom = v ? hex(0xF2C12E) : hex(0x8E6AC8);
+        // Each row is a line of round bushes from the vanishing point down to the bottom.
+        for (int row = -9; row <= 9; ++row) {
+            const double bx = 150 + row * 34;
+            for (double t = 0.02; t <= 1.15; t += 0.02 + 0.025 * t) {
+                const double x = 150 + (bx - 150) * t, y = 138 + 170 * t, r = 1 + 8 * t;
+                cairo_new_path(cr);
+                cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+                setColour(cr, hex(0x3A5A2A));
+                cairo_fill(cr);
+                for (int f = 0; f < 4; ++f) {
+                    cairo_new_path(cr);
+                    cairo_arc(cr, x + rnd.range(-0.7, 0.7) * r, y - rnd.range(0.1, 0.9) * r,
+                              r * rnd.range(0.25, 0.45), 0, 2 * M_PI);
+                    setColour(cr, jitter(rnd, bloom, 0.3));
+                    cairo_fill(cr);
+                }
+            }
+        }
+    });
+}
+
+// A patchwork of fabrics: stripes, checks, dots and zigzags, seamed with stitches.
+void quilt(cairo_t* cr, Random& rnd, int v) {
+    const Colour palette[2][5] = {
+        {hex(0xE63946), hex(0xF1C453), hex(0x2A9D8F), hex(0x264653), hex(0xF4A261)},
+        {hex(0x6D597A), hex(0xB56576), hex(0xE56B6F), hex(0xEAAC8B), hex(0x355070)},
+    };
+    const Colour* p = palette[v];
+    for (double y = 0; y < kSide;) {
+        const double h = rnd.range(30, 56);
+        for (double x = 0; x < kSide;) {
+            const double w = rnd.range(30, 60);
+            const Colour a = p[rnd.below(5)],
+                         b = rnd.uniform() < 0.5 ? lighter(a, 0.65) : darker(a, 0.55);
+            cairo_rectangle(cr, x, y, w, h);
+            clipped(cr, [&] {
+                cairo_rectangle(cr, x, y, w, h);
+                setColour(cr, a);
+                cairo_fill(cr);
+                setColour(cr, b);
+                // Each fabric is cut at its own angle, so even two alike never line up.
+                cairo_translate(cr, x + w / 2, y + h / 2);
+                cairo_rotate(cr, rnd.range(0, M_PI));
+                const int kind = rnd.below(4);
+                const double step = rnd.range(5, 9), reach = w + h;
+                for (double i = -reach; i < reach; i += step)
+                    for (double j = -reach; j < reach; j += step) {
+                        if (kind == 0) cairo_rectangle(cr, i, j, step * 0.4, step);
+                        if (kind == 1 &&
+                            (int(std::floor(i / step)) + int(std::floor(j / step))) % 2)
+                            cairo_rectangle(cr, i, j, step, step);
+                        if (kind == 2) {
+                            cairo_new_path(cr);
+                            cairo_arc(cr, i + (int(std::floor(j / step)) % 2) * step / 2, j,
+                                      step * 0.22, 0, 2 * M_PI);
+                        }
+                        if (kind == 3) {
+                            cairo_move_to(cr, i, j);
+                            cairo_line_to(cr, i + step / 2, j - step / 2);
+                            cairo_line_to(cr, i + step, j);
+                            cairo_set_line_width(cr, 1.6);
+                            cairo_stroke(cr);
+                        }
+                        if (kind != 3) cairo_fill(cr);
+                    }
+            });
+            cairo_rectangle(cr, x + 2.5, y + 2.5, w - 5, h - 5);
+            const double dash[] = {2.5, 2};
+            cairo_set_dash(cr, dash, 2, 0);
+            cairo_set_line_width(cr, 0.9);
+            setColour(cr, hex(0xFFF8E8));
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            x += w;
+        }
+        y += h;
+    }
+}
+
+void castle(cairo_t* cr, Random& rnd, int v) {
+    clouds(cr, rnd, 245, v ? kDusk : kDay);
+    const Colour stone = v ? hex(0xA08A80) : hex(0xB0A998);
+    auto wall = [&](double x0, double y0, double x1, double y1) {
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        for (double x = x0; x < x1 - 4; x += 10) cairo_rectangle(cr, x, y0 - 6, 6, 7);
+        clipped(cr, [&] { stones(cr, rnd, {x0, y0 - 8, x1, y1}, 6, stone, hex(0x4A4238)); });
+    };
+    wall(30, 130, 270, 240);
+    for (double tx : {20.0, 130.0, 240.0}) {
+        wall(tx, 80, tx + 40, 240);
+        cairo_move_to(cr, tx - 4, 80);
+        cairo_line_to(cr, tx + 20, 30 + rnd.range(-8, 8));
+        cairo_line_to(cr, tx + 44, 80);
+        cairo_close_path(cr);
+        clipped(cr, [&] { roofTiles(cr, rnd, {tx - 4, 20, tx + 44, 80}, 5, hex(0x3A4A7A)); });
+        for (int k = 0; k < 2; ++k) {
+            roundedRect(cr, tx + 16, 100 + k * 40, 8, 14, 4);
+            setColour(cr, hex(v ? 0xFFD166 : 0x2A2A34));
             cairo_fill(cr);
         }
     }
-    ridge(cr, rnd, 230, 25, hex(0x95D5B2), hex(0x52B788));
-    ridge(cr, rnd, 262, 15, hex(0x74C69D), hex(0x2D6A4F));
-    if (v) {
-        // A small farm: barn and fence.
-        cairo_rectangle(cr, 40, 240, 40, 30);
-        setColour(cr, hex(0xB5121B));
-        cairo_fill(cr);
-        cairo_move_to(cr, 36, 242);
-        cairo_line_to(cr, 60, 222);
-        cairo_line_to(cr, 84, 242);
+    roundedRect(cr, 135, 195, 30, 45, 14);
+    setColour(cr, hex(0x3A2A1E));
+    cairo_fill(cr);
+    waveRows(cr, rnd, {0, 240, kSide, 262}, hex(0x5A8AA0), hex(0x2A5A6A), hex(0xDDF4FF));
+    cairo_rectangle(cr, 0, 260, kSide, 40);
+    clipped(cr, [&] { grass(cr, rnd, {0, 260, kSide, kSide}, hex(0x2E5A23), hex(0x9CD06A), 1); });
+}
+
+// A garden pond seen from above: ripples, lily pads and a ring of stones in the lawn.
+void pond(cairo_t* cr, Random& rnd, int v) {
+    grass(cr, rnd, kAll, hex(0x2E5A23), hex(0xA8D672), 2);
+    ellipsePath(cr, 150, 160, 130, 105);
+    clipped(cr, [&] { stones(cr, rnd, {0, 40, kSide, 280}, 10, hex(0xA89F8C), hex(0x4D4335)); });
+    ellipsePath(cr, 150, 160, 114, 90);
+    clipped(cr, [&] {
+        waveRows(cr, rnd, {30, 60, 270, 260}, hex(v ? 0x3A7A8A : 0x4A9AB0), hex(0x143A4A),
+                 hex(0xCFEFFF));
+    });
+    for (int k = 0; k < 9; ++k) {
+        const double x = 150 + rnd.range(-85, 85), y = 160 + rnd.range(-60, 60),
+                     r = rnd.range(9, 16);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y);
+        const double cut = rnd.range(0, 2 * M_PI);
+        cairo_arc(cr, x, y, r, cut + 0.35, cut + 2 * M_PI);
         cairo_close_path(cr);
-        setColour(cr, hex(0x6A040F));
+        setColour(cr, jitter(rnd, hex(0x4A8A3A), 0.2));
         cairo_fill(cr);
-        cairo_rectangle(cr, 53, 252, 14, 18);
-        setColour(cr, hex(0xFFFFFF));
-        cairo_fill(cr);
-        for (int i = 0; i < 14; ++i) cairo_rectangle(cr, 100 + i * 14, 272, 3, 16);
-        cairo_rectangle(cr, 100, 276, 186, 2.5);
-        cairo_rectangle(cr, 100, 283, 186, 2.5);
-        setColour(cr, hex(0xF8F1E5));
-        cairo_fill(cr);
-    } else {
-        for (int i = 0; i < 40; ++i)
-            disc(cr, rnd.range(0, 300), rnd.range(270, 300), rnd.range(1.5, 3),
-                 hsv(rnd.uniform(), 0.6, 1.0));
-    }
-}
-
-// Pixel fields.
-
-Colour mandelbrot(double u, double v, int variant) {
-    const double cx = variant ? -0.7436 : -0.12, cy = variant ? 0.1318 : -0.82;
-    const double span = variant ? 0.012 : 0.62;
-    const double x0 = cx + (u - 0.5) * span, y0 = cy + (v - 0.5) * span;
-    // Points of the main cardioid and the period-2 bulb never escape; a few steps are
-    // enough to see where their orbits settle.
-    const double q = (x0 - 0.25) * (x0 - 0.25) + y0 * y0;
-    const bool inside =
-        q * (q + (x0 - 0.25)) <= 0.25 * y0 * y0 || (x0 + 1) * (x0 + 1) + y0 * y0 <= 0.0625;
-    const int limit = inside ? 40 : (variant ? 300 : 160);
-    double x = 0, y = 0;
-    int i = 0;
-    while (i < limit && x * x + y * y < 256) {
-        const double t = x * x - y * y + x0;
-        y = 2 * x * y + y0;
-        x = t;
-        ++i;
-    }
-    if (i >= limit) {
-        // Inside the set: shade by where the orbit settled, so no area is flat black.
-        const double m = std::sqrt(x * x + y * y);
-        return hsv(0.62 + 0.2 * m, 0.6, 0.16 + 0.18 * (0.5 + 0.5 * std::sin(m * 10)));
-    }
-    const double smooth = i + 1 - std::log2(std::log2(x * x + y * y) / 2);
-    const double t = smooth / (variant ? 60.0 : 28.0);
-    return hsv((variant ? 0.55 : 0.62) + t, 0.75, 0.35 + 0.65 * std::fabs(std::sin(t * 3.1)));
-}
-
-Colour julia(double u, double v, int variant) {
-    const double cr = variant ? -0.8 : 0.285, ci = variant ? 0.156 : 0.01;
-    double x = (u - 0.5) * 3.0, y = (v - 0.5) * 3.0;
-    int i = 0;
-    while (i < 200 && x * x + y * y < 256) {
-        const double t = x * x - y * y + cr;
-        y = 2 * x * y + ci;
-        x = t;
-        ++i;
-    }
-    if (i >= 200) return {0.1, 0.05, 0.2};
-    const double smooth = i + 1 - std::log2(std::log2(x * x + y * y) / 2);
-    const double t = smooth / 30.0;
-    return hsv((variant ? 0.0 : 0.75) + t * 0.8, 0.8, std::min(1.0, 0.25 + t * 1.6));
-}
-
-struct Sites {
-    std::vector<double> x, y;
-    std::vector<Colour> c;
-};
-
-const Sites& voronoiSites(int variant) {
-    static Sites sites[2];
-    Sites& s = sites[variant];
-    if (s.x.empty()) {
-        Random rnd(variant ? 0xC0FFEE : 0xBADA55);
-        for (int i = 0; i < 70; ++i) {
-            s.x.push_back(rnd.uniform());
-            s.y.push_back(rnd.uniform());
-            const double hue = variant ? rnd.range(0.45, 0.85) : rnd.uniform();
-            s.c.push_back(hsv(hue, rnd.range(0.55, 0.9), rnd.range(0.7, 1.0)));
+        cairo_set_line_width(cr, 0.8);
+        setColour(cr, hex(0x2A5A22));
+        for (int l = 1; l < 7; ++l) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + r * 0.9 * std::cos(cut + l), y + r * 0.9 * std::sin(cut + l));
+        }
+        cairo_stroke(cr);
+        if (k % 3 == 0) {
+            for (int l = 0; l < 6; ++l)
+                ellipsePath(cr, x + 3 * std::cos(l), y + 3 * std::sin(l), 4, 1.8, l);
+            setColour(cr, hex(v ? 0xFFFFFF : 0xF4A6C0));
+            cairo_fill(cr);
+            disc(cr, x, y, 1.6, hex(0xFFD166));
         }
     }
-    return s;
+    for (int k = 0; k < 3; ++k) {
+        const double x = rnd.range(80, 220), y = rnd.range(110, 210);
+        ellipsePath(cr, x, y, 9, 4, rnd.range(0, 3));
+        setColour(cr, hex(k % 2 ? 0xF4A261 : 0xE76F51));
+        cairo_fill(cr);
+    }
 }
 
-Colour stainedGlass(double u, double v, int variant) {
-    const Sites& s = voronoiSites(variant);
-    double d1 = 1e9, d2 = 1e9;
-    int best = 0;
-    for (std::size_t i = 0; i < s.x.size(); ++i) {
-        const double dx = u - s.x[i], dy = v - s.y[i];
-        const double d = dx * dx + dy * dy;
-        if (d < d1) {
-            d2 = d1;
-            d1 = d;
-            best = int(i);
-        } else if (d < d2) {
-            d2 = d;
-        }
+// A market square: stalls under striped awnings with their crates of fruit, on cobbles
+// before a row of brick houses.
+void market(cairo_t* cr, Random& rnd, int v) {
+    clouds(cr, rnd, 90, v ? kDusk : kDay);
+    const Colour walls[3] = {hex(0xB5553C), hex(0xC99A66), hex(0x8E5A4A)};
+    for (double x = -6; x < kSide;) {
+        const double w = rnd.range(34, 50);
+        house(cr, rnd, x, 170, w, rnd.range(80, 110),
+              {walls[rnd.below(3)], hex(0x6A3A30), hex(0x6C8EAD), v == 1});
+        x += w + rnd.range(0, 3);
     }
-    const double edge = std::sqrt(d2) - std::sqrt(d1);
-    const double lead = std::clamp((edge - 0.004) / 0.004, 0.0, 1.0);
-    Colour c = s.c[std::size_t(best)];
-    // Light through glass: brighter in the middle of each pane.
-    const double shine = 0.75 + 0.25 * std::clamp(edge * 12, 0.0, 1.0);
-    c = {c.r * shine, c.g * shine, c.b * shine};
-    return mix(hex(0x1A1A1A), c, lead);
-}
-
-Colour plasma(double u, double v, int variant) {
-    const double x = u * 10, y = v * 10;
-    if (variant == 0) {
-        const double s = std::sin(x) + std::sin(y * 0.8 + 1) + std::sin((x + y) * 0.6) +
-                         std::sin(std::sqrt((x - 5) * (x - 5) + (y - 5) * (y - 5)) * 1.2);
-        return hsv(s / 8 + 0.5, 0.8, 0.95);
-    }
-    // Kaleidoscope: twelve-fold symmetry in polar coordinates.
-    const double dx = u - 0.5, dy = v - 0.5;
-    double a = std::atan2(dy, dx);
-    const double r = std::sqrt(dx * dx + dy * dy);
-    const double sector = M_PI / 6;
-    a = std::fabs(std::fmod(a + 2 * M_PI, 2 * sector) - sector);
-    const double px = r * std::cos(a) * 14, py = r * std::sin(a) * 14;
-    const double s = std::sin(px * 1.3) * std::cos(py * 2.1) + std::sin(r * 30) * 0.5;
-    const double ring = 0.5 + 0.5 * std::cos(r * 40);
-    return hsv(0.08 + s * 0.25 + r, 0.85, 0.55 + 0.45 * ring);
-}
-
-Colour quilt(double u, double v, int variant) {
-    if (variant == 0) {
-        // Triangles: each square cell is split along a diagonal chosen per cell.
-        const int n = 8;
-        const int cx = int(u * n), cy = int(v * n);
-        const double fx = u * n - cx, fy = v * n - cy;
-        const unsigned h = unsigned(cx * 73856093u ^ cy * 19349663u);
-        const bool flip = (h >> 3) & 1;
-        const bool upper = flip ? (fx > fy) : (fx + fy < 1);
-        const double hue = ((h >> (upper ? 5 : 11)) % 360) / 360.0;
-        const double edge =
-            std::min({fx, fy, 1 - fx, 1 - fy, std::fabs(flip ? fx - fy : fx + fy - 1)});
-        Colour c = hsv(hue, 0.65, 0.95);
-        return edge < 0.03 ? Colour{1, 1, 1} : c;
-    }
-    // Honeycomb with a warm-to-cool gradient.
-    const double size = 0.07;
-    const double qx = u / (size * std::sqrt(3.0)), qy = v / (size * 1.5);
-    int row = int(std::floor(qy));
-    double best = 1e9;
-    double bx = 0, by = 0;
-    for (int r = row - 1; r <= row + 1; ++r)
-        for (int c = int(std::floor(qx)) - 1; c <= int(std::floor(qx)) + 1; ++c) {
-            const double hx = (c + (r & 1 ? 0.5 : 0.0)) * size * std::sqrt(3.0);
-            const double hy = r * size * 1.5;
-            const double d = (u - hx) * (u - hx) + (v - hy) * (v - hy);
-            if (d < best) {
-                best = d;
-                bx = hx;
-                by = hy;
+    cairo_rectangle(cr, 0, 168, kSide, 132);
+    clipped(cr, [&] { stones(cr, rnd, {0, 168, kSide, kSide}, 7, hex(0x9A8E7E), hex(0x4A4036)); });
+    const Colour awnings[4] = {hex(0xE63946), hex(0x2A9D8F), hex(0xF4A261), hex(0x457B9D)};
+    const Colour fruit[5] = {hex(0xE63946), hex(0xF4A261), hex(0xFFD166), hex(0x90BE6D),
+                             hex(0x7B2CBF)};
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 3; ++k) {
+            const double w = 84 - row * 4, x = 10 + k * 96 + rnd.range(-6, 6) - row * 40;
+            const double top = 150 + row * 70;
+            // Posts, the counter of crates, then the awning over them.
+            cairo_rectangle(cr, x + 2, top, 3, 62);
+            cairo_rectangle(cr, x + w - 5, top, 3, 62);
+            setColour(cr, hex(0x5A4330));
+            cairo_fill(cr);
+            for (int c = 0; c < 4; ++c) {
+                const double cx = x + 4 + c * (w - 8) / 4, cw = (w - 8) / 4 - 2;
+                cairo_rectangle(cr, cx, top + 40, cw, 20);
+                clipped(cr, [&] {
+                    bricks(cr, rnd, {cx, top + 40, cx + cw, top + 60}, cw, 5, hex(0xB08A5A),
+                           hex(0x6A4E30));
+                });
+                const Colour f = fruit[rnd.below(5)];
+                for (int n = 0; n < 9; ++n) {
+                    const double fx = cx + 2 + (n % 5) * (cw - 4) / 4, fy = top + 40 - (n / 5) * 3;
+                    cairo_new_path(cr);
+                    cairo_arc(cr, fx, fy, 2.6, 0, 2 * M_PI);
+                    setColour(cr, jitter(rnd, f, 0.2));
+                    cairo_fill(cr);
+                    cairo_new_path(cr);
+                    cairo_arc(cr, fx - 0.8, fy - 0.9, 0.9, 0, 2 * M_PI);
+                    setColour(cr, lighter(f, 0.6));
+                    cairo_fill(cr);
+                }
+            }
+            const Colour a = awnings[rnd.below(4)];
+            cairo_new_path(cr);
+            cairo_move_to(cr, x - 4, top + 10);
+            cairo_line_to(cr, x + 6, top - 12);
+            cairo_line_to(cr, x + w - 6, top - 12);
+            cairo_line_to(cr, x + w + 4, top + 10);
+            cairo_close_path(cr);
+            clipped(cr, [&] {
+                for (double sx = x - 8; sx < x + w + 8; sx += 8) {
+                    cairo_rectangle(cr, sx, top - 14, 4, 26);
+                    setColour(cr, hex(0xFFF8EC));
+                    cairo_fill(cr);
+                    cairo_rectangle(cr, sx + 4, top - 14, 4, 26);
+                    setColour(cr, a);
+                    cairo_fill(cr);
+                }
+            });
+            for (double sx = x - 4; sx < x + w + 2; sx += 8) {
+                cairo_new_path(cr);
+                cairo_arc(cr, sx + 4, top + 10, 4, 0, M_PI);
+                setColour(cr, int((sx - x) / 8) % 2 ? a : hex(0xFFF8EC));
+                cairo_fill(cr);
             }
         }
-    const double d = std::sqrt(best) / size;
-    const double hue = 0.08 + 0.5 * (bx + by) / 2 + 0.03 * std::sin(bx * 40);
-    const Colour c = hsv(hue, 0.8, 0.95 - 0.3 * d);
-    return d > 0.86 ? hex(0x3B2A1A) : c;
-}
-
-Colour truchet(double u, double v, int variant) {
-    const int n = variant ? 10 : 7;
-    const int cx = int(u * n), cy = int(v * n);
-    double fx = u * n - cx, fy = v * n - cy;
-    const unsigned h = unsigned((cx * 2654435761u) ^ (cy * 40503u) ^ 0x5bd1e995u);
-    if ((h >> 7) & 1) fx = 1 - fx;
-    const double d1 = std::fabs(std::hypot(fx, fy) - 0.5);
-    const double d2 = std::fabs(std::hypot(1 - fx, 1 - fy) - 0.5);
-    const double d = std::min(d1, d2);
-    const double band = variant ? 0.16 : 0.12;
-    const Colour base = hsv(variant ? 0.58 + u * 0.2 : 0.95 - v * 0.2, 0.5, 0.98);
-    if (d < band) {
-        const Colour stripe = hsv(variant ? 0.08 + v * 0.1 : 0.5 + u * 0.3, 0.85, 0.9 - d * 2);
-        return d > band - 0.025 ? Colour{0.15, 0.15, 0.2} : stripe;
-    }
-    return base;
-}
-
-// Fields are sampled twice a pixel at the large size (on a diagonal, which keeps thin edges
-// smooth); the normal picture is the large one averaged down, so both show the same image.
-Pixels renderField(const Field& field, int variant, int scale) {
-    const int size = int(kSide) * 2;
-    Pixels p(size, size, 3);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const Colour a = field((x + 0.25) / size, (y + 0.25) / size, variant);
-            const Colour b = field((x + 0.75) / size, (y + 0.75) / size, variant);
-            std::uint8_t* d = p.at(x, y);
-            d[0] = std::uint8_t(std::clamp((a.r + b.r) / 2, 0.0, 1.0) * 255 + 0.5);
-            d[1] = std::uint8_t(std::clamp((a.g + b.g) / 2, 0.0, 1.0) * 255 + 0.5);
-            d[2] = std::uint8_t(std::clamp((a.b + b.b) / 2, 0.0, 1.0) * 255 + 0.5);
-        }
-    return scale == 2 ? p : downscale(p, 2);
 }
 
 struct Recipe {
-    Vector vector;
-    Field field;
+    Scene scene;
     int variant;
 };
 
-const std::vector<Recipe>& recipes() {
-    static const std::vector<Recipe> list = {
-        {mountains, nullptr, 0},    {nullptr, mandelbrot, 0},   {oceanSunset, nullptr, 1},
-        {nullptr, stainedGlass, 0}, {nightVillage, nullptr, 0}, {balloons, nullptr, 0},
-        {nullptr, quilt, 0},        {forest, nullptr, 1},       {nullptr, julia, 0},
-        {skyline, nullptr, 0},      {meadow, nullptr, 0},       {nullptr, plasma, 1},
-        {space, nullptr, 0},        {lighthouse, nullptr, 0},   {nullptr, truchet, 0},
-        {rainbow, nullptr, 1},      {tree, nullptr, 1},         {nullptr, mandelbrot, 1},
-        {meadow, nullptr, 1},       {mountains, nullptr, 1},    {nullptr, quilt, 1},
-        {oceanSunset, nullptr, 0},  {space, nullptr, 1},        {nullptr, stainedGlass, 1},
-    };
-    return list;
-}
+// The first pictures are the ones a new player sees first: the liveliest come first.
+const Recipe kRecipes[kBuiltinPictures] = {
+    {harbour, 0}, {market, 0}, {castle, 0}, {lighthouse, 0}, {mountainLake, 0}, {nightTown, 0},
+    {pond, 0},    {beach, 0},  {quilt, 0},  {forest, 1},     {meadow, 0},       {fields, 0},
+    {harbour, 1}, {market, 1}, {castle, 1}, {lighthouse, 1}, {mountainLake, 1}, {nightTown, 1},
+    {pond, 1},    {beach, 1},  {quilt, 1},  {forest, 0},     {meadow, 1},       {fields, 1},
+};
 
 }  // namespace
 
 Pixels builtinPicture(int number, int scale) {
-    const Recipe& r = recipes()[std::size_t(number - 1) % recipes().size()];
-    if (r.field) return renderField(r.field, r.variant, scale);
+    const Recipe& r = kRecipes[(number - 1) % kBuiltinPictures];
     Canvas canvas{int(kSide), int(kSide), scale};
     Random rnd(0x5EED0000u + std::uint64_t(number) * 7919u);
-    r.vector(canvas.cr(), rnd, r.variant);
+    r.scene(canvas.cr(), rnd, r.variant);
     return canvas.rgb();
 }
 

@@ -1,6 +1,7 @@
 // "Reef": life under water, a different creature or scene in every picture, among corals
 // grown from the picture's own seed.
 #include "Random.h"
+#include "SceneDetail.h"
 #include "ServerPictures.h"
 
 #include <cmath>
@@ -27,8 +28,9 @@ void fill(cairo_t* cr, const Colour& c) {
 }
 
 void water(cairo_t* cr, Random& rnd, const Colour& top, const Colour& deep) {
-    cairo_rectangle(cr, 0, 0, kSide, kSide);
-    fillVertical(cr, 0, kSide, top, deep);
+    // The surface seen from below, then the reef's far wall of rock fading into the blue.
+    waveRows(cr, rnd, {0, 0, kSide, 46}, lighter(top, 0.5), top, hex(0xFFFFFF));
+    coralWall(cr, rnd, {0, 44, kSide, kSide}, 26, top, deep);
     // Sun shafts from the surface.
     for (int k = 0; k < 6; ++k) {
         const double x = rnd.range(-40, 300), w = rnd.range(8, 26), lean = rnd.range(20, 90);
@@ -52,11 +54,10 @@ void sand(cairo_t* cr, Random& rnd, double y) {
     cairo_line_to(cr, kSide, kSide);
     cairo_line_to(cr, 0, kSide);
     cairo_close_path(cr);
-    fillVertical(cr, y - 8, kSide, hex(0xE8D3A2), hex(0xB89B64));
-    for (int k = 0; k < 60; ++k) {
-        ellipse(cr, rnd.range(0, kSide), rnd.range(y + 6, kSide), rnd.range(0.6, 2), 0.6);
-        fill(cr, Colour{0.5, 0.4, 0.25, 0.4});
-    }
+    cairo_save(cr);
+    cairo_clip(cr);
+    stones(cr, rnd, {0, y - 10, kSide, kSide}, 6, hex(0xD8C290), hex(0x9A7E50));
+    cairo_restore(cr);
 }
 
 void branchCoral(cairo_t* cr, Random& rnd, double x, double y, double len, double angle, int depth,
@@ -253,7 +254,7 @@ void school(cairo_t* cr, Random& rnd) {
         const double t = rnd.uniform();
         const double x = 40 + t * 230 + rnd.range(-14, 14);
         const double y = 90 + std::sin(t * 5) * 40 + rnd.range(-18, 18);
-        fish(cr, x, y, 0.55, false, hex(0xC0D6E4), Colour{0, 0, 0, 0});
+        fish(cr, x, y, 0.7, false, hex(0xFFE08A), hex(0x2A3A5A));
     }
 }
 
@@ -305,7 +306,7 @@ void seahorse(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-void shipwreck(cairo_t* cr) {
+void shipwreck(cairo_t* cr, Random& rnd) {
     cairo_save(cr);
     cairo_translate(cr, 150, 214);
     cairo_rotate(cr, -0.18);
@@ -314,7 +315,11 @@ void shipwreck(cairo_t* cr) {
     cairo_line_to(cr, 80, 20);
     cairo_line_to(cr, -90, 24);
     cairo_close_path(cr);
-    fill(cr, hex(0x4A3728));
+    cairo_save(cr);
+    cairo_clip(cr);
+    // Planks of the hull, each weathered to its own shade.
+    bricks(cr, rnd, {-115, -45, 105, 30}, 34, 6, hex(0x6A4E38), hex(0x2E2118));
+    cairo_restore(cr);
     setColour(cr, hex(0x2E2118));
     cairo_set_line_width(cr, 2);
     for (int k = -80; k < 90; k += 16) {
@@ -488,7 +493,7 @@ Pixels reefPicture(int number, int scale) {
             seahorse(cr);
             break;
         case 6:
-            shipwreck(cr);
+            shipwreck(cr, rnd);
             break;
         case 7:
             octopus(cr);

@@ -37,5 +37,7 @@ std::vector<Pixels> mockScreens(const Atlas& atlas, int scale);
 
 // Writes the contact sheet of every picture at the scale; false when it cannot be written.
 bool writeContactSheet(const std::string& path, int scale);
+// Writes every built-in and downloadable picture at the size the level settings show it.
+bool writePictureSheet(const std::string& path, int scale);
 
 }  // namespace assets

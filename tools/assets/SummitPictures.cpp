@@ -1,6 +1,7 @@
 // "Summits": mountain landscapes at eight times of day, each over a valley of its own
 // (a lake, pines, a glacier, a village, a river, a waterfall, a road, a meadow).
 #include "Random.h"
+#include "SceneDetail.h"
 #include "ServerPictures.h"
 
 #include <algorithm>
@@ -56,17 +57,26 @@ std::vector<double> profile(Random& rnd, double base, double rough, int peaks) {
     return h;
 }
 
-void fillProfile(cairo_t* cr, const std::vector<double>& h, const Colour& top,
-                 const Colour& bottom) {
+// A range of rock (or of forest, for the foothills) below the profile.
+void fillProfile(cairo_t* cr, Random& rnd, const std::vector<double>& h, const Colour& top,
+                 const Colour& bottom, double size, bool forest) {
+    cairo_save(cr);
     cairo_move_to(cr, 0, kSide);
     for (std::size_t i = 0; i < h.size(); ++i) cairo_line_to(cr, kSide * double(i) / 128, h[i]);
     cairo_line_to(cr, kSide, kSide);
     cairo_close_path(cr);
+    cairo_clip(cr);
     const double peak = *std::min_element(h.begin(), h.end());
-    fillVertical(cr, peak, kSide, top, bottom);
+    const Box box{0, peak - size, kSide, kSide};
+    if (forest)
+        leaves(cr, rnd, box, size, darker(bottom, 0.2), lighter(top, 0.35));
+    else
+        rockFace(cr, rnd, box, size, mix(top, bottom, 0.5), darker(bottom, 0.45));
+    cairo_restore(cr);
 }
 
-void snowCaps(cairo_t* cr, const std::vector<double>& h, double line, const Colour& snow) {
+void snowCaps(cairo_t* cr, Random& rnd, const std::vector<double>& h, double line,
+              const Colour& snow) {
     cairo_save(cr);
     cairo_move_to(cr, 0, kSide);
     for (std::size_t i = 0; i < h.size(); ++i) cairo_line_to(cr, kSide * double(i) / 128, h[i]);
@@ -78,42 +88,47 @@ void snowCaps(cairo_t* cr, const std::vector<double>& h, double line, const Colo
     for (int i = 128; i >= 0; --i)
         cairo_line_to(cr, kSide * i / 128, line + 6 * std::sin(i * 0.9) + 4 * std::sin(i * 2.3));
     cairo_close_path(cr);
-    setColour(cr, snow);
-    cairo_fill(cr);
+    cairo_clip(cr);
+    rockFace(cr, rnd, {0, 0, kSide, line + 12}, 8, snow, mix(snow, hex(0x5A6A8A), 0.45));
     cairo_restore(cr);
 }
 
-void pineTree(cairo_t* cr, double x, double y, double s, const Colour& c) {
+// Tiers of needles, each lit on its right-hand side.
+void pineTree(cairo_t* cr, Random& rnd, double x, double y, double s, const Colour& c) {
     setColour(cr, c);
+    cairo_rectangle(cr, x - s * 0.04, y - s * 0.1, s * 0.08, s * 0.12);
+    cairo_fill(cr);
     for (int k = 0; k < 3; ++k) {
         const double top = y - s + k * s * 0.25, w = s * (0.18 + k * 0.08);
+        const Colour tier = jitter(rnd, c, 0.2);
         cairo_move_to(cr, x, top);
         cairo_line_to(cr, x + w, top + s * 0.42);
         cairo_line_to(cr, x - w, top + s * 0.42);
         cairo_close_path(cr);
+        setColour(cr, tier);
+        cairo_fill(cr);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x + w, top + s * 0.42);
+        cairo_line_to(cr, x + w * 0.15, top + s * 0.42);
+        cairo_close_path(cr);
+        setColour(cr, lighter(tier, 0.3));
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, x - s * 0.04, y - s * 0.1, s * 0.08, s * 0.12);
-    cairo_fill(cr);
 }
 
 void valley(cairo_t* cr, Random& rnd, int kind, const Light& l) {
     const Colour ground = l.near;
     switch (kind) {
         case 0: {  // a lake mirroring the sky
-            cairo_rectangle(cr, 0, 228, kSide, 72);
-            fillVertical(cr, 228, kSide, mix(l.skyLow, l.far, 0.4), mix(l.skyTop, ground, 0.5));
-            setColour(cr, Colour{1, 1, 1, 0.25});
-            for (int k = 0; k < 16; ++k) {
-                cairo_rectangle(cr, rnd.range(0, 290), rnd.range(234, 296), rnd.range(8, 30), 0.7);
-                cairo_fill(cr);
-            }
+            waveRows(cr, rnd, {0, 228, kSide, kSide}, mix(l.skyLow, l.far, 0.4),
+                     mix(l.skyTop, ground, 0.5), lighter(l.skyLow, 0.5));
             break;
         }
         case 1:  // pines down the slopes
             for (int k = 0; k < 40; ++k) {
                 const double x = rnd.range(-5, 305), y = rnd.range(240, 300);
-                pineTree(cr, x, y, 18 + (y - 240) * 0.6, darker(ground, 0.2 + rnd.range(0, 0.2)));
+                pineTree(cr, rnd, x, y, 18 + (y - 240) * 0.6,
+                         darker(ground, 0.2 + rnd.range(0, 0.2)));
             }
             break;
         case 2:  // a glacier tongue
@@ -122,15 +137,11 @@ void valley(cairo_t* cr, Random& rnd, int kind, const Light& l) {
             cairo_line_to(cr, 210, 300);
             cairo_curve_to(cr, 190, 260, 170, 230, 180, 200);
             cairo_close_path(cr);
-            setColour(cr, mix(hex(0xDDEEFF), l.sun, 0.2));
-            cairo_fill(cr);
-            setColour(cr, Colour{0.6, 0.75, 0.9, 0.7});
-            cairo_set_line_width(cr, 1);
-            for (int k = 0; k < 6; ++k) {
-                cairo_move_to(cr, 125 + k * 8, 215 + k * 14);
-                cairo_line_to(cr, 160 + k * 6, 222 + k * 14);
-            }
-            cairo_stroke(cr);
+            cairo_save(cr);
+            cairo_clip(cr);
+            stones(cr, rnd, {80, 195, 215, kSide}, 9, mix(hex(0xDDEEFF), l.sun, 0.2),
+                   hex(0x7A9AC0));
+            cairo_restore(cr);
             break;
         case 3:  // a village of small huts
             for (int k = 0; k < 7; ++k) {
@@ -154,16 +165,21 @@ void valley(cairo_t* cr, Random& rnd, int kind, const Light& l) {
             cairo_line_to(cr, 190, 300);
             cairo_curve_to(cr, 260, 262, 150, 248, 158, 226);
             cairo_close_path(cr);
-            setColour(cr, mix(l.skyLow, hex(0x6EA8D8), 0.5));
-            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_clip(cr);
+            waveRows(cr, rnd, {100, 224, 270, kSide}, mix(l.skyLow, hex(0x6EA8D8), 0.5),
+                     hex(0x2A5A8A), lighter(l.skyLow, 0.5));
+            cairo_restore(cr);
             break;
         case 5:  // a waterfall off a cliff
             cairo_move_to(cr, 0, 170);
             cairo_line_to(cr, 110, 176);
             cairo_line_to(cr, 118, 300);
             cairo_line_to(cr, 0, 300);
-            setColour(cr, darker(ground, 0.25));
-            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_clip(cr);
+            stones(cr, rnd, {0, 165, 120, kSide}, 10, darker(ground, 0.1), darker(ground, 0.6));
+            cairo_restore(cr);
             cairo_rectangle(cr, 96, 176, 18, 110);
             fillVertical(cr, 176, 286, hex(0xE6F4FF), hex(0xB8D8F0));
             for (int k = 0; k < 12; ++k)
@@ -176,13 +192,17 @@ void valley(cairo_t* cr, Random& rnd, int kind, const Light& l) {
             cairo_line_to(cr, 164, 232);
             cairo_curve_to(cr, 140, 252, 190, 270, 180, 300);
             cairo_close_path(cr);
-            setColour(cr, hex(0x8D8478));
-            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_clip(cr);
+            stones(cr, rnd, {95, 228, 200, kSide}, 6, hex(0x9D9488), hex(0x4D463E));
+            cairo_restore(cr);
             break;
         default:  // a meadow with flowers
-            for (int k = 0; k < 120; ++k)
-                disc(cr, rnd.range(0, 300), rnd.range(250, 300), rnd.range(0.8, 1.8),
-                     k % 3 ? Colour{1, 1, 0.7, 0.9} : Colour{1, 0.5, 0.6, 0.9});
+            cairo_rectangle(cr, 0, 248, kSide, 52);
+            cairo_save(cr);
+            cairo_clip(cr);
+            grass(cr, rnd, {0, 248, kSide, kSide}, darker(ground, 0.2), lighter(ground, 0.5), 2);
+            cairo_restore(cr);
     }
 }
 
@@ -195,38 +215,23 @@ Pixels summitPicture(int number, int scale) {
     Random rnd(0x5A3A0000u + std::uint64_t(number) * 2654435761u);
     Canvas canvas{int(kSide), int(kSide), scale};
     cairo_t* cr = canvas.cr();
-    cairo_rectangle(cr, 0, 0, kSide, kSide);
-    fillVertical(cr, 0, 220, l.skyTop, l.skyLow);
-    cairo_rectangle(cr, 0, 220, kSide, 80);
-    setColour(cr, l.skyLow);
-    cairo_fill(cr);
     if (l.night)
-        for (int k = 0; k < 180; ++k)
-            disc(cr, rnd.range(0, 300), rnd.range(0, 180), rnd.range(0.2, 0.7),
-                 Colour{1, 1, 1, rnd.range(0.3, 0.9)});
-    glow(cr, l.sunX, l.sunY, l.sunRadius * 6, Colour{l.sun.r, l.sun.g, l.sun.b, 0.35});
-    disc(cr, l.sunX, l.sunY, l.sunRadius, l.sun);
-    // Clouds in the daylight pictures.
-    if (!l.night)
-        for (int k = 0; k < 3; ++k) {
-            const double x = rnd.range(20, 260), y = rnd.range(30, 110);
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, 1, 0.45);
-            for (int p = 0; p < 6; ++p)
-                disc(cr, p * 8, rnd.range(-6, 6), rnd.range(9, 15), Colour{1, 1, 1, 0.22});
-            cairo_restore(cr);
-        }
+        starDrifts(cr, rnd, {0, 0, kSide, 240}, l.skyTop, hex(0x4A6AC8), hex(0x8A5AB0));
+    else
+        cloudBanks(cr, rnd, {0, 0, kSide, 240}, l.skyTop, l.skyLow, lighter(l.skyLow, 0.8),
+                   darker(mix(l.skyTop, l.far, 0.5), 0.15));
+    glow(cr, l.sunX, l.sunY, l.sunRadius * 4, Colour{l.sun.r, l.sun.g, l.sun.b, 0.2});
+    disc(cr, l.sunX, l.sunY, l.sunRadius * 0.7, l.sun);
 
     // Three ranges from far to near: hazy, snow-capped, then the dark foothills.
     const auto far = profile(rnd, 170, 50, 3);
-    fillProfile(cr, far, mix(l.far, l.skyLow, 0.4), mix(l.far, l.skyLow, 0.2));
+    fillProfile(cr, rnd, far, mix(l.far, l.skyLow, 0.4), mix(l.far, l.skyLow, 0.2), 7, false);
     const auto mid = profile(rnd, 205, 52, 2 + index % 3);
-    fillProfile(cr, mid, l.far, mix(l.far, l.near, 0.6));
+    fillProfile(cr, rnd, mid, l.far, mix(l.far, l.near, 0.6), 10, false);
     const double peak = *std::min_element(mid.begin(), mid.end());
-    snowCaps(cr, mid, peak + (205 - peak) * 0.35, mix(hex(0xF4F7FB), l.sun, 0.25));
+    snowCaps(cr, rnd, mid, peak + (205 - peak) * 0.35, mix(hex(0xF4F7FB), l.sun, 0.25));
     const auto near = profile(rnd, 238, 18, 2);
-    fillProfile(cr, near, l.near, darker(l.near, 0.3));
+    fillProfile(cr, rnd, near, l.near, darker(l.near, 0.3), 7, true);
     valley(cr, rnd, index % 8, l);
     return canvas.rgb();
 }

@@ -1,5 +1,6 @@
 // tessarion-assets OUTDIR
 // tessarion-assets --contact-sheet OUT.png [--large]
+// tessarion-assets --picture-sheet OUT.png [--large]
 // tessarion-assets --server OUTDIR
 #include "Resources.h"
 #include "ServerContent.h"
@@ -28,12 +29,17 @@ int main(int argc, char** argv) {
         const int scale = (argc >= 4 && std::strcmp(argv[3], "--large") == 0) ? 2 : 1;
         return finish(assets::writeContactSheet(argv[2], scale) ? 0 : 1);
     }
+    if (argc >= 3 && std::strcmp(argv[1], "--picture-sheet") == 0) {
+        const int scale = (argc >= 4 && std::strcmp(argv[3], "--large") == 0) ? 2 : 1;
+        return finish(assets::writePictureSheet(argv[2], scale) ? 0 : 1);
+    }
     if (argc == 3 && std::strcmp(argv[1], "--server") == 0)
         return finish(assets::writeServerContent(argv[2]) ? 0 : 1);
     if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr,
                      "usage: tessarion-assets OUTDIR\n"
                      "       tessarion-assets --contact-sheet OUT.png [--large]\n"
+                     "       tessarion-assets --picture-sheet OUT.png [--large]\n"
                      "       tessarion-assets --server OUTDIR\n");
         return 2;
     }

@@ -25,10 +25,13 @@ using plat::Point;
 using playtest::At;
 using playtest::Distance;
 using playtest::Name;
+using playtest::NearestMeanDistance;
 using playtest::Size;
 
 constexpr int kSide = 4;
-constexpr int kPicture = 1;
+// The market square: its lower half (the rows joined below) has none of the board's blues,
+// so a gap between joined pieces would show.
+constexpr int kPicture = 2;
 constexpr int kNear = 24;
 
 using Game = playtest::FlowGame<Jigsaw::CPlayScene, PlayMode::Jigsaw>;
@@ -157,7 +160,9 @@ TEST_P(JigsawShot, PiecesShowTheirCellsThePreviewCoversAndJoinsLeaveNoGap) {
     for (const Point design : {Point(160, 240), Point(60, 140), Point(260, 340)}) {
         const Point source((design.x - 10) / 300 * float(side),
                            (390 - design.y) / 300 * float(side));
-        EXPECT_LE(Distance(At(preview, game.host.designToView(design)), At(pixels, source)), kNear)
+        EXPECT_LE(NearestMeanDistance(preview, game.host.designToView(design), pixels, source,
+                                      int(CEnviroment::Instance()->GetScale())),
+                  kNear)
             << design.x << "," << design.y;
     }
     game.host.tap(Point(160, 20));

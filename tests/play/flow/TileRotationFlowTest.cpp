@@ -27,6 +27,7 @@ using plat::Point;
 using playtest::At;
 using playtest::Distance;
 using playtest::Name;
+using playtest::NearestMeanDistance;
 using playtest::Rgb;
 using playtest::Size;
 
@@ -102,7 +103,7 @@ void ExpectTilesShowTheirTurnedParts(const Game& game, const plat::Image& shot) 
         const Point view = game.host.designToView(Point(centre.x + screen.x, centre.y - screen.y));
         const Point source((75 * float(k % 4) + 37.5f + part.x) * scale,
                            (75 * float(3 - k / 4) + 37.5f + part.y) * scale);
-        EXPECT_LE(Distance(At(shot, view), At(picture, source)), 12)
+        EXPECT_LE(NearestMeanDistance(shot, view, picture, source, int(scale)), 12)
             << "cell " << k << " at " << tiles.GetCell(k)->rotation;
     }
 }

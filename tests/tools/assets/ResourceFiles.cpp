@@ -5,6 +5,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zip.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -17,9 +18,30 @@ std::string resourceDir(int scale) {
     return std::string(TESSARION_RESOURCE_DIR) + (scale == 2 ? "large/" : "normal/");
 }
 
+std::string serverDir(int scale) {
+    return std::string(TESSARION_SERVER_DIR) + std::to_string(scale) + "/";
+}
+
 Bytes readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+Bytes readZipEntry(const std::string& archive, const std::string& entry) {
+    int error = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    if (!z) return {};
+    Bytes bytes;
+    zip_stat_t st;
+    if (zip_stat(z, entry.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        if (zip_file_t* f = zip_fopen(z, entry.c_str(), 0)) {
+            bytes.resize(st.size);
+            if (zip_fread(f, bytes.data(), st.size) != zip_int64_t(st.size)) bytes.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_discard(z);
+    return bytes;
 }
 
 bool openContainer(Bytes& bytes) {
