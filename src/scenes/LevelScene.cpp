@@ -269,7 +269,12 @@ void CLevelScene::OnReviewClick(void*, int button) {
     }
 }
 
-int CLevelScene::HighestSizeIndex() const { return CGData::Instance()->mode == 3 ? 5 : 3; }
+// The jigsaw offers the whole size list; the tile modes stay small enough to solve by hand.
+int CLevelScene::HighestSizeIndex() const {
+    const int mode = CGData::Instance()->mode;
+    if (mode == 0) return CPuzzleData::kSizes - 1;
+    return mode == 3 ? 5 : 3;
+}
 
 int CLevelScene::StoredSizeIndex() const {
     const ModeConfig* stored = StoredMode(CGData::Instance()->mode);
