@@ -269,8 +269,11 @@ void CLevelScene::OnReviewClick(void*, int button) {
     }
 }
 
+// The jigsaw offers the whole size list; the tile modes stay small enough to solve by hand.
 int CLevelScene::HighestSizeIndex() const {
-    return CGData::Instance()->mode == PlayMode::Rotation ? 5 : 3;
+    const PlayMode mode = CGData::Instance()->mode;
+    if (mode == PlayMode::Jigsaw) return CPuzzleData::kSizes - 1;
+    return mode == PlayMode::Rotation ? 5 : 3;
 }
 
 int CLevelScene::StoredSizeIndex() const {

@@ -27,6 +27,7 @@
 #include "state/GData.h"
 #include "state/GPuzzlesData.h"
 #include "state/GStorageData.h"
+#include "state/PuzzleData.h"
 #include "ui/Label.h"
 #include "ui/SliderBar.h"
 
@@ -75,6 +76,9 @@ struct StoredFile {
 void RecordWin(PlayMode mode, int picture, int pieces, int seconds, int moves) {
     PackageInfo builtin;
     builtin.name = "builtin";
+    // The package's folder may not be made yet when the test writes the record first.
+    std::filesystem::create_directories(
+        std::filesystem::path(builtin.GetRecordFile()).parent_path());
     CGPuzzlesData records(builtin.GetRecordFile().c_str());
     (void)records.Load();  // a missing file is a first win
     records.GetData(mode)->RecordWin(picture, pieces, seconds, moves);
@@ -299,6 +303,38 @@ TEST(LevelScene, TheSliderSetsTheSizeAndTheLabelsFollowIt) {
     // Beyond the right end is the largest size.
     game.host.drag(Point(StepX(0, 3), kSliderY), Point(StepX(3, 3) + 40, kSliderY), 4);
     EXPECT_EQ(Pieces(), 36);
+}
+
+// The jigsaw's slider runs over the whole size list; each stop shows its piece count and its
+// own record, and the tile modes keep their shorter ranges.
+TEST(LevelScene, TheJigsawSliderStopsAtEverySizeOfTheList) {
+    Game game;
+    RecordWin(PlayMode::Jigsaw, 2, 12, 100, 30);
+    RecordWin(PlayMode::Jigsaw, 2, 24, 3725, 700);
+    game.openLevels(PlayMode::Jigsaw);
+    ASSERT_EQ(game.scene(), "CLevelScene");
+    Swipe(game, 40);
+    ASSERT_EQ(Levels()->GetLevel(), 2);
+    const int highest = CPuzzleData::kSizes - 1;
+    ASSERT_EQ(highest, 15);
+    struct Stop {
+        int index, side;
+        const char* best;
+    };
+    const Stop stops[] = {{0, 3, ""},   {3, 6, ""},
+                          {4, 7, ""},   {9, 12, " 0.01.40/30"},
+                          {10, 14, ""}, {15, 24, " 1.02.05/700"}};
+    for (const Stop& stop : stops) {
+        game.host.tap(Point(StepX(stop.index, highest), kSliderY));
+        EXPECT_EQ(Levels()->GetSlider()->GetVal(), stop.index);
+        EXPECT_EQ(Pieces(), stop.side * stop.side) << "stop " << stop.index;
+        EXPECT_EQ(CGData::Instance()->pieceCount, stop.side);
+        EXPECT_EQ(BestText(), stop.best) << "stop " << stop.index;
+    }
+    // Beyond the right end is 24 x 24.
+    game.host.drag(Point(StepX(0, highest), kSliderY),
+                   Point(StepX(highest, highest) + 40, kSliderY), 4);
+    EXPECT_EQ(Pieces(), 576);
 }
 
 TEST(LevelScene, StartStoresAChangedSizeAndEndsForPlay) {

@@ -5,7 +5,7 @@ namespace assets {
 
 void writeMasks(Output& out) {
     for (int scale = 1; scale <= 2; ++scale)
-        for (int n = 3; n <= 6; ++n) {
+        for (int n : kJigsawSizes) {
             const std::string name = "masko" + std::to_string(n) + ".cpt";
             out.write(scale, name, protect(encodePng(mask(maskCell(n, scale, false)))));
             // Extra-large screens always run at scale 2, so only the large set needs these.

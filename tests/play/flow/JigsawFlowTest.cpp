@@ -9,6 +9,8 @@
 
 #include "FlowFixture.h"
 #include "play/jigsaw/PlayScene.h"
+#include "state/GData.h"
+#include "state/PuzzleData.h"
 
 namespace {
 
@@ -183,6 +185,70 @@ TEST(JigsawFlow, LeavingAndComingBackRestoresEveryPieceAndGroup) {
     EXPECT_EQ(scene->GetSeconds(), seconds);
     EXPECT_EQ(scene->GetMoves(), 0);
 }
+
+// Big boards: the pieces of every group but one joined in place, then the game left and
+// resumed, and then won by the last drop, which writes the record of its own size.
+class JigsawBigBoard : public ::testing::TestWithParam<int> {};
+
+// All pieces but (n - 1, n - 1) joined to the piece (0, 0) lying at home; the last one waits
+// above the board.
+JigsawSprite* JoinAllButOne(Jigsaw::CPlayScene& scene) {
+    const int n = scene.GetRows();
+    JigsawSprite* leader = const_cast<JigsawSprite*>(Piece(scene, 0, 0));
+    JigsawSprite* last = const_cast<JigsawSprite*>(Piece(scene, n - 1, n - 1));
+    for (JigsawSprite* piece : scene.GetPieces()) piece->stopAllActions();
+    leader->SetRotation(0);
+    leader->setPosition(scene.GetPosition(0, 0));
+    for (JigsawSprite* piece : scene.GetPieces()) {
+        if (piece == leader || piece == last) continue;
+        piece->SetRotation(0);
+        EXPECT_TRUE(scene.ConnectNoCheck(leader, piece));
+    }
+    const float scale = float(CEnviroment::Instance()->GetScale());
+    last->setPosition(scene.GetFrame()->convertToNodeSpace(plat::Point(40, 440) * scale));
+    return last;
+}
+
+TEST_P(JigsawBigBoard, ResumesEveryGroupAndRecordsTheWinUnderItsSize) {
+    const int n = GetParam();
+    Game game;
+    game.Start(n, 3, 1);
+    Jigsaw::CPlayScene* scene = game.Scene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetPieces().size(), std::size_t(n * n));
+    game.host.stepFrames(40);
+    JoinAllButOne(*scene);
+    ASSERT_EQ(scene->GetGroups().size(), 2u);
+    const Board before(*scene);
+
+    ASSERT_TRUE(game.host.key(4));
+    game.host.stepFrames(2);
+    ASSERT_TRUE(std::filesystem::exists(game.SaveFile(n, 3, 1)));
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Play, 0);
+    game.host.stepFrames(2);
+    scene = game.Scene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetGroups().size(), 2u);
+    EXPECT_EQ(Board(*scene).cells, before.cells);
+
+    // The last piece turned upright and dropped beside its neighbour wins.
+    Join(game, n - 1, n - 1, n - 2, n - 1);
+    ASSERT_EQ(scene->GetGroups().size(), 1u);
+    const CPuzzleData* records =
+        CGPuzzlesDataMgr::Instance()
+            ->GetPuzzleData(CGData::Instance()->package.GetRecordFile().c_str())
+            ->GetData(PlayMode::Jigsaw);
+    ASSERT_NE(records, nullptr);
+    const int index = CPuzzleData::SizeIndex(n);
+    for (int s = 0; s < CPuzzleData::kSizes; ++s) {
+        const CPuzzleData::Entry* entry = records->Find(3, s);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->moves > 0, s == index) << "size index " << s;
+    }
+    EXPECT_FALSE(std::filesystem::exists(game.SaveFile(n, 3, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JigsawBigBoard, ::testing::Values(7, 12, 24));
 
 // "autoplay joins N" leaves the game running once N joins are made; a drop may join a few
 // groups at once, but never the whole picture. Plain autoplay then finishes it.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "state/PuzzleData.h"
+
 using namespace restest;
 
 TEST(GameReadersTest, AtlasDescriptionsParseWithTheGamesReader) {
@@ -54,7 +56,7 @@ TEST(GameReadersTest, ProtectedPicturesDecodeWithTheGamesDecoder) {
 
 TEST(GameReadersTest, MasksDecodeWithAlphaAndPlainPicturesLoad) {
     for (int scale = 1; scale <= 2; ++scale) {
-        for (int n = 3; n <= 6; ++n) {
+        for (int n : CPuzzleData::kPiecesBySize) {
             Bytes b = readFile(resourceDir(scale) + "masko" + std::to_string(n) + ".cpt");
             ASSERT_TRUE(openContainer(b));
             plat::Image mask;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "state/PuzzleData.h"
+
 using namespace restest;
 
 namespace {
@@ -16,7 +18,7 @@ struct MaskCase {
 // extra-large screens (always scale 2) double the layers and so the cell.
 std::vector<MaskCase> maskCases() {
     std::vector<MaskCase> cases;
-    for (int n = 3; n <= 6; ++n) {
+    for (int n : CPuzzleData::kPiecesBySize) {
         const std::string name = "masko" + std::to_string(n) + ".cpt";
         cases.push_back({resourceDir(1) + name, n, 300 / n});
         cases.push_back({resourceDir(2) + name, n, 600 / n});
@@ -71,7 +73,9 @@ TEST(MasksTest, LayoutIsATopTabOverAnOpaqueOwnHalf) {
         EXPECT_NEAR(left + right, c - 1, 2) << m.file << ": the tab is off centre";
         // Smooth outline: the tab's border is anti-aliased.
         EXPECT_GT(partial, c / 4) << m.file;
-        // The tab is solid where it meets the edge: the neck joins the piece.
-        EXPECT_EQ(d.alpha(c / 2, h - 1), 255) << m.file;
+        // The tab is solid where it meets the edge: the neck joins the piece. Below 24 pixels
+        // a cell's neck is narrower than two pixels, so its anti-aliased middle is only
+        // nearly opaque.
+        EXPECT_GE(d.alpha(c / 2, h - 1), c < 24 ? 224 : 255) << m.file;
     }
 }
