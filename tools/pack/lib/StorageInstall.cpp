@@ -82,9 +82,17 @@ bool readJournal(const fs::path& journal, PackageInfo& info) {
     return info.LoadFromRecord(&record);
 }
 
-bool addToCatalogue(const std::string& selfDir, const PackageInfo& info) {
+// The installed packages; none before the first install, which is no fault to report.
+CPackageData installedPackages(const std::string& selfDir) {
     CPackageData catalogue;
-    catalogue.LoadFromFile(catalogueOf(selfDir), false, false);
+    std::error_code ec;
+    if (fs::exists(catalogueOf(selfDir) + ".cpt", ec))
+        catalogue.LoadFromFile(catalogueOf(selfDir), false, false);
+    return catalogue;
+}
+
+bool addToCatalogue(const std::string& selfDir, const PackageInfo& info) {
+    CPackageData catalogue = installedPackages(selfDir);
     catalogue.Add(info);
     return catalogue.SaveToFile(catalogueOf(selfDir));
 }
@@ -135,10 +143,7 @@ std::string installName(const std::string& entry, const std::string& suffix) {
 
 bool packageExists(const std::string& selfDir, const std::string& name) {
     std::error_code ec;
-    if (fs::exists(selfDir + name, ec)) return true;
-    CPackageData catalogue;
-    catalogue.LoadFromFile(catalogueOf(selfDir), false, false);
-    return catalogue.Find(name) != nullptr;
+    return fs::exists(selfDir + name, ec) || installedPackages(selfDir).Find(name) != nullptr;
 }
 
 InstallOutcome installPackage(const std::string& selfDir, const MadePackage& package, int scale,
