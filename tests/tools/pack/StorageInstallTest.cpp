@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "PackTestSupport.h"
 #include "StorageInstall.h"
@@ -173,6 +174,66 @@ TEST(StorageInstall, TheNextStartClearsAStagingFolderThatNeverGotItsJournal) {
     pack::finishInterruptedInstalls(dir.path());
     expectNoLeftovers(dir.path(), "after the start");
     EXPECT_FALSE(pack::packageExists(dir.path(), "Trip"));
+}
+
+}  // namespace
+
+namespace {
+
+// The moments between two renames of an install, which no file write marks, made by hand
+// from a storage folder with the old package and one with the new.
+enum class Moment { kBeforeSetAside, kSetAside, kRenamed, kInfoMoved };
+
+void copyTree(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+TEST(StorageInstall, TheNextStartUndoesAnInstallBeforeItsRenameAndFinishesOneAfter) {
+    TempDir oldDir, newDir;
+    PackageInfo oldInfo, newInfo;
+    std::string why;
+    ASSERT_EQ(pack::installPackage(oldDir.path(), made("Trip", 2, kOld), 1, false, oldInfo, why),
+              pack::InstallOutcome::kInstalled);
+    ASSERT_EQ(pack::installPackage(newDir.path(), made("Trip", 3, kNew), 1, false, newInfo, why),
+              pack::InstallOutcome::kInstalled);
+    const struct {
+        Moment moment;
+        bool newExpected;
+        const char* what;
+    } cases[] = {
+        {Moment::kBeforeSetAside, false, "staged, old folder in place"},
+        {Moment::kSetAside, false, "staged, old folder set aside"},
+        {Moment::kRenamed, true, "renamed, information picture inside"},
+        {Moment::kInfoMoved, true, "renamed, information picture moved"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string self = dir.path();
+        copyTree(oldDir.path() + "package.cpt", self + "package.cpt");
+        copyTree(oldDir.path() + "Info", self + "Info");
+        std::ostringstream journal;
+        journal << newInfo << "\n";
+        dir.write(".pack-Trip.todo", journal.str());
+        const fs::path staged =
+            c.moment >= Moment::kRenamed ? self + "Trip" : self + ".pack-Trip.new";
+        copyTree(newDir.path() + "Trip", staged);
+        if (c.moment == Moment::kInfoMoved)
+            fs::copy_file(newDir.path() + "Info/Trip.jpg.cpt", self + "Info/Trip.jpg.cpt",
+                          fs::copy_options::overwrite_existing);
+        else
+            fs::copy_file(newDir.path() + "Info/Trip.jpg.cpt", staged / "info.jpg.cpt");
+        copyTree(oldDir.path() + "Trip",
+                 c.moment == Moment::kBeforeSetAside ? self + "Trip" : self + ".pack-Trip.old");
+
+        pack::finishInterruptedInstalls(self);
+        if (c.newExpected) {
+            expectInstalled(self, "Trip", 3, kNew, c.what);
+        } else {
+            expectInstalled(self, "Trip", 2, kOld, c.what);
+        }
+        expectNoLeftovers(self, c.what);
+    }
 }
 
 }  // namespace
