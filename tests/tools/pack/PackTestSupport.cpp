@@ -23,7 +23,8 @@ plat::Image openPicture(const pack::Bytes& container) {
 }
 
 photos::Rgb pixelAt(const plat::Image& image, int x, int y) {
-    const unsigned char* p = image.getData() + (std::size_t(y) * image.getWidth() + x) * 3;
+    const unsigned char* p = image.getData() + (std::size_t(y) * image.getWidth() + x) *
+                                                   std::size_t(image.bytesPerPixel());
     return {p[0], p[1], p[2]};
 }
 

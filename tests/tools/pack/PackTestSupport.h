@@ -22,7 +22,7 @@ struct Notices : pack::PackListener {
 // Opens a protected JPEG and decodes it; an empty image when either fails.
 plat::Image openPicture(const pack::Bytes& container);
 
-// The pixel at (x, y) of an RGB image.
+// The colour at (x, y) of an RGB or RGBA image.
 photos::Rgb pixelAt(const plat::Image& image, int x, int y);
 
 // True when every channel of a is within tolerance of b.
