@@ -29,7 +29,9 @@ bool pack(const std::string& name, int count, const std::function<std::string(in
           std::string& why) {
     out = MadePackage();
     out.name = name;
-    const int largest = pictureSide(*std::max_element(scales.begin(), scales.end()));
+    std::vector<int> sorted = scales;
+    std::sort(sorted.begin(), sorted.end());
+    const int largest = pictureSide(sorted.back());
     std::vector<Photo> artSources;
     for (int i = 0; i < count; ++i) {
         if (out.count == kMaxPictures) {
@@ -47,16 +49,18 @@ bool pack(const std::string& name, int count, const std::function<std::string(in
             continue;
         }
         bytes = Bytes();
-        const Photo square = centreSquare(decoded.photo, largest);
+        // Each smaller picture is made from the one above it, not from the photo again.
+        Photo square = centreSquare(decoded.photo, largest);
         decoded.photo = Photo();
-        for (int scale : scales) {
-            const Photo side =
-                pictureSide(scale) == largest ? square : centreSquare(square, pictureSide(scale));
-            out.scales[scale].pictures.push_back(
-                protectedJpeg(orientedUpright(side, decoded.orientation)));
+        for (auto scale = sorted.rbegin(); scale != sorted.rend(); ++scale) {
+            if (square.width != pictureSide(*scale))
+                square = centreSquare(square, pictureSide(*scale));
+            out.scales[*scale].pictures.push_back(
+                protectedJpeg(orientedUpright(square, decoded.orientation)));
         }
-        artSources.push_back(
-            orientedUpright(centreSquare(square, kArtSourceSide), decoded.orientation));
+        if (artSources.size() < kArtPictures)
+            artSources.push_back(
+                orientedUpright(centreSquare(square, kArtSourceSide), decoded.orientation));
         ++out.count;
     }
     if (out.count == 0) {

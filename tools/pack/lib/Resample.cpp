@@ -50,47 +50,45 @@ Taps makeTaps(int start, int length, int count, int sourceSize) {
     return taps;
 }
 
-std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
-// Resamples the source rectangle (x0, y0, w, h) to outW x outH: rows first, then columns.
+// Resamples the source rectangle (x0, y0, w, h) to outW x outH. Each output row is first
+// filtered down from the source rows (a pass over whole rows, which vectorises), then across.
 Photo resample(const Photo& src, int x0, int y0, int w, int h, int outW, int outH) {
     const Taps across = makeTaps(x0, w, outW, src.width);
     const Taps down = makeTaps(y0, h, outH, src.height);
-    // Only the source rows some output row reads are filtered across.
-    const int rowFirst = down.first.front();
-    const int rowLast = std::min(src.height, down.first.back() + down.width);
-    std::vector<float> middle(std::size_t(rowLast - rowFirst) * outW * 3);
-    for (int y = rowFirst; y < rowLast; ++y) {
-        float* out = &middle[std::size_t(y - rowFirst) * outW * 3];
-        for (int x = 0; x < outW; ++x, out += 3) {
-            const float* wt = &across.weights[std::size_t(x) * across.width];
-            const int first = across.first[std::size_t(x)];
-            const int n = std::min(across.width, src.width - first);
-            const std::uint8_t* in = src.at(first, y);
-            float r = 0, g = 0, b = 0;
-            for (int k = 0; k < n; ++k, in += 3) {
-                r += wt[k] * in[0];
-                g += wt[k] * in[1];
-                b += wt[k] * in[2];
-            }
-            out[0] = r;
-            out[1] = g;
-            out[2] = b;
-        }
-    }
+    // Only the source columns some output column reads are filtered down.
+    const int colFirst = across.first.front();
+    const int colLast = std::min(src.width, across.first.back() + across.width);
+    const std::size_t span = std::size_t(colLast - colFirst) * 3;
+    std::vector<float> row(span);
     Photo result(outW, outH);
-    std::vector<float> sum(std::size_t(outW) * 3);
     for (int y = 0; y < outH; ++y) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
+        std::fill(row.begin(), row.end(), 0.0f);
         const float* wt = &down.weights[std::size_t(y) * down.width];
         const int first = down.first[std::size_t(y)];
-        const int n = std::min(down.width, rowLast - first);
+        const int n = std::min(down.width, src.height - first);
         for (int k = 0; k < n; ++k) {
-            const float* in = &middle[std::size_t(first + k - rowFirst) * outW * 3];
-            for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += wt[k] * in[i];
+            const std::uint8_t* in = src.at(colFirst, first + k);
+            const float weight = wt[k];
+            for (std::size_t i = 0; i < span; ++i) row[i] += weight * float(in[i]);
         }
         std::uint8_t* out = result.at(0, y);
-        for (std::size_t i = 0; i < sum.size(); ++i) out[i] = toByte(sum[i]);
+        for (int x = 0; x < outW; ++x, out += 3) {
+            const float* cw = &across.weights[std::size_t(x) * across.width];
+            const int cFirst = across.first[std::size_t(x)];
+            const int cn = std::min(across.width, colLast - cFirst);
+            const float* in = &row[std::size_t(cFirst - colFirst) * 3];
+            float r = 0, g = 0, b = 0;
+            for (int k = 0; k < cn; ++k, in += 3) {
+                r += cw[k] * in[0];
+                g += cw[k] * in[1];
+                b += cw[k] * in[2];
+            }
+            out[0] = toByte(r);
+            out[1] = toByte(g);
+            out[2] = toByte(b);
+        }
     }
     return result;
 }
