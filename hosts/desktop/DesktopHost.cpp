@@ -12,6 +12,7 @@
 #include "CoreDriver.h"
 #include "HostMessages.h"
 #include "HostPaths.h"
+#include "StorageInstall.h"
 #include "WindowView.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
@@ -73,6 +74,10 @@ bool DesktopHost::startCore() {
     setup.userId = [configDir = paths.configDir] { return hostkit::loadOrCreateUserId(configDir); };
     // Before the core starts: it may send commands while it starts.
     startCommandChannel(setup.storageRoot);
+    // A package of photos whose install a kill interrupted is finished or undone before the
+    // game reads its catalogue; the game's own folder is the core's rule for its storage.
+    pack::finishInterruptedInstalls(setup.storageRoot + "Brumo/" +
+                                    driver::GameSettings().packageName + "/");
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::string error;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -234,6 +235,38 @@ TEST(StorageInstall, TheNextStartUndoesAnInstallBeforeItsRenameAndFinishesOneAft
         }
         expectNoLeftovers(self, c.what);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop program finishes an install a kill interrupted before the game starts.
+TEST(StorageInstall, TheDesktopProgramFinishesAnInterruptedInstallWhenItStarts) {
+    TempDir dir, newDir;
+    const std::string storage = dir.path() + "storage/";
+    const std::string self = storage + "Brumo/com.tessarion.jigsaw/";
+    PackageInfo oldInfo, newInfo;
+    std::string why;
+    ASSERT_EQ(pack::installPackage(self, made("Trip", 2, kOld), 1, false, oldInfo, why),
+              pack::InstallOutcome::kInstalled);
+    ASSERT_EQ(pack::installPackage(newDir.path(), made("Trip", 3, kNew), 1, false, newInfo, why),
+              pack::InstallOutcome::kInstalled);
+    // Killed right after the new folder was renamed into place.
+    std::ostringstream journal;
+    journal << newInfo << "\n";
+    dir.write("storage/Brumo/com.tessarion.jigsaw/.pack-Trip.todo", journal.str());
+    fs::rename(self + "Trip", self + ".pack-Trip.old");
+    copyTree(newDir.path() + "Trip", self + "Trip");
+    fs::copy_file(newDir.path() + "Info/Trip.jpg.cpt", self + "Trip/info.jpg.cpt");
+
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" +
+                                dir.path() + "config' '" TESSARION_DESKTOP "' --storage '" +
+                                storage + "' --catalogue http://127.0.0.1:9/ --shot '" +
+                                dir.path() + "start.png' --frames 3 " + ">/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    expectInstalled(self, "Trip", 3, kNew, "after the desktop program started");
+    expectNoLeftovers(self, "after the desktop program started");
 }
 
 }  // namespace
