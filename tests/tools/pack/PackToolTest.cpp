@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -233,6 +234,76 @@ TEST(PackTool, ServerContentGetsTheArchiveAndTheRecordAtBothScalesBesideWhatWasT
         EXPECT_EQ(catalogue.find("name=Summer,", at + 1), std::string::npos) << catalogue;
         EXPECT_LT(at, catalogue.rfind('}'));
     }
+}
+
+// tessarion-catalogue serving content on a free loopback port for as long as it lives.
+class CatalogueServer {
+public:
+    explicit CatalogueServer(const std::string& content) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execl(TESSARION_CATALOGUE, TESSARION_CATALOGUE, "--port", "0", "--content",
+                  content.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(out[1]);
+        // The server prints "listening on URL" once it takes connections.
+        FILE* lines = fdopen(out[0], "r");
+        char line[512] = {};
+        if (lines && std::fgets(line, sizeof line, lines)) {
+            const std::string text = line;
+            const std::string prefix = "listening on ";
+            if (text.rfind(prefix, 0) == 0) m_url = text.substr(prefix.size());
+            while (!m_url.empty() && std::isspace(static_cast<unsigned char>(m_url.back())))
+                m_url.pop_back();
+        }
+        if (lines) std::fclose(lines);
+    }
+    ~CatalogueServer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& url() const { return m_url; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_url;
+};
+
+TEST(PackTool, APackageAddedToTheServerIsDownloadedAndPlayed) {
+    TempDir dir;
+    const std::string content = dir.path() + "server/";
+    fs::copy(TESSARION_SERVER_DIR, content, fs::copy_options::recursive);
+    const ToolRun r = run(quoted(TESSARION_PACK) + " " + quoted(writePhotos(dir, 2, 1400, 1300)) +
+                          " --name Summer --server " + quoted(content));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const CatalogueServer server(content);
+    ASSERT_FALSE(server.url().empty());
+
+    // The download centre's fifth card is the new package; once it is in, the package
+    // selection lists it after the built-in one.
+    const std::string script =
+        "frames 3\\ntap 160 170\\nwait 0.2\\ntap 170 285\\nwait 0.2\\nkey back\\n"
+        "wait 0.2\\ntap 160 28\\nwait 0.2\\ntap 53 403\\nwait 0.2\\nkey back\\n"
+        "wait 0.2\\ntap 53 403\\nwait 0.2\\nexpect-scene CShopScene\\ntap 160 143\\n"
+        "wait-downloads\\nwait 0.2\\nkey back\\nwait 0.2\\nexpect-scene CPackageScene\\n"
+        "tap 265 403\\nwait 0.2\\nexpect-scene CLevelScene\\ntap 160 85\\nwait 0.2\\n"
+        "expect-scene Mode1::CPlayScene\\nautoplay\\nwait 0.5\\nexpect-audio victory.mp3\\n";
+    const ToolRun game =
+        run("printf '" + script + "' | " + quoted(TESSARION_SHOT) + " --size 320x480 --storage " +
+            quoted(dir.path() + "storage/") + " --catalogue " + server.url() + " -");
+    ASSERT_EQ(game.status, 0) << game.output;
+    EXPECT_NE(game.output.find("download done " + server.url() + "jigsaw/file.php?name=Summer&"),
+              std::string::npos)
+        << game.output;
+    EXPECT_NE(game.output.find("play1,Summer_1_"), std::string::npos) << game.output;
 }
 
 TEST(PackTool, KillsAtRandomMomentsLeaveTheOldStateOrTheWholePackage) {
