@@ -12,6 +12,7 @@
 #include "CoreDriver.h"
 #include "HostMessages.h"
 #include "HostPaths.h"
+#include "PhotoDrop.h"
 #include "StorageInstall.h"
 #include "WindowView.h"
 #include "plat/graph/Director.h"
@@ -29,8 +30,9 @@ DesktopHost::DesktopHost(DesktopOptions options)
       }) {}
 
 DesktopHost::~DesktopHost() {
-    // Stops the download worker before the core it reports to goes away.
+    // Stops the download and packing workers before the core they report to goes away.
     channel_.reset();
+    photos_.reset();
     core_.reset();
     plat::Host::setMessageHandler(nullptr);
     plat::RenderDevice::reset();
@@ -41,6 +43,8 @@ DesktopHost::~DesktopHost() {
 
 int DesktopHost::run() {
     if (!openWindow() || !startCore()) return 1;
+    photos_ = std::make_unique<PhotoDrop>(*core_);
+    pushDrops();
     loop();
     return shotFailed_ ? 1 : 0;
 }
@@ -99,6 +103,9 @@ void DesktopHost::startCommandChannel(const std::string& storageRoot) {
     settings.analyticsLogPath = storageRoot + "analytics.jsonl";
     hostkit::ChannelHooks hooks;
     hooks.exit = [this] { quit_ = true; };
+    hooks.photosAnswer = [this](const std::string& answer) {
+        if (photos_) photos_->answer(answer);
+    };
     channel_ = std::make_unique<hostkit::CommandChannel>(settings, hooks);
     messages_->setCommandHandler([this](const std::string& title, const std::string& text) {
         return channel_->handle(text, title);
@@ -196,6 +203,16 @@ void DesktopHost::handle(const SDL_Event& e) {
                     break;
             }
             break;
+        case SDL_DROPBEGIN:
+            photos_->begin();
+            break;
+        case SDL_DROPFILE:
+            photos_->add(e.drop.file ? e.drop.file : "");
+            SDL_free(e.drop.file);
+            break;
+        case SDL_DROPCOMPLETE:
+            photos_->complete();
+            break;
         case SDL_RENDER_TARGETS_RESET:
             surfaceLost(false);
             break;
@@ -220,6 +237,7 @@ void DesktopHost::loop() {
             continue;
         }
         deliverDownloadReports();
+        photos_->pump();
         core_->frame();
         ++frames;
         if (!options_.shotPath.empty() && frames >= options_.shotFrames) {
@@ -236,6 +254,23 @@ void DesktopHost::loop() {
             next = now;
         }
     }
+}
+
+// Photos named on the command line go through the same events a drop onto the window makes.
+void DesktopHost::pushDrops() {
+    if (options_.drops.empty()) return;
+    SDL_Event e{};
+    e.type = SDL_DROPBEGIN;
+    SDL_PushEvent(&e);
+    for (const std::string& path : options_.drops) {
+        e = SDL_Event{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup(path.c_str());
+        SDL_PushEvent(&e);
+    }
+    e = SDL_Event{};
+    e.type = SDL_DROPCOMPLETE;
+    SDL_PushEvent(&e);
 }
 
 void DesktopHost::writeShot() {
