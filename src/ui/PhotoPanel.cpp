@@ -47,6 +47,13 @@ CPhotoPanel* CPhotoPanel::Show() {
     return panel;
 }
 
+void CPhotoPanel::MoveTo(plat::Scene* scene) {
+    if (!current || !scene || current->closing || current->getParent() == scene) return;
+    plat::RefPtr<CPhotoPanel> keep(current);
+    current->removeFromParent(false);
+    scene->addChild(current, 1002);
+}
+
 CPhotoPanel::CPhotoPanel() {
     current = this;
     setPosition(PointByEnv(160, 240));

@@ -8,6 +8,7 @@
 
 namespace plat {
 class Menu;
+class Scene;
 class TextLabel;
 }  // namespace plat
 class CProgressBar;
@@ -27,6 +28,9 @@ public:
     static CPhotoPanel* Show();
     // The panel shown, or null.
     static CPhotoPanel* Current();
+    // Moves the panel shown (if any) onto scene, the scene about to replace the running one,
+    // so the packing stays in view while the player goes elsewhere.
+    static void MoveTo(plat::Scene* scene);
     ~CPhotoPanel() override;
 
     // Photo done + 1 of total is being packed into the package name.
