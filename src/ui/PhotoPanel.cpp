@@ -84,7 +84,8 @@ void CPhotoPanel::SetProgress(const std::string& name, int done, int total,
     SetButtons(nullptr, nullptr);
     if (title) title->setString("Making \"" + name + "\"");
     if (detail)
-        detail->setString(std::to_string(done + 1) + " of " + std::to_string(total) + ": " + file);
+        detail->setString(std::to_string(done + 1) + " of " + std::to_string(total) +
+                          (file.empty() ? "" : ": " + file));
     if (!bar || barMaximum != total) {
         if (bar) bar->removeFromParent(true);
         barMaximum = total;
