@@ -84,6 +84,8 @@ bool CommandChannel::handle(const std::string& text, const std::string& title) {
         if (analytics_) analytics_->page(text);
     } else if (title == hostcmd::kAnalyticsEvent) {
         if (analytics_) analytics_->event(text);
+    } else if (title == hostcmd::kPhotos) {
+        if (hooks_.photosAnswer) hooks_.photosAnswer(text);
     } else {
         if (hooks_.showMessage) hooks_.showMessage(text, title);
         return false;

@@ -51,6 +51,8 @@ struct ChannelHooks {
     std::function<void()> exit;
     // Any title that is not a command: show an ordinary message box with an OK button.
     std::function<void(const std::string& text, const std::string& title)> showMessage;
+    // "@photos@" with the player's answer, hostcmd::kReplace or hostcmd::kKeep.
+    std::function<void(const std::string& answer)> photosAnswer;
     // Starts xdg-open; spawnDetached by default.
     Spawner spawner = spawnDetached;
 };

@@ -12,6 +12,8 @@
 #include "CoreDriver.h"
 #include "HostMessages.h"
 #include "HostPaths.h"
+#include "PhotoDrop.h"
+#include "StorageInstall.h"
 #include "WindowView.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
@@ -31,8 +33,9 @@ DesktopHost::DesktopHost(DesktopOptions options)
       }) {}
 
 DesktopHost::~DesktopHost() {
-    // Stops the download worker before the core it reports to goes away.
+    // Stops the download and packing workers before the core they report to goes away.
     channel_.reset();
+    photos_.reset();
     core_.reset();
     runtime_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -42,6 +45,8 @@ DesktopHost::~DesktopHost() {
 
 int DesktopHost::run() {
     if (!openWindow() || !startCore()) return 1;
+    photos_ = std::make_unique<PhotoDrop>(*core_);
+    pushDrops();
     loop();
     return shotFailed_ ? 1 : 0;
 }
@@ -75,6 +80,10 @@ bool DesktopHost::startCore() {
     setup.userId = [configDir = paths.configDir] { return hostkit::loadOrCreateUserId(configDir); };
     // Before the core starts: it may send commands while it starts.
     startCommandChannel(setup.storageRoot);
+    // A package of photos whose install a kill interrupted is finished or undone before the
+    // game reads its catalogue; the game's own folder is the core's rule for its storage.
+    pack::finishInterruptedInstalls(setup.storageRoot + "Brumo/" +
+                                    driver::GameSettings().packageName + "/");
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::string error;
@@ -96,6 +105,9 @@ void DesktopHost::startCommandChannel(const std::string& storageRoot) {
     settings.analyticsLogPath = storageRoot + "analytics.jsonl";
     hostkit::ChannelHooks hooks;
     hooks.exit = [this] { quit_ = true; };
+    hooks.photosAnswer = [this](const std::string& answer) {
+        if (photos_) photos_->answer(answer);
+    };
     channel_ = std::make_unique<hostkit::CommandChannel>(settings, hooks);
     messages_->setCommandHandler([this](const std::string& title, const std::string& text) {
         return channel_->handle(text, title);
@@ -193,6 +205,16 @@ void DesktopHost::handle(const SDL_Event& e) {
                     break;
             }
             break;
+        case SDL_DROPBEGIN:
+            photos_->begin();
+            break;
+        case SDL_DROPFILE:
+            photos_->add(e.drop.file ? e.drop.file : "");
+            SDL_free(e.drop.file);
+            break;
+        case SDL_DROPCOMPLETE:
+            photos_->complete();
+            break;
         case SDL_RENDER_TARGETS_RESET:
             surfaceLost(false);
             break;
@@ -217,6 +239,7 @@ void DesktopHost::loop() {
             continue;
         }
         deliverDownloadReports();
+        photos_->pump();
         core_->frame();
         ++frames;
         if (!options_.shotPath.empty() && frames >= options_.shotFrames) {
@@ -233,6 +256,23 @@ void DesktopHost::loop() {
             next = now;
         }
     }
+}
+
+// Photos named on the command line go through the same events a drop onto the window makes.
+void DesktopHost::pushDrops() {
+    if (options_.drops.empty()) return;
+    SDL_Event e{};
+    e.type = SDL_DROPBEGIN;
+    SDL_PushEvent(&e);
+    for (const std::string& path : options_.drops) {
+        e = SDL_Event{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup(path.c_str());
+        SDL_PushEvent(&e);
+    }
+    e = SDL_Event{};
+    e.type = SDL_DROPCOMPLETE;
+    SDL_PushEvent(&e);
 }
 
 void DesktopHost::writeShot() {

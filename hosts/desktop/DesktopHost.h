@@ -22,6 +22,7 @@ class CommandChannel;
 namespace desktop {
 
 class HostMessages;
+class PhotoDrop;
 
 // The game (or the platform demo) in a resizable SDL window: the mouse as one touch,
 // Esc/Backspace as the back key, minimised as background. One per process; it owns SDL
@@ -49,6 +50,7 @@ private:
     void handle(const SDL_Event& e);
     void loop();
     void writeShot();
+    void pushDrops();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<driver::CoreDriver> core_;
     std::unique_ptr<HostMessages> messages_;
     std::unique_ptr<hostkit::CommandChannel> channel_;
+    std::unique_ptr<PhotoDrop> photos_;
     bool quit_ = false;
     bool background_ = false;
     bool shotFailed_ = false;

@@ -13,6 +13,8 @@ bool readDesktopOptions(int argc, char** argv, DesktopOptions& options) {
                                             options.store = next;
                                         } else if (arg == "--shot") {
                                             options.shotPath = next;
+                                        } else if (arg == "--drop") {
+                                            options.drops.push_back(next);
                                         } else if (arg == "--frames") {
                                             options.shotFrames = std::strtol(next, nullptr, 10);
                                         } else {
@@ -26,7 +28,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: tessarion-desktop [--size WxH] [--storage DIR] [--catalogue URL] [--store URL]\n"
-        "                         [--demo]\n"
+        "                         [--demo] [--drop PHOTOS]...\n"
         "                         [--shot PATH --frames N]\n");
     return 2;
 }

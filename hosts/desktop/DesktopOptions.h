@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "StartUp.h"
 
@@ -19,6 +20,8 @@ struct DesktopOptions : driver::StartOptions {
     // frames, then quit.
     std::string shotPath;
     long shotFrames = 0;
+    // Photos and folders taken as if dropped onto the window once the game runs.
+    std::vector<std::string> drops;
 };
 
 // Reads the command line; false at an unknown option or a bad value.

@@ -31,6 +31,16 @@ public:
     // Download reports of the host, handed over on the rendering thread.
     virtual void downloadProgress(const std::string& /*url*/, int /*progress*/) {}
     virtual void downloadComplete(const std::string& /*url*/, bool /*success*/) {}
+    // A picture package of the player's photos in the making (see HostEntries.h); a core
+    // without packages (the demo) ignores them and has no storage for them.
+    virtual void photosProgress(const std::string& /*name*/, int /*done*/, int /*total*/,
+                                const std::string& /*file*/) {}
+    virtual void photosAskReplace(const std::string& /*name*/) {}
+    virtual void photosFinished(const std::string* /*record*/, const std::string& /*title*/,
+                                const std::string& /*detail*/) {}
+    // The game's scale (1 or 2) and its own storage folder ("" for none).
+    virtual int pictureScale() const { return 1; }
+    virtual std::string selfStorageDir() const { return ""; }
     // The game's first-start flag; false when this core keeps no such state (the demo).
     [[nodiscard]] virtual bool readFirstPlay(bool& /*firstPlay*/) const { return false; }
 };

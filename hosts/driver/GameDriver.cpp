@@ -38,6 +38,20 @@ public:
     void downloadComplete(const std::string& url, bool success) override {
         tessarion_download_complete(url.c_str(), success ? 1 : 0);
     }
+    void photosProgress(const std::string& name, int done, int total,
+                        const std::string& file) override {
+        tessarion_photos_progress(name.c_str(), done, total, file.c_str());
+    }
+    void photosAskReplace(const std::string& name) override {
+        tessarion_photos_ask_replace(name.c_str());
+    }
+    void photosFinished(const std::string* record, const std::string& title,
+                        const std::string& detail) override {
+        tessarion_photos_finished(record ? record->c_str() : nullptr, title.c_str(),
+                                  detail.c_str());
+    }
+    int pictureScale() const override { return tessarion_picture_scale(); }
+    std::string selfStorageDir() const override { return tessarion_self_storage_dir(); }
     bool readFirstPlay(bool& firstPlay) const override {
         const int flag = tessarion_first_play();
         firstPlay = flag == 1;

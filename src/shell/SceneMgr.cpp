@@ -31,6 +31,7 @@
 #include "shell/Server.h"
 #include "state/GData.h"
 #include "state/GStorageData.h"
+#include "ui/PhotoPanel.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ void CSceneMgr::ShowPlay() {
 
 void CSceneMgr::RunScene(plat::Scene* scene) {
     if (!scene) return;
+    CPhotoPanel::MoveTo(scene);
     plat::Director& director = plat::Director::instance();
     if (director.getRunningScene()) {
         director.replaceScene(scene);

@@ -304,6 +304,8 @@ void addButtonFrames(std::vector<FrameSpec>& frames) {
     addLabelled(frames, "Review", 100, 38, kGreen, "Rate now", 15);
     addLabelled(frames, "Cancel", 100, 38, kGrey, "Later", 15);
     addLabelled(frames, "Ok", 100, 38, kGreen, "OK", 17);
+    addLabelled(frames, "Replace", 100, 38, kGreen, "Replace", 15);
+    addLabelled(frames, "Keep", 100, 38, kGrey, "Keep", 15);
     addLabelled(frames, "Save", 110, 42, kBlue, "Save", 18);
     addLabelled(frames, "Next", 110, 42, kGreen, "Next", 18);
     addLabelled(frames, "Start", 140, 46, kGreen, "Start", 22);

@@ -302,6 +302,11 @@ void addPanelFrames(std::vector<FrameSpec>& frames) {
     frames.push_back({"option_choose.png", 24, 24, checkMark});
     frames.push_back({"optiondialog.png", 260, 200, optionDialog});
     frames.push_back({"reviewdialog.png", 280, 180, reviewDialog});
+    // The box over the game while the player's photos become a package; its texts are the
+    // game's own labels.
+    frames.push_back({"photodialog.png", 260, 150, [](cairo_t* cr, double w, double h) {
+                          panel(cr, 0, 0, w, h, 16, kPanel, kAccent, 4);
+                      }});
     frames.push_back({"bar.png", 320, 30, statsBar});
     frames.push_back({"moves.png", 52, 20, [](cairo_t* cr, double w, double h) {
                           TextStyle t = bright(13, hex(0x1D3557), 0);

@@ -18,8 +18,14 @@ inline constexpr char kAnalyticsPage[] = "@analytics_page@";
 // Text the event's category, action and label joined by ",".
 inline constexpr char kAnalyticsEvent[] = "@analytics_event@";
 
+// Text kReplace or kKeep: the player's answer whether the package of photos the host is
+// making replaces the installed package of the same name.
+inline constexpr char kPhotos[] = "@photos@";
+inline constexpr char kReplace[] = "replace";
+inline constexpr char kKeep[] = "keep";
+
 // Every command title; any other title is an ordinary message box.
-inline constexpr const char* kTitles[] = {kCmd, kOpenUrl, kDownload, kAnalyticsPage,
-                                          kAnalyticsEvent};
+inline constexpr const char* kTitles[] = {kCmd,           kOpenUrl,        kDownload,
+                                          kAnalyticsPage, kAnalyticsEvent, kPhotos};
 
 }  // namespace hostcmd

@@ -46,6 +46,21 @@ void tessarion_enter_foreground(void);
 void tessarion_download_progress(const char* url, int progress);
 void tessarion_download_complete(const char* url, int success);
 
+// A host that makes a picture package of the player's photos shows its work through
+// these. Photo done + 1 of total (its file name) is being packed into packageName.
+void tessarion_photos_progress(const char* packageName, int done, int total, const char* file);
+// Asks the player whether the installed package packageName is to be replaced; the answer
+// comes back as the host command "@photos@" (hostcmd::kPhotos).
+void tessarion_photos_ask_replace(const char* packageName);
+// The packing is over: record is the catalogue record line of the installed package (null
+// when none was installed), which joins the local catalogue; title and detail are what the
+// player reads.
+void tessarion_photos_finished(const char* record, const char* title, const char* detail);
+// The game's scale (1 or 2), which fixes the size of the pictures a package needs.
+int tessarion_picture_scale(void);
+// The folder the game keeps its files and installed packages in, ending in "/".
+const char* tessarion_self_storage_dir(void);
+
 // Replaces the catalogue server's base address (the build setting) for this game.
 void tessarion_set_catalogue_url(const char* baseUrl);
 

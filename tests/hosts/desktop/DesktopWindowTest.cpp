@@ -12,6 +12,7 @@
 #include "DemoScene.h"
 #include "DesktopWindow.h"
 #include "FileBytes.h"
+#include "ImageFixtures.h"
 #include "SizeOption.h"
 #include "TempDir.h"
 #include "VirtualDisplay.h"
@@ -186,6 +187,95 @@ TEST_P(DesktopWindowTest, GamePlayButtonLeadsToTheModeSelectionAndBackKeysCloseT
     ASSERT_TRUE(window_->key("Escape", why)) << why;
     EXPECT_TRUE(window_->exitsCleanly(std::chrono::seconds(20), why)) << why << "\n"
                                                                       << window_->log();
+}
+
+// Photos dropped onto the window (SDL's drop events, pushed by the program's --drop through
+// its own event loop) become a package: the game shows the outcome with "OK", the package
+// selection lists the package after the built-in one, and its level settings show it.
+TEST_P(DesktopWindowTest, DroppedPhotosBecomeAPackageThePackageSelectionShows) {
+    const fixtures::Rgb orange = {240, 150, 40};
+    const std::string folder = temp_.path() + "Trip/";
+    for (int i = 0; i < 2; ++i)
+        temp_.write("Trip/" + std::to_string(i) + ".jpg",
+                    fixtures::makeJpeg(800, 700, [&](int, int) { return orange; }));
+    ASSERT_NO_FATAL_FAILURE(open({"--drop", folder}));
+    std::string why;
+    // A green button (the box's "OK" right of its text, the level settings' "Start").
+    const auto greenAt = [](float x, float y) {
+        return [x, y](const XwdImage& frame) -> std::string {
+            const Rgb c = designPixel(frame, x, y);
+            return c.g > c.r + 40 && c.g > c.b + 40 ? "" : "no green button: " + describe(c);
+        };
+    };
+    const auto outcomeShown = greenAt(200, 195);
+    ASSERT_TRUE(window_->waitUntil(outcomeShown, why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->click(160, 195, why)) << why;
+
+    const std::vector<Look> modes =
+        backgroundLooks("choose_background.jpg", scale(), {{15, 30}, {300, 30}, {15, 300}});
+    ASSERT_FALSE(modes.empty());
+    ASSERT_TRUE(window_->click(160, 170, why)) << why;  // "main_Play"
+    ASSERT_TRUE(window_->waitUntil(showing(modes, 8), why)) << why << "\n" << window_->log();
+    // "mode2_1" makes the tile swap the mode; back, then "Picture Packs": the package
+    // selection, the new package's card third.
+    ASSERT_TRUE(window_->click(170, 285, why)) << why;
+    ASSERT_TRUE(window_->waitUntil(greenAt(110, 85), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->key("Escape", why)) << why;
+    ASSERT_TRUE(window_->waitUntil(showing(modes, 8), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->click(160, 28, why)) << why;
+    const Rgb want = {orange.r, orange.g, orange.b};
+    const Look card = {"the card's thumbnail", 265 - 18, 403 + 18, want};
+    ASSERT_TRUE(window_->waitUntil(showing({card}, 30), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->click(265, 403, why)) << why;
+    const Look picture = {"the level settings' picture", 160, 350, want};
+    EXPECT_TRUE(window_->waitUntil(showing({picture}, 30), why)) << why << "\n" << window_->log();
+}
+
+// A drop of a folder whose name is taken asks first; "Replace" makes the new package.
+TEST_P(DesktopWindowTest, DroppedPhotosReplaceAPackageOfTheSameNameOnlyWhenThePlayerSaysSo) {
+    const std::string folder = temp_.path() + "Trip/";
+    const auto writePhotos = [&](fixtures::Rgb colour) {
+        for (int i = 0; i < 2; ++i)
+            temp_.write("Trip/" + std::to_string(i) + ".jpg",
+                        fixtures::makeJpeg(800, 700, [&](int, int) { return colour; }));
+    };
+    writePhotos({40, 90, 220});
+    const std::string pack = std::string("'" TESSARION_PACK "' '") + folder +
+                             "' --name Trip --scale " + std::to_string(scale()) + " --storage '" +
+                             temp_.path() + "storage' >/dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const fixtures::Rgb orange = {240, 150, 40};
+    writePhotos(orange);
+    ASSERT_NO_FATAL_FAILURE(open({"--drop", folder}));
+    std::string why;
+    const auto greenAt = [](float x, float y) {
+        return [x, y](const XwdImage& frame) -> std::string {
+            const Rgb c = designPixel(frame, x, y);
+            return c.g > c.r + 40 && c.g > c.b + 40 ? "" : "no green button: " + describe(c);
+        };
+    };
+    // "Replace" left, "Keep" right, at the bottom of the box; then the outcome's "OK", whose
+    // right end no button of the question covers.
+    ASSERT_TRUE(window_->waitUntil(greenAt(68, 195), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->click(100, 195, why)) << why;
+    ASSERT_TRUE(window_->waitUntil(greenAt(200, 195), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->click(160, 195, why)) << why;
+
+    const std::vector<Look> modes =
+        backgroundLooks("choose_background.jpg", scale(), {{15, 30}, {300, 30}, {15, 300}});
+    ASSERT_FALSE(modes.empty());
+    ASSERT_TRUE(window_->click(160, 170, why)) << why;
+    ASSERT_TRUE(window_->waitUntil(showing(modes, 8), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->click(170, 285, why)) << why;
+    ASSERT_TRUE(window_->waitUntil(greenAt(110, 85), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->key("Escape", why)) << why;
+    ASSERT_TRUE(window_->waitUntil(showing(modes, 8), why)) << why << "\n" << window_->log();
+    ASSERT_TRUE(window_->click(160, 28, why)) << why;
+    const Rgb want = {orange.r, orange.g, orange.b};
+    EXPECT_TRUE(
+        window_->waitUntil(showing({{"the new thumbnail", 265 - 18, 403 + 18, want}}, 30), why))
+        << why << "\n"
+        << window_->log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DesktopWindowTest, ::testing::Values("320x480", "640x960"),

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PackageMaker.h"
+
+namespace driver {
+class CoreDriver;
+}
+
+namespace desktop {
+
+// Photos or folders dropped onto the window become a picture package named after the
+// folder (or "My Photos"): made on a worker thread while the game shows the progress,
+// installed in the game's storage folder on the rendering thread once made, after the
+// player agreed when it replaces a package of the same name. One drop at a time; what is
+// dropped meanwhile is left alone. Every call happens on the rendering thread.
+class PhotoDrop {
+public:
+    // core is not owned and must outlive this.
+    explicit PhotoDrop(driver::CoreDriver& core) : core_(core) {}
+    // Waits for a packing in work to end.
+    ~PhotoDrop();
+    PhotoDrop(const PhotoDrop&) = delete;
+    PhotoDrop& operator=(const PhotoDrop&) = delete;
+
+    // SDL's drop events: a drop begins, brings paths, completes.
+    void begin();
+    void add(const std::string& path);
+    void complete();
+    // The player's answer to the question whether to replace (hostcmd::kPhotos).
+    void answer(const std::string& answer);
+    // Once a frame: hands the progress to the game, and installs a package once it is made.
+    void pump();
+
+private:
+    // What the worker reports, under lock.
+    struct Report : pack::PackListener {
+        std::mutex lock;
+        int done = 0, total = 0;
+        std::string file;
+        bool changed = false;
+        std::vector<std::string> notices;
+        void onPhoto(int index, int count, const std::string& path) override;
+        void onNotice(const std::string& line) override;
+    };
+
+    void start(bool replace);
+    void install();
+    void finished(const std::string* record, const std::string& title, const std::string& detail);
+
+    driver::CoreDriver& core_;
+    std::vector<std::string> dropped_;
+    bool collecting_ = false;
+    bool busy_ = false;     // from a completed drop to its outcome
+    bool waiting_ = false;  // for the player's answer
+    bool replace_ = false;
+    std::string name_;
+    std::string selfDir_;
+    int scale_ = 1;
+    std::unique_ptr<Report> report_;
+    pack::MadePackage made_;
+    bool madeOk_ = false;
+    std::string why_;
+    bool workerDone_ = false;  // under report_->lock
+    std::thread worker_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,115 @@
+#include "PhotoFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A camera's largest JPEGs are a few tens of megabytes; anything far beyond is no photo.
+constexpr std::size_t kMaxPhotoBytes = 256u << 20;
+
+bool hasPictureExtension(const fs::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".jpg" || ext == ".jpeg" || ext == ".png";
+}
+
+void addFolder(const fs::path& folder, std::vector<std::string>& files) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec) && hasPictureExtension(entry.path()))
+            found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+}
+
+// Owns an open file descriptor.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+std::vector<std::string> listPhotoFiles(const std::vector<std::string>& paths,
+                                        std::vector<std::string>& skipped) {
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (fs::is_directory(status)) {
+            addFolder(path, files);
+        } else if (fs::is_regular_file(status)) {
+            files.push_back(path);
+        } else {
+            skipped.push_back(path + ": skipped, " +
+                              (fs::exists(status) ? "not a file or folder" : "no such file"));
+        }
+    }
+    return files;
+}
+
+std::string packageNameFor(const std::vector<std::string>& paths) {
+    std::error_code ec;
+    if (paths.size() == 1 && fs::is_directory(paths[0], ec)) {
+        const fs::path folder = fs::path(paths[0]).lexically_normal();
+        const std::string name =
+            (folder.has_filename() ? folder : folder.parent_path()).filename().string();
+        if (!name.empty()) return name;
+    }
+    return "My Photos";
+}
+
+bool readPhotoFile(const std::string& path, Bytes& out, std::string& why) {
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info;
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+        why = std::string("cannot read it: ") + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    if (std::uint64_t(info.st_size) > kMaxPhotoBytes) {
+        why = "larger than " + std::to_string(kMaxPhotoBytes >> 20) + " MB";
+        return false;
+    }
+    out.resize(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = n < 0 ? std::string("cannot read it: ") + std::strerror(errno)
+                        : "it shrank while being read";
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace pack
