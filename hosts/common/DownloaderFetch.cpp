@@ -38,21 +38,35 @@ enum FetchEnd {
 // refused before its body is read, one that sends more is stopped at the chunk that passes.
 // Reports through tessarion_fetch_progress and, once, tessarion_fetch_ended (not after
 // pageFetchAbort). A fetch gives up when a whole stall period (the page's
-// Module.downloadStallSeconds) goes by without another kilobyte.
-// The file is grown to the declared length at once, or doubled as bytes come, so that a
-// large answer is not copied again and again.
+// Module.downloadStallSeconds) goes by without another kilobyte. The chunks wait in the
+// script until the answer is whole and are then written in one go into a file made to
+// their size: no partial file reaches the saved storage, and a large answer is not copied
+// again and again as its file grows.
 EM_JS(void, pageFetchStart, (int id, const char* urlText, const char* partText, double maxBytes), {
   const url = UTF8ToString(urlText);
   const part = UTF8ToString(partText);
   const stallMs = Module.downloadStallSeconds * 1000;
   const fetches = Module.tessarionFetches = Module.tessarionFetches || {};
   const controller = new AbortController();
-  let stream = null;
-  let size = 0;
+  let chunks = [];
   let received = 0;
   let sinceArmed = 0;
   let ended = false;
   let timer = 0;
+  let slice = performance.now();
+  const save = function() {
+    const stream = FS.open(part, "w");
+    try {
+      if (received > 0) FS.ftruncate(stream.fd, received);
+      let at = 0;
+      for (const chunk of chunks) {
+        FS.write(stream, chunk, 0, chunk.length, at);
+        at += chunk.length;
+      }
+    } finally {
+      FS.close(stream);
+    }
+  };
   const finish = function(how, status) {
     if (ended) return;
     ended = true;
@@ -60,11 +74,11 @@ EM_JS(void, pageFetchStart, (int id, const char* urlText, const char* partText, 
     delete fetches[id];
     controller.abort();
     try {
-      if (stream && how === 0 && size !== received) FS.ftruncate(stream.fd, received);
-      if (stream) FS.close(stream);
+      if (how === 0) save();
     } catch (e) {
-      if (how === 0) how = 6;
+      how = 6;
     }
+    chunks = [];
     if (how >= 0) Module._tessarion_fetch_ended(id, how, status, received);
   };
   const armStall = function() {
@@ -72,28 +86,22 @@ EM_JS(void, pageFetchStart, (int id, const char* urlText, const char* partText, 
     sinceArmed = 0;
     timer = setTimeout(function() { finish(3, 0); }, stallMs);
   };
-  const write = function(chunk) {
-    if (received + chunk.length > size) {
-      size = Math.min(maxBytes, Math.max(2 * size, received + chunk.length));
-      FS.ftruncate(stream.fd, size);
-    }
-    FS.write(stream, chunk, 0, chunk.length, received);
-    received += chunk.length;
-  };
   const read = function(response, reader, declared) {
     reader.read().then(function(step) {
       if (ended) return;
       if (step.done) return finish(0, response.status);
       if (received + step.value.length > maxBytes) return finish(5, response.status);
-      try {
-        write(step.value);
-      } catch (e) {
-        return finish(6, response.status);
-      }
+      chunks.push(step.value);
+      received += step.value.length;
       sinceArmed += step.value.length;
       if (sinceArmed >= 1024) armStall();
       Module._tessarion_fetch_progress(id, received, declared);
-      read(response, reader, declared);
+      /* Chunks that are already there come without a pause; now and then the page draws. */
+      if (performance.now() - slice < 4) return read(response, reader, declared);
+      setTimeout(function() {
+        slice = performance.now();
+        read(response, reader, declared);
+      }, 0);
     }, function() { finish(2, response.status); });
   };
   const answered = function(response) {
@@ -103,15 +111,6 @@ EM_JS(void, pageFetchStart, (int id, const char* urlText, const char* partText, 
     const encoded = response.headers.get("Content-Encoding") !== null;
     const declared = Number.isFinite(length) && length >= 0 && !encoded ? length : -1;
     if (declared > maxBytes) return finish(4, response.status);
-    try {
-      stream = FS.open(part, "w");
-      if (declared > 0) {
-        size = declared;
-        FS.ftruncate(stream.fd, size);
-      }
-    } catch (e) {
-      return finish(6, response.status);
-    }
     armStall();
     read(response, response.body.getReader(), declared);
   };
@@ -135,7 +134,7 @@ EM_JS(void, pageFetchAbort, (int id), {
 // a browser opens to one server, so a waiting fetch never counts a stall it does not have.
 constexpr std::size_t kFetchesAtOnce = 4;
 // How long the unpack may take of each frame.
-constexpr double kUnpackMillisecondsPerFrame = 8;
+constexpr double kUnpackMillisecondsPerFrame = 6;
 constexpr std::size_t kUnpackBytesPerStep = 256 * 1024;
 
 bool endsWith(const std::string& s, const char* suffix) {
@@ -158,9 +157,10 @@ std::string reasonOf(int end, int status, double received, std::uint64_t bound) 
         case kDeclaredTooLarge:
             return "its answer declares more than " + std::to_string(bound) + " bytes";
         case kTooLarge:
-            return "its answer passed " + std::to_string(bound) + " bytes";
+            return "its answer passed " + std::to_string(bound) + " bytes, stopped after " +
+                   std::to_string(static_cast<std::uint64_t>(received)) + " bytes";
         case kWriteFailed:
-            return "its partial file cannot be written";
+            return "its file cannot be written";
         default:
             return received > 0 ? "the answer broke off" : "no answer";
     }

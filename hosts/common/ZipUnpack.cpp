@@ -123,6 +123,7 @@ public:
                 return fail("entry \"" + std::string(stat.name) + "\" would leave the folder");
             }
             names_.emplace_back(stat.name);
+            sizes_.push_back((stat.valid & ZIP_STAT_SIZE) ? stat.size : 0);
             // Headers can lie, so this only turns away the honest giants early; the bytes
             // are counted again as they are written.
             if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limits_.maxTotalBytes - declared) {
@@ -177,7 +178,13 @@ private:
         entry_.reset(zip_fopen_index(archive_, index_, 0));
         if (!entry_) return fail("entry \"" + name + "\": " + zip_strerror(archive_));
         out_.emplace(target.string());
-        if (!out_->isOpen()) return fail("cannot write \"" + name + "\": " + systemError());
+        // Room for what the entry says it holds, so that a file system in memory need not
+        // copy the file as it grows; never more than the limit, whatever the header says.
+        const std::uint64_t room =
+            std::max<std::uint64_t>(1, std::min(sizes_[index_], limits_.maxTotalBytes - written_));
+        if (!out_->isOpen() || !out_->reserve(room)) {
+            return fail("cannot write \"" + name + "\": " + systemError());
+        }
         buffer_.resize(64 * 1024);
         return true;
     }
@@ -209,7 +216,8 @@ private:
     zip_t* archive_;
     const UnpackLimits& limits_;
     std::vector<std::string> names_;
-    std::size_t index_ = 0;  // the entry being written
+    std::vector<std::uint64_t> sizes_;  // as the headers declare them
+    std::size_t index_ = 0;             // the entry being written
     std::unique_ptr<zip_file_t, EntryCloser> entry_;
     std::optional<OutputFile> out_;
     std::vector<char> buffer_;
