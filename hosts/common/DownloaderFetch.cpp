@@ -161,8 +161,10 @@ std::string reasonOf(int end, int status, double received, std::uint64_t bound) 
                    std::to_string(static_cast<std::uint64_t>(received)) + " bytes";
         case kWriteFailed:
             return "its file cannot be written";
-        default:
+        case kNoAnswer:
             return received > 0 ? "the answer broke off" : "no answer";
+        default:
+            return "unknown end " + std::to_string(end);
     }
 }
 
@@ -194,20 +196,23 @@ class Downloader::PageWork final : public FetchListener {
 public:
     explicit PageWork(Downloader& owner) : owner_(owner) {}
 
+    // A fetch in flight has no file yet; an archive that arrived has its partial file.
     ~PageWork() {
-        for (const auto& [id, job] : fetches_) {
-            listeners().erase(id);
-            pageFetchAbort(id);
-            std::remove((job.path + ".part").c_str());
+        for (const auto& entry : fetches_) {
+            listeners().erase(entry.first);
+            pageFetchAbort(entry.first);
         }
-        unpacker_.reset();
-        if (unpacking_) std::remove((unpacking_->path + ".part").c_str());
+        if (unpack_) {
+            const std::string part = unpack_->job.path + ".part";
+            unpack_.reset();
+            std::remove(part.c_str());
+        }
         for (const Job& job : arrived_) std::remove((job.path + ".part").c_str());
     }
     PageWork(const PageWork&) = delete;
     PageWork& operator=(const PageWork&) = delete;
 
-    bool idle() const { return fetches_.empty() && arrived_.empty() && !unpacking_; }
+    bool idle() const { return fetches_.empty() && arrived_.empty() && !unpack_; }
 
     // Starts queued jobs while there is room; a job waits while another one writes its path.
     void startWaiting() {
@@ -227,12 +232,15 @@ public:
     void unpackForAFrame() {
         const double begin = emscripten_get_now();
         while (emscripten_get_now() - begin < kUnpackMillisecondsPerFrame) {
-            if (!unpacking_ && !startUnpack()) return;
-            const ZipUnpacker::State state = unpacker_->step(kUnpackBytesPerStep);
+            if (!unpack_) {
+                if (arrived_.empty()) return;
+                unpack_ = std::make_unique<Unpack>(std::move(arrived_.front()), owner_.limits_);
+                arrived_.pop_front();
+            }
+            const ZipUnpacker::State state = unpack_->unpacker.step(kUnpackBytesPerStep);
             if (state == ZipUnpacker::State::kRunning) continue;
-            const Job job = std::move(*unpacking_);
-            unpacker_.reset();
-            unpacking_.reset();
+            const Job job = std::move(unpack_->job);
+            unpack_.reset();
             finish(job, state == ZipUnpacker::State::kDone && putInPlace(job));
         }
     }
@@ -244,14 +252,14 @@ public:
         const int percent = static_cast<int>(std::min(99.0, received * 100 / total));
         if (percent <= it->second.lastPercent) return;
         it->second.lastPercent = percent;
-        owner_.post(DownloadEvent::kProgress, it->second.url, percent);
+        owner_.post(DownloadEvent::kProgress, it->second.job.url, percent);
     }
 
     void fetchEnded(int id, int end, int status, double received) override {
         auto it = fetches_.find(id);
         if (it == fetches_.end()) return;
         listeners().erase(id);
-        Fetch job = std::move(it->second);
+        Job job = std::move(it->second.job);
         fetches_.erase(it);
         if (end != kFetched) {
             failed("cannot download", job.url,
@@ -266,16 +274,26 @@ public:
     }
 
 private:
-    struct Fetch : Job {
+    struct Fetch {
+        Job job;
         int lastPercent = -1;
+    };
+    // An archive being unpacked from its partial file into the folder that holds its path.
+    struct Unpack {
+        Unpack(Job arrived, const UnpackLimits& limits)
+            : job(std::move(arrived)),
+              unpacker(job.path + ".part", std::filesystem::path(job.path).parent_path().string(),
+                       limits) {}
+        Job job;
+        ZipUnpacker unpacker;
     };
 
     bool writes(const std::string& path) const {
         auto same = [&path](const Job& job) { return job.path == path; };
         return std::any_of(fetches_.begin(), fetches_.end(),
-                           [&same](const auto& f) { return same(f.second); }) ||
+                           [&same](const auto& f) { return same(f.second.job); }) ||
                std::any_of(arrived_.begin(), arrived_.end(), same) ||
-               (unpacking_ && same(*unpacking_));
+               (unpack_ && same(unpack_->job));
     }
 
     void start(Job job) {
@@ -284,30 +302,20 @@ private:
         std::filesystem::create_directories(target.parent_path(), ec);
         const int id = nextFetchId();
         const std::uint64_t bound = answerByteBound(job.path, owner_.limits_);
-        Fetch& fetch = fetches_[id];
-        static_cast<Job&>(fetch) = std::move(job);
+        const Job& started = (fetches_[id] = Fetch{std::move(job)}).job;
         listeners()[id] = this;
-        pageFetchStart(id, fetch.url.c_str(), (fetch.path + ".part").c_str(),
+        pageFetchStart(id, started.url.c_str(), (started.path + ".part").c_str(),
                        static_cast<double>(bound));
     }
 
-    bool startUnpack() {
-        if (arrived_.empty()) return false;
-        unpacking_ = std::make_unique<Job>(std::move(arrived_.front()));
-        arrived_.pop_front();
-        const std::string folder = std::filesystem::path(unpacking_->path).parent_path().string();
-        unpacker_ =
-            std::make_unique<ZipUnpacker>(unpacking_->path + ".part", folder, owner_.limits_);
-        return true;
-    }
-
-    // Renames the partial file to the job's path; a failed job's partial file goes.
+    // Renames the partial file to the job's path.
     bool putInPlace(const Job& job) {
         const std::string part = job.path + ".part";
         if (std::rename(part.c_str(), job.path.c_str()) == 0) return true;
         return failed("cannot rename", part, std::strerror(errno));
     }
 
+    // Reports the job's end; a failed job's partial file goes.
     void finish(const Job& job, bool ok) {
         if (!ok) std::remove((job.path + ".part").c_str());
         if (ok) owner_.post(DownloadEvent::kProgress, job.url, 100);
@@ -317,8 +325,7 @@ private:
     Downloader& owner_;
     std::map<int, Fetch> fetches_;
     std::deque<Job> arrived_;
-    std::unique_ptr<Job> unpacking_;
-    std::unique_ptr<ZipUnpacker> unpacker_;
+    std::unique_ptr<Unpack> unpack_;
 };
 
 Downloader::Downloader(UnpackLimits limits)
