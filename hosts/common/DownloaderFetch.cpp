@@ -38,14 +38,14 @@ enum FetchEnd {
 // refused before its body is read, one that sends more is stopped at the chunk that passes.
 // Reports through tessarion_fetch_progress and, once, tessarion_fetch_ended (not after
 // pageFetchAbort). A fetch gives up when a whole stall period (the page's
-// Module.downloadStallSeconds) goes by without another kilobyte. The chunks wait in the
+// Module.downloadStallSeconds, else 60 s as natively) goes by without another kilobyte. The chunks wait in the
 // script until the answer is whole and are then written in one go into a file made to
 // their size: no partial file reaches the saved storage, and a large answer is not copied
 // again and again as its file grows.
 EM_JS(void, pageFetchStart, (int id, const char* urlText, const char* partText, double maxBytes), {
   const url = UTF8ToString(urlText);
   const part = UTF8ToString(partText);
-  const stallMs = Module.downloadStallSeconds * 1000;
+  const stallMs = (Module.downloadStallSeconds || 60) * 1000;
   const fetches = Module.tessarionFetches = Module.tessarionFetches || {};
   const controller = new AbortController();
   let chunks = [];
