@@ -134,8 +134,8 @@ EM_JS(void, pageFetchAbort, (int id), {
 // a browser opens to one server, so a waiting fetch never counts a stall it does not have.
 constexpr std::size_t kFetchesAtOnce = 4;
 // How long the unpack may take of each frame.
-constexpr double kUnpackMillisecondsPerFrame = 6;
-constexpr std::size_t kUnpackBytesPerStep = 256 * 1024;
+constexpr double kUnpackMillisecondsPerFrame = 4;
+constexpr std::size_t kUnpackBytesPerStep = 128 * 1024;
 
 bool endsWith(const std::string& s, const char* suffix) {
     const std::string tail(suffix);
