@@ -1,8 +1,9 @@
 // The page's downloads against a hostile server on its own origin: a stalled package fails
 // after the stall period with the player's message and holds back no other download; an
-// archive that lies about its size is refused while frames keep coming; an answer far past
-// the bound for a package is refused after at most the bound's bytes and leaves memory as
-// it was. Each case prints its figures: the longest frame gap and the memory around it.
+// archive that lies about its size is refused, and an honest one of many megabytes
+// unpacked, while frames keep coming; an answer far past the bound for a package is refused
+// after at most the bound's bytes and leaves memory as it was. Each case prints its
+// figures: the longest frame gap and the memory around it.
 'use strict';
 const fs = require('fs');
 const {openGame, openShop, runTests, assert, frames} = require('./harness');
@@ -192,6 +193,35 @@ runTests({
         'longest frame gap': `${gap.toFixed(0)} ms`,
         'wasm memory': `${megabytes(before.wasm)} -> ${megabytes(after.wasm)}`,
         'renderer memory': `${megabytes(before.resident)} -> ${megabytes(after.resident)}`,
+      });
+    } finally {
+      await game.context.close();
+    }
+  },
+
+  'an honest archive of many megabytes unpacks while frames keep coming': async (setup) => {
+    const game = await openHostileShop(setup);
+    try {
+      const server = setup.server;
+      // Unpacked over many frames; saving it to IndexedDB afterwards stays within a frame gap.
+      everyPackage(server, {kind: 'large', zeros: 8 * kMegabyte});
+      const begin = await now(game);
+      const {name} = await download(game, server, kFirstCard);
+      const wanted = [kPackages + name + '.zip', kPackages + 'padding.bin'];
+      let stored = [];
+      for (let i = 0; i < 300 && !wanted.every((f) => stored.includes(f)); i++) {
+        await game.page.waitForTimeout(100);
+        stored = await game.storedNames();
+      }
+      const end = await now(game);
+      assert(wanted.every((f) => stored.includes(f)), 'the archive and what it holds are kept');
+      const messages = await game.page.evaluate(() => window.messagesSeen.map((m) => m.text));
+      assert(messages.length === 0, 'no failure: ' + messages);
+      const gap = await longestFrameGap(game, begin, end);
+      assert(gap <= 100, `no frame gap over 100 ms during the unpack: ${gap.toFixed(0)} ms`);
+      figures('large honest archive', {
+        'unpacked and kept after': `${((end - begin) / 1000).toFixed(1)} s`,
+        'longest frame gap': `${gap.toFixed(0)} ms`,
       });
     } finally {
       await game.context.close();

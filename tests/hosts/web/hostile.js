@@ -11,15 +11,18 @@ const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
 };
 
-// A zip archive of one stored-as-deflated entry whose headers claim `claimed` unpacked
-// bytes while its data inflates to `zeros` zero bytes.
-function lyingZip(name, zeros, claimed) {
-  const data = zlib.deflateRawSync(Buffer.alloc(zeros), {level: 9});
+// A zip archive of one deflated entry of `zeros` zero bytes whose headers claim `claimed`
+// unpacked bytes; only an honest claim gets the right checksum.
+function zerosZip(name, zeros, claimed) {
+  const content = Buffer.alloc(zeros);
+  const data = zlib.deflateRawSync(content, {level: 9});
+  const crc = claimed === zeros ? zlib.crc32(content) : 0;
   const file = Buffer.from(name);
   const local = Buffer.alloc(30);
   local.writeUInt32LE(0x04034b50, 0);
   local.writeUInt16LE(20, 4);
   local.writeUInt16LE(8, 8);  // deflated
+  local.writeUInt32LE(crc, 14);
   local.writeUInt32LE(data.length, 18);
   local.writeUInt32LE(claimed, 22);
   local.writeUInt16LE(file.length, 26);
@@ -28,6 +31,7 @@ function lyingZip(name, zeros, claimed) {
   central.writeUInt16LE(20, 4);
   central.writeUInt16LE(20, 6);
   central.writeUInt16LE(8, 10);
+  central.writeUInt32LE(crc, 16);
   central.writeUInt32LE(data.length, 20);
   central.writeUInt32LE(claimed, 24);
   central.writeUInt16LE(file.length, 28);
@@ -60,9 +64,16 @@ function streamZeros(res, total, counter) {
   more();
 }
 
+function sendZip(res, zip, counter) {
+  res.writeHead(200, {'Content-Type': 'application/zip', 'Content-Length': zip.length});
+  counter.sent += zip.length;
+  res.end(zip);
+}
+
 // What a hostile package answer does, by kind:
 //   stall:  the headers and 4 bytes of a long answer, then nothing until the client goes;
 //   bomb:   an archive that lies about its size (a few bytes claimed, `zeros` inflated);
+//   large:  an honest archive that unpacks to "padding.bin" of `zeros` bytes;
 //   length: a body that declares `bytes` and sends them;
 //   stream: `bytes` with no declared length.
 const kAnswers = {
@@ -72,10 +83,12 @@ const kAnswers = {
     res.write(Buffer.from('PK\x03\x04'));
   },
   bomb: (req, res, how, counter) => {
-    how.zip = how.zip || lyingZip('zeros.bin', how.zeros, 1000);
-    res.writeHead(200, {'Content-Type': 'application/zip', 'Content-Length': how.zip.length});
-    counter.sent += how.zip.length;
-    res.end(how.zip);
+    how.zip = how.zip || zerosZip('zeros.bin', how.zeros, 1000);
+    sendZip(res, how.zip, counter);
+  },
+  large: (req, res, how, counter) => {
+    how.zip = how.zip || zerosZip('padding.bin', how.zeros, how.zeros);
+    sendZip(res, how.zip, counter);
   },
   length: (req, res, how, counter) => {
     res.writeHead(200, {'Content-Type': 'application/zip', 'Content-Length': how.bytes});
