@@ -137,6 +137,9 @@ constexpr std::size_t kFetchesAtOnce = 4;
 constexpr double kUnpackMillisecondsPerFrame = 4;
 constexpr std::size_t kUnpackBytesPerStep = 128 * 1024;
 
+// What a download is called while it is not yet in place.
+std::string partOf(const std::string& path) { return path + ".part"; }
+
 bool endsWith(const std::string& s, const char* suffix) {
     const std::string tail(suffix);
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -203,11 +206,11 @@ public:
             pageFetchAbort(entry.first);
         }
         if (unpack_) {
-            const std::string part = unpack_->job.path + ".part";
+            const std::string part = partOf(unpack_->job.path);
             unpack_.reset();
             std::remove(part.c_str());
         }
-        for (const Job& job : arrived_) std::remove((job.path + ".part").c_str());
+        for (const Job& job : arrived_) std::remove(partOf(job.path).c_str());
     }
     PageWork(const PageWork&) = delete;
     PageWork& operator=(const PageWork&) = delete;
@@ -282,7 +285,7 @@ private:
     struct Unpack {
         Unpack(Job arrived, const UnpackLimits& limits)
             : job(std::move(arrived)),
-              unpacker(job.path + ".part", std::filesystem::path(job.path).parent_path().string(),
+              unpacker(partOf(job.path), std::filesystem::path(job.path).parent_path().string(),
                        limits) {}
         Job job;
         ZipUnpacker unpacker;
@@ -304,20 +307,20 @@ private:
         const std::uint64_t bound = answerByteBound(job.path, owner_.limits_);
         const Job& started = (fetches_[id] = Fetch{std::move(job)}).job;
         listeners()[id] = this;
-        pageFetchStart(id, started.url.c_str(), (started.path + ".part").c_str(),
+        pageFetchStart(id, started.url.c_str(), partOf(started.path).c_str(),
                        static_cast<double>(bound));
     }
 
     // Renames the partial file to the job's path.
     bool putInPlace(const Job& job) {
-        const std::string part = job.path + ".part";
+        const std::string part = partOf(job.path);
         if (std::rename(part.c_str(), job.path.c_str()) == 0) return true;
         return failed("cannot rename", part, std::strerror(errno));
     }
 
     // Reports the job's end; a failed job's partial file goes.
     void finish(const Job& job, bool ok) {
-        if (!ok) std::remove((job.path + ".part").c_str());
+        if (!ok) std::remove(partOf(job.path).c_str());
         if (ok) owner_.post(DownloadEvent::kProgress, job.url, 100);
         owner_.post(DownloadEvent::kComplete, job.url, ok ? 1 : 0);
     }
