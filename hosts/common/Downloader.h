@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,7 +29,9 @@ struct DownloadEvent {
 // unpacked from there, within the given limits, into the folder that holds PATH; then the
 // file is renamed to PATH. Progress (0..99 while bytes arrive, 100 once the file is in place)
 // and exactly one completion per request wait in a queue until the rendering thread pumps
-// them. A failed download logs its URL or file and the reason.
+// them. A failed download logs its URL or file and the reason. In the page, a few fetches
+// run side by side instead, each given up when it stalls or its answer passes the bound for
+// its kind, and archives are unpacked in steps within pump() (DownloaderFetch.cpp).
 class Downloader {
 public:
     explicit Downloader(UnpackLimits limits = {});
@@ -71,6 +74,11 @@ private:
     std::atomic<bool> stopping_{false};
     std::vector<DownloadEvent> events_;
     std::thread worker_;
+#ifdef __EMSCRIPTEN__
+    // The page's fetches in flight and its unpacks, run between frames (DownloaderFetch.cpp).
+    class PageWork;
+    std::unique_ptr<PageWork> page_;
+#endif
 };
 
 }  // namespace hostkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ public:
     // Appends size bytes, straight to the file; false, with errno set, when they could not
     // all be written.
     [[nodiscard]] bool write(const void* data, std::size_t size);
+    // Makes the file size bytes long ahead of the writes, and twice what was written whenever
+    // a write would pass that; finish() cuts it to what was written. For a file system that
+    // keeps each file in one block of memory (the page's): a large file is then copied a few
+    // times as it grows, not at every few writes. False, with errno set, when it failed.
+    [[nodiscard]] bool reserve(std::uint64_t size);
     // Flushes everything to disk and closes the file; false, with errno set, when a write,
     // the flush or the close failed.
     [[nodiscard]] bool finish();
@@ -29,6 +35,8 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
+    std::uint64_t written_ = 0;
+    std::uint64_t reserved_ = 0;  // 0 while nothing is reserved
 };
 
 }  // namespace hostkit

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -121,6 +123,7 @@ public:
                 return fail("entry \"" + std::string(stat.name) + "\" would leave the folder");
             }
             names_.emplace_back(stat.name);
+            sizes_.push_back((stat.valid & ZIP_STAT_SIZE) ? stat.size : 0);
             // Headers can lie, so this only turns away the honest giants early; the bytes
             // are counted again as they are written.
             if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limits_.maxTotalBytes - declared) {
@@ -131,19 +134,21 @@ public:
         return true;
     }
 
-    bool writeAll(const fs::path& folder) {
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            const std::string& name = names_[i];
-            const fs::path target = folder / name;
-            std::error_code ec;
-            if (name.back() == '/') {
-                fs::create_directories(target, ec);
-                if (ec) return fail("cannot make folder \"" + name + "\": " + ec.message());
-            } else if (!writeEntry(i, target)) {
-                return false;
-            }
+    enum class Progress { kMore, kFinished, kFailed };
+
+    // Writes the entries below folder, going on from where the last call stopped, until
+    // about budget bytes were decompressed in this call or every entry is written.
+    Progress writeSome(const fs::path& folder, std::uint64_t budget) {
+        std::uint64_t decompressed = 0;
+        while (index_ < names_.size()) {
+            if (!entry_ && !openNext(folder)) return Progress::kFailed;
+            if (!entry_) continue;  // a folder entry, made at once
+            std::uint64_t n = std::min<std::uint64_t>(buffer_.size(), budget - decompressed);
+            if (!copyChunk(n)) return Progress::kFailed;
+            decompressed += n;
+            if (decompressed >= budget && index_ < names_.size()) return Progress::kMore;
         }
-        return true;
+        return Progress::kFinished;
     }
 
     const std::string& reason() const { return reason_; }
@@ -157,75 +162,166 @@ private:
         return fail("unpacks to more than " + std::to_string(limits_.maxTotalBytes) + " bytes");
     }
 
-    bool writeEntry(std::size_t index, const fs::path& target) {
-        const std::string& name = names_[index];
+    // Makes the next entry's folder, or opens the entry and its file below folder.
+    bool openNext(const fs::path& folder) {
+        const std::string& name = names_[index_];
+        const fs::path target = folder / name;
         std::error_code ec;
+        if (name.back() == '/') {
+            fs::create_directories(target, ec);
+            if (ec) return fail("cannot make folder \"" + name + "\": " + ec.message());
+            ++index_;
+            return true;
+        }
         fs::create_directories(target.parent_path(), ec);
         if (ec) return fail("cannot make the folder of \"" + name + "\": " + ec.message());
-        std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive_, index, 0));
-        if (!entry) return fail("entry \"" + name + "\": " + zip_strerror(archive_));
-        OutputFile out(target.string());
-        if (!out.isOpen()) return fail("cannot write \"" + name + "\": " + systemError());
-        buffer_.resize(64 * 1024);
-        for (;;) {
-            const zip_int64_t n = zip_fread(entry.get(), buffer_.data(), buffer_.size());
-            if (n < 0) return fail("entry \"" + name + "\": " + zip_file_strerror(entry.get()));
-            if (n == 0) break;
-            written_ += static_cast<std::uint64_t>(n);
-            if (written_ > limits_.maxTotalBytes) return tooLarge();
-            if (!out.write(buffer_.data(), static_cast<std::size_t>(n))) {
-                return fail("cannot write \"" + name + "\": " + systemError());
-            }
+        entry_.reset(zip_fopen_index(archive_, index_, 0));
+        if (!entry_) return fail("entry \"" + name + "\": " + zip_strerror(archive_));
+        out_.emplace(target.string());
+        // Room for what the entry says it holds, so that a file system in memory need not
+        // copy the file as it grows; never more than the limit, whatever the header says.
+        const std::uint64_t room =
+            std::max<std::uint64_t>(1, std::min(sizes_[index_], limits_.maxTotalBytes - written_));
+        if (!out_->isOpen() || !out_->reserve(room)) {
+            return fail("cannot write \"" + name + "\": " + systemError());
         }
-        if (!out.finish()) return fail("cannot write \"" + name + "\": " + systemError());
+        buffer_.resize(64 * 1024);
+        return true;
+    }
+
+    // One read of at most n bytes of the open entry into its file; at the entry's end the
+    // file is finished and the next entry's turn comes. n becomes what the read decompressed.
+    bool copyChunk(std::uint64_t& n) {
+        const std::string& name = names_[index_];
+        const zip_int64_t got =
+            zip_fread(entry_.get(), buffer_.data(), std::max<std::uint64_t>(n, 1));
+        if (got < 0) return fail("entry \"" + name + "\": " + zip_file_strerror(entry_.get()));
+        n = static_cast<std::uint64_t>(got);
+        if (got == 0) {
+            entry_.reset();
+            const bool finished = out_->finish();
+            out_.reset();
+            if (!finished) return fail("cannot write \"" + name + "\": " + systemError());
+            ++index_;
+            return true;
+        }
+        written_ += n;
+        if (written_ > limits_.maxTotalBytes) return tooLarge();
+        if (!out_->write(buffer_.data(), static_cast<std::size_t>(got))) {
+            return fail("cannot write \"" + name + "\": " + systemError());
+        }
         return true;
     }
 
     zip_t* archive_;
     const UnpackLimits& limits_;
     std::vector<std::string> names_;
+    std::vector<std::uint64_t> sizes_;  // as the headers declare them
+    std::size_t index_ = 0;             // the entry being written
+    std::unique_ptr<zip_file_t, EntryCloser> entry_;
+    std::optional<OutputFile> out_;
     std::vector<char> buffer_;
     std::uint64_t written_ = 0;
     std::string reason_;
 };
 
-bool unpack(const std::string& archivePath, const fs::path& folder, const UnpackLimits& limits,
-            std::string& reason) {
-    int error = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(
-        zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive) {
-        zip_error_t z;
-        zip_error_init_with_code(&z, error);
-        reason = zip_error_strerror(&z);
-        zip_error_fini(&z);
-        return false;
-    }
-    EntryWriter writer(archive.get(), limits);
-    if (!writer.check()) {
-        reason = writer.reason();
-        return false;
-    }
-    StagingFolder staging(folder);
-    if (!staging.made()) {
-        reason = "cannot make a folder beside " + folder.string() + ": " + systemError();
-        return false;
-    }
-    if (!writer.writeAll(staging.entries())) {
-        reason = writer.reason();
-        return false;
-    }
-    return moveTreeInto(staging.entries(), folder, staging.replaced(), reason);
+std::string openError(int code) {
+    zip_error_t z;
+    zip_error_init_with_code(&z, code);
+    std::string reason = zip_error_strerror(&z);
+    zip_error_fini(&z);
+    return reason;
 }
 
 }  // namespace
 
+// Opens and checks the archive in the first step, writes entries into the staging folder
+// in the steps after, and moves them into the folder in the last.
+struct ZipUnpacker::Work {
+    Work(const std::string& zipPath, const std::string& into, const UnpackLimits& l)
+        : archivePath(zipPath), folder(withoutTrailingSlash(into)), limits(l) {}
+
+    bool open() {
+        int error = 0;
+        archive.reset(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+        if (!archive) return fail(openError(error));
+        writer = std::make_unique<EntryWriter>(archive.get(), limits);
+        if (!writer->check()) return fail(writer->reason());
+        staging = std::make_unique<StagingFolder>(folder);
+        if (!staging->made()) {
+            return fail("cannot make a folder beside " + folder.string() + ": " + systemError());
+        }
+        return true;
+    }
+
+    State write(std::size_t bytes) {
+        switch (writer->writeSome(staging->entries(), bytes)) {
+            case EntryWriter::Progress::kMore:
+                return State::kRunning;
+            case EntryWriter::Progress::kFailed:
+                fail(writer->reason());
+                return State::kFailed;
+            case EntryWriter::Progress::kFinished:
+                break;
+        }
+        std::string reason;
+        if (!moveTreeInto(staging->entries(), folder, staging->replaced(), reason)) {
+            fail(reason);
+            return State::kFailed;
+        }
+        finish();
+        return State::kDone;
+    }
+
+    // Always false; logs the reason and lets go of the archive and the staging folder.
+    bool fail(const std::string& reason) {
+        plat::Host::log("unpack", "cannot unpack %s: %s", archivePath.c_str(), reason.c_str());
+        finish();
+        return false;
+    }
+
+    void finish() {
+        writer.reset();
+        archive.reset();
+        staging.reset();
+    }
+
+    const std::string archivePath;
+    const fs::path folder;
+    const UnpackLimits limits;
+    // In this order, so that the writer closes its files before the staging folder goes,
+    // and lets go of its entry before the archive closes.
+    std::unique_ptr<zip_t, ArchiveCloser> archive;
+    std::unique_ptr<StagingFolder> staging;
+    std::unique_ptr<EntryWriter> writer;
+    State state = State::kRunning;
+};
+
+ZipUnpacker::ZipUnpacker(const std::string& archivePath, const std::string& folder,
+                         const UnpackLimits& limits)
+    : work_(std::make_unique<Work>(archivePath, folder, limits)) {}
+
+ZipUnpacker::~ZipUnpacker() = default;
+
+ZipUnpacker::State ZipUnpacker::step(std::size_t bytes) {
+    if (work_->state != State::kRunning) return work_->state;
+    if (!work_->writer) {
+        if (!work_->open()) work_->state = State::kFailed;
+        return work_->state;
+    }
+    work_->state = work_->write(bytes);
+    return work_->state;
+}
+
+ZipUnpacker::State ZipUnpacker::state() const { return work_->state; }
+
 bool unpackZip(const std::string& archivePath, const std::string& folder,
                const UnpackLimits& limits) {
-    std::string reason;
-    if (unpack(archivePath, withoutTrailingSlash(folder), limits, reason)) return true;
-    plat::Host::log("unpack", "cannot unpack %s: %s", archivePath.c_str(), reason.c_str());
-    return false;
+    ZipUnpacker unpacker(archivePath, folder, limits);
+    const std::size_t everything = SIZE_MAX;
+    while (unpacker.step(everything) == ZipUnpacker::State::kRunning) {
+    }
+    return unpacker.state() == ZipUnpacker::State::kDone;
 }
 
 }  // namespace hostkit

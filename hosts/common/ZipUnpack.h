@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace hostkit {
@@ -26,5 +28,29 @@ struct UnpackLimits {
 // folder is then as it was before.
 bool unpackZip(const std::string& archivePath, const std::string& folder,
                const UnpackLimits& limits = {});
+
+// The same unpack done a little at a time, for a host whose one thread must keep drawing
+// between the steps (the page). The folder changes only in the step that finishes; an
+// unpacker dropped before that leaves the folder as it was and nothing beside it.
+class ZipUnpacker {
+public:
+    enum class State { kRunning, kDone, kFailed };
+
+    ZipUnpacker(const std::string& archivePath, const std::string& folder,
+                const UnpackLimits& limits = {});
+    ~ZipUnpacker();
+    ZipUnpacker(const ZipUnpacker&) = delete;
+    ZipUnpacker& operator=(const ZipUnpacker&) = delete;
+
+    // Goes on until about bytes more have been decompressed (at least one read), an entry
+    // fails or the last entry is in place. kFailed is logged as unpackZip logs it, and
+    // comes as soon as a limit is passed.
+    State step(std::size_t bytes);
+    State state() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
 
 }  // namespace hostkit

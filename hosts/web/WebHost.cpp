@@ -90,6 +90,10 @@ void WebHost::startCommandChannel(const std::string& storageRoot) {
     const std::string& base = options_.catalogueUrl;
     settings.storeUrl = base + (!base.empty() && base.back() == '/' ? "" : "/") + "store.html";
     settings.analyticsLogPath = storageRoot + "analytics.jsonl";
+    // The page holds every file in memory until it is copied to IndexedDB, and one large
+    // file grows by copying: an archive (and so a package answer) is kept far smaller than
+    // natively, still many times the largest package.
+    settings.unpackLimits.maxTotalBytes = kArchiveBytes;
     hostkit::ChannelHooks hooks;
     hooks.exit = [this] { stopped_ = true; };
     hooks.showMessage = showMessageInPage;

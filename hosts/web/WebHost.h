@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ namespace web {
 class WebHost {
 public:
     static constexpr const char* kStorageRoot = "/storage/";
+    // What one downloaded archive may unpack to, and so the largest package answer.
+    static constexpr std::uint64_t kArchiveBytes = 32u << 20;
 
     explicit WebHost(driver::StartOptions options);
     ~WebHost();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "CommandChannel.h"
+#include "DownloadBounds.h"
 #include "LogCapture.h"
 #include "LoopbackServer.h"
 #include "ZipFixtures.h"
@@ -221,6 +222,26 @@ TEST_F(DownloadTest, EveryFailureLogsOneLineNamingTheLinkOrTheFile) {
         EXPECT_FALSE(exists(c.path + ".part")) << c.path;
     }
     EXPECT_EQ(readFile(dir.path() + "taken/inner.txt"), "a folder where the file should go");
+}
+
+TEST(AnswerByteBound, CataloguesAndListsAreSmallAndPackagesAsLargeAsTheirUnpack) {
+    const hostkit::UnpackLimits limits{64u << 20, 100};
+    const hostkit::UnpackLimits tiny{1000, 100};
+    const struct {
+        const char* path;
+        const hostkit::UnpackLimits& limits;
+        std::uint64_t bound;
+    } cases[] = {
+        {"/s/Brumo/app/Info/info.zip", limits, 8u << 20},
+        {"/s/Brumo/app/More/more.zip", limits, 8u << 20},
+        {"/s/Brumo/app/Info/info.zip", tiny, 1000},
+        {"/s/Brumo/app/NightSky.zip", limits, 64u << 20},
+        {"/s/Brumo/app/Moreinfo.zip", limits, 64u << 20},
+        {"/s/Brumo/app/Info/more.zip", limits, 64u << 20},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hostkit::answerByteBound(c.path, c.limits), c.bound) << c.path;
+    }
 }
 
 }  // namespace

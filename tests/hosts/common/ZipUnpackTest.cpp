@@ -208,6 +208,79 @@ TEST(ZipUnpack, LimitsAllowExactlyTheirSize) {
     }
 }
 
+// Runs an unpack in steps of budget bytes; the folder's tree after every step but the last
+// goes into during, and the number of steps into steps.
+hostkit::ZipUnpacker::State unpackInSteps(hostkit::ZipUnpacker& unpacker, std::size_t budget,
+                                          const std::string& folder,
+                                          std::vector<std::vector<std::string>>& during,
+                                          int& steps) {
+    using State = hostkit::ZipUnpacker::State;
+    State state = State::kRunning;
+    for (steps = 1; (state = unpacker.step(budget)) == State::kRunning; ++steps) {
+        during.push_back(tree(folder));
+    }
+    return state;
+}
+
+TEST(ZipUnpack, InStepsTheFolderChangesOnlyWithTheLastStep) {
+    using State = hostkit::ZipUnpacker::State;
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"a.txt", "new a"},
+        {"z/new.txt", mixedText(200000)},
+        {"icons/", ""},
+        {"icons/1.png", mixedText(150000)}};
+    FilledFolder whole;
+    ASSERT_TRUE(hostkit::unpackZip(whole.outer.write("p.zip", zipBytes(entries)), whole.folder));
+
+    FilledFolder f;
+    LogCapture log;
+    hostkit::ZipUnpacker unpacker(f.outer.write("p.zip", zipBytes(entries)), f.folder);
+    std::vector<std::vector<std::string>> during;
+    int steps = 0;
+    EXPECT_EQ(unpackInSteps(unpacker, 16 * 1024, f.folder, during, steps), State::kDone);
+    EXPECT_GE(steps, 350000 / (16 * 1024));
+    for (const auto& seen : during) EXPECT_EQ(seen, f.before);
+    EXPECT_EQ(tree(f.folder), tree(whole.folder));
+    EXPECT_EQ(sortedFilesIn(f.outer.path()), std::vector<std::string>({"p.zip", "pkg"}));
+    EXPECT_EQ(unpacker.step(1), State::kDone);
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST(ZipUnpack, AnUnpackDroppedBetweenStepsLeavesNothing) {
+    FilledFolder f;
+    const std::string archive =
+        f.outer.write("p.zip", zipBytes({{"a.txt", "new a"}, {"big.txt", mixedText(300000)}}));
+    {
+        hostkit::ZipUnpacker unpacker(archive, f.folder);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(unpacker.step(4096), hostkit::ZipUnpacker::State::kRunning);
+        }
+    }
+    EXPECT_EQ(tree(f.folder), f.before);
+    EXPECT_EQ(sortedFilesIn(f.outer.path()), std::vector<std::string>({"p.zip", "pkg"}));
+}
+
+TEST(ZipUnpack, InStepsALyingArchiveFailsAsSoonAsItPassesTheLimit) {
+    const hostkit::UnpackLimits limits{1 << 20, 4};
+    const std::size_t budget = 64 * 1024;
+    std::string lying = zipBytes({{"a.txt", "new a"}, {"zeros.bin", std::string(8 << 20, '\0')}});
+    claimUnpackedSize(lying, "zeros.bin", 1000);
+    FilledFolder f;
+    LogCapture log;
+    hostkit::ZipUnpacker unpacker(f.outer.write("p.zip", lying), f.folder, limits);
+    std::vector<std::vector<std::string>> during;
+    int steps = 0;
+    EXPECT_EQ(unpackInSteps(unpacker, budget, f.folder, during, steps),
+              hostkit::ZipUnpacker::State::kFailed);
+    // Opening, the limit's worth of steps and the one that passes it; not the 8 MB.
+    EXPECT_LE(steps, int(limits.maxTotalBytes / budget) + 3);
+    EXPECT_EQ(tree(f.folder), f.before);
+    EXPECT_EQ(sortedFilesIn(f.outer.path()), std::vector<std::string>({"p.zip", "pkg"}));
+    const std::vector<std::string> lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("more than 1048576 bytes"), std::string::npos) << lines[0];
+}
+
 TEST(ZipUnpack, ALinkedFolderInTheTargetIsNotFollowed) {
     TempDir outer;
     outer.write("elsewhere/keep.txt", "keep");

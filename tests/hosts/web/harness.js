@@ -171,6 +171,18 @@ class Game {
     await this.page.waitForFunction(() => !Module.tessarionStorageBusy(), null, {polling: 100});
   }
 
+  // The paths of the files the page keeps in IndexedDB, without reading them.
+  storedNames() {
+    return this.page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('/storage');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const keys = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => done(keys.result);
+      };
+    }));
+  }
+
   // The files the page keeps in IndexedDB, path to bytes (as a Buffer).
   async storedFiles() {
     const files = await this.page.evaluate(() => new Promise((done, fail) => {
@@ -243,6 +255,28 @@ async function openGame(browser, url, width, height, context) {
   return game;
 }
 
+// From the main menu to the download centre showing the server's catalogue: the tile swap
+// becomes the mode, back to the mode selection, "Picture Packs", then the download centre,
+// whose first visit fetches the catalogue and whose second shows it.
+async function openShop(game) {
+  await game.waitScene('CMainScene');
+  await game.tap(160, 170);
+  await game.waitScene('CModeScene');
+  await game.tap(170, 285);
+  await game.waitScene('CLevelScene');
+  await game.key('Escape');
+  await game.waitScene('CModeScene');
+  await game.tap(160, 28);
+  await game.waitScene('CPackageScene');
+  await game.tap(53, 403);
+  await game.waitScene('CShopScene');
+  await game.page.waitForTimeout(500);
+  await game.key('Escape');
+  await game.waitScene('CPackageScene');
+  await game.tap(53, 403);
+  await game.waitScene('CShopScene');
+}
+
 // Runs the headless host on a script and returns the PNG it wrote; `options` are more of
 // its command-line options (--storage, --user).
 function nativeShot(shotProgram, size, script, file, options = []) {
@@ -272,9 +306,10 @@ function writeStorage(files, folder) {
 }
 
 // Runs the named tests one after the other against one server and one browser, and prints
-// the closing count. Each test gets {url, browser, out, shotProgram}. Exits 77 (skipped)
-// when the page has not been built.
-async function runTests(tests) {
+// the closing count. Each test gets {url, browser, out, shotProgram, server}; serve(site)
+// starts the server (serveSite unless given). Exits 77 (skipped) when the page has not been
+// built.
+async function runTests(tests, serve = serveSite) {
   const site = process.env.TESSARION_WEB_SITE;
   if (!site || !fs.existsSync(path.join(site, 'tessarion.wasm'))) {
     console.log('the page is not built (make web): skipped');
@@ -282,9 +317,9 @@ async function runTests(tests) {
   }
   const out = process.env.TESSARION_WEB_OUT || fs.mkdtempSync('/tmp/tessarion-web-');
   fs.mkdirSync(out, {recursive: true});
-  const server = await serveSite(path.resolve(site));
+  const server = await serve(path.resolve(site));
   const browser = await launchBrowser();
-  const setup = {url: server.url, browser, out, shotProgram: process.env.TESSARION_SHOT};
+  const setup = {url: server.url, browser, out, shotProgram: process.env.TESSARION_SHOT, server};
   let passed = 0, failed = 0;
   for (const [name, test] of Object.entries(tests)) {
     const begin = Date.now();
@@ -312,5 +347,5 @@ function sameColour(a, b, tolerance = 24) {
   return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 }
 
-module.exports = {serveSite, launchBrowser, openGame, nativeShot, writeStorage, runTests, assert,
-                  sameColour, pixelAt, frames};
+module.exports = {serveSite, launchBrowser, openGame, openShop, nativeShot, writeStorage, runTests,
+                  assert, sameColour, pixelAt, frames};

@@ -3,7 +3,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {openGame, runTests, assert} = require('./harness');
+const {openGame, openShop, runTests, assert} = require('./harness');
 
 async function solveTileSwap(game) {
   let board = await game.tileSwapBoard();
@@ -20,24 +20,7 @@ runTests({
   'a package from the download centre is downloaded, kept and played': async (setup) => {
     const game = await openGame(setup.browser, setup.url, 320, 480);
     try {
-      await game.waitScene('CMainScene');
-      // The tile swap becomes the mode; back to the mode selection, then "Picture Packs".
-      await game.tap(160, 170);
-      await game.waitScene('CModeScene');
-      await game.tap(170, 285);
-      await game.waitScene('CLevelScene');
-      await game.key('Escape');
-      await game.waitScene('CModeScene');
-      await game.tap(160, 28);
-      await game.waitScene('CPackageScene');
-      // The first visit of the download centre fetches its catalogue; the next shows it.
-      await game.tap(53, 403);
-      await game.waitScene('CShopScene');
-      await game.page.waitForTimeout(500);
-      await game.key('Escape');
-      await game.waitScene('CPackageScene');
-      await game.tap(53, 403);
-      await game.waitScene('CShopScene');
+      await openShop(game);
       await game.shot(path.join(setup.out, 'web-shop-320x480.png'));
       // "SDownload" on the first card.
       await game.tap(53, 306);
