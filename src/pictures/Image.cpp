@@ -5,6 +5,7 @@
 
 #include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
+#include "foundation/FileLimits.h"
 #include "plat/graph/Sprite.h"
 #include "plat/render/Texture.h"
 #include "plat/system/AtomicFile.h"
@@ -41,11 +42,11 @@ bool CImage::ReadBytes(const char* name, std::vector<unsigned char>& bytes, std:
     const std::string base = name ? name : "";
     const std::string protectedPath = resolve(base + ".cpt");
     path = protectedPath;
-    bytes = plat::FileUtils::getFileData(path);
+    bytes = plat::FileUtils::getFileData(path, fund::kMaxPictureBytes);
     const bool isProtected = !bytes.empty();
     if (!isProtected) {
         path = resolve(base);
-        bytes = plat::FileUtils::getFileData(path);
+        bytes = plat::FileUtils::getFileData(path, fund::kMaxPictureBytes);
     }
     if (bytes.empty()) {
         plat::Host::log("pictures", "cannot read %s or %s", protectedPath.c_str(), path.c_str());
@@ -94,7 +95,7 @@ void CImage::OnGlRestoreChanged(bool) {
 
 bool CImage::CopyImage(const char* source, const char* destination) {
     const std::string path = std::string(source ? source : "") + ".cpt";
-    std::vector<unsigned char> bytes = plat::FileUtils::getFileData(path);
+    std::vector<unsigned char> bytes = plat::FileUtils::getFileData(path, fund::kMaxPictureBytes);
     if (bytes.empty()) {
         plat::Host::log("pictures", "cannot copy %s: it cannot be read", path.c_str());
         return false;

@@ -1,0 +1,134 @@
+// Every kind of file the game reads, replaced by something that is not a plain file of its
+// kind: a FIFO (which blocks a reader that waits for a writer) and a link to /dev/zero
+// (which never ends). The game, run as its own program, must walk past each with one log line
+// naming the file. A hang is caught by the kill the command line puts on the run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "CoreDriver.h"
+#include "PackageFixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShotRun {
+    int status = -1;
+    std::string output;
+};
+
+ShotRun RunShot(const std::string& storage, const std::string& script) {
+    // Far longer than a run takes; only a game stuck on a read gets there.
+    const std::string command = "printf '" + script +
+                                "' | timeout -s KILL 120 '" TESSARION_SHOT
+                                "' --no-downloads --storage '" +
+                                storage + "' - 2>&1";
+    ShotRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    run.status = pclose(pipe);
+    return run;
+}
+
+// Start, the more-games list, a game of the built-in package left half way (its save file
+// and records), the package selection (installed catalogue, thumbnails) and the download
+// centre (received catalogue, information pictures).
+const char kVisitAll[] =
+    "frames 3\\nexpect-scene CMainScene\\n"
+    "tap 240 36\\nwait 0.2\\nexpect-scene CMoreScene\\nkey back\\nwait 0.2\\n"
+    "tap 160 170\\nwait 0.2\\ntap 170 285\\nwait 0.2\\nexpect-scene CLevelScene\\n"
+    "tap 160 85\\nwait 0.5\\nexpect-scene Mode1::CPlayScene\\nbackground\\nforeground\\n"
+    "key back\\nwait 0.2\\nkey back\\nwait 0.2\\nexpect-scene CModeScene\\n"
+    "tap 160 28\\nwait 0.2\\nexpect-scene CPackageScene\\n"
+    "tap 53 403\\nwait 0.2\\nexpect-scene CShopScene\\n";
+
+class SpecialFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tessarion-special-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = std::string(pattern) + "/";
+        self = root + "Brumo/" + driver::GameSettings().packageName + "/";
+        const fixtures::Rgb teal{20, 140, 150};
+        scenetest::WritePackageFiles(self, "Reef", 2, teal);
+        const std::string reef = scenetest::PackageRecord("Reef", 2, 1);
+        scenetest::WriteInstalledCatalogue(self, {reef});
+        scenetest::WriteReceivedCatalogue(self, 1, {reef});
+        scenetest::WriteProtectedText(
+            self + "More/zzz.txt",
+            "Info{\nversion=1\n}\nGames{\nicon=kite.jpg,name=Kite,url=x\n}\n");
+        WriteBytes(self + "More/kite.jpg", scenetest::PlainJpeg(57, 57, teal));
+        fs::create_directories(root + "private");
+        WriteBytes(root + "private/options.dat", {1, 1});
+        // One visit leaves the other state files behind: storage, records, a save.
+        const ShotRun first = RunShot(root, kVisitAll);
+        ASSERT_EQ(first.status, 0) << first.output;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    // The one save file the first visit left in the built-in package's folder.
+    std::string SaveFile() const {
+        for (const auto& entry : fs::directory_iterator(self + "builtin")) {
+            if (entry.path().extension() == ".sav") return entry.path().string();
+        }
+        return {};
+    }
+
+    std::string root;
+    std::string self;
+};
+
+struct Kind {
+    const char* name;
+    std::string path;  // below the storage root; "save" for the save file
+    bool endless;      // also tried as a link to /dev/zero
+};
+
+TEST_F(SpecialFiles, EveryReadWalksPastAFifoOrAnEndlessFileWithOneLine) {
+    const std::string selfPart = self.substr(root.size());
+    const Kind kinds[] = {
+        {"storage", selfPart + "save.dat", false},
+        {"options", "private/options.dat", false},
+        {"records", selfPart + "builtin/save.dat", false},
+        {"save file", "save", false},
+        {"installed catalogue", selfPart + "package.cpt", true},
+        {"received catalogue", selfPart + "Info/remotepackage.txt.cpt", true},
+        {"more-games list", selfPart + "More/zzz.txt.cpt", true},
+        {"thumbnail", selfPart + "Reef/thumb.jpg.cpt", true},
+        {"more-games icon", selfPart + "More/kite.jpg", true},
+    };
+    ASSERT_FALSE(SaveFile().empty());
+    for (const Kind& kind : kinds) {
+        const std::string path = kind.path == "save" ? SaveFile() : root + kind.path;
+        // The records exist only after a win; the others are left by the first visit.
+        const std::string keep = path + ".kept";
+        std::error_code none;
+        fs::rename(path, keep, none);
+        for (const bool endless : {false, true}) {
+            if (endless && !kind.endless) continue;
+            SCOPED_TRACE(std::string(kind.name) +
+                         (endless ? " linked to /dev/zero" : " as a FIFO"));
+            ASSERT_EQ(endless ? ::symlink("/dev/zero", path.c_str()) : ::mkfifo(path.c_str(), 0644),
+                      0);
+            const ShotRun run = RunShot(root, kVisitAll);
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(path), std::string::npos) << "no line names the file\n"
+                                                                << run.output;
+            // A save over the special file replaces it; what is left is taken away.
+            fs::remove(path);
+        }
+        fs::rename(keep, path, none);
+    }
+}
+
+}  // namespace
