@@ -55,6 +55,11 @@ bool CImage::ReadBytes(const char* name, std::vector<unsigned char>& bytes, std:
     return !isProtected || openPicture(bytes, path);
 }
 
+bool CImage::IsThere(const std::string& name) {
+    return plat::FileUtils::isFileExist(resolve(name + ".cpt")) ||
+           plat::FileUtils::isFileExist(resolve(name));
+}
+
 bool CImage::Load(const char* name, int format, int width, int height) {
     std::vector<unsigned char> bytes;
     std::string path;
