@@ -88,6 +88,24 @@ protected:
     std::string self;
 };
 
+enum class Special { kFifo, kFolder, kEndless };
+
+// Makes the special file at path; what it is, for the trace.
+std::string Make(Special special, const std::string& path) {
+    switch (special) {
+        case Special::kFifo:
+            EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            return "a FIFO";
+        case Special::kFolder:
+            EXPECT_EQ(::mkdir(path.c_str(), 0755), 0);
+            return "a folder";
+        case Special::kEndless:
+            EXPECT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+            return "a link to /dev/zero";
+    }
+    return {};
+}
+
 struct Kind {
     const char* name;
     std::string path;  // below the storage root; "save" for the save file
@@ -114,18 +132,16 @@ TEST_F(SpecialFiles, EveryReadWalksPastAFifoOrAnEndlessFileWithOneLine) {
         const std::string keep = path + ".kept";
         std::error_code none;
         fs::rename(path, keep, none);
-        for (const bool endless : {false, true}) {
-            if (endless && !kind.endless) continue;
-            SCOPED_TRACE(std::string(kind.name) +
-                         (endless ? " linked to /dev/zero" : " as a FIFO"));
-            ASSERT_EQ(endless ? ::symlink("/dev/zero", path.c_str()) : ::mkfifo(path.c_str(), 0644),
-                      0);
+        for (const Special special : {Special::kFifo, Special::kFolder, Special::kEndless}) {
+            if (special == Special::kEndless && !kind.endless) continue;
+            SCOPED_TRACE(std::string(kind.name) + " as " + Make(special, path));
             const ShotRun run = RunShot(root, kVisitAll);
             EXPECT_EQ(run.status, 0) << run.output;
             EXPECT_NE(run.output.find(path), std::string::npos) << "no line names the file\n"
                                                                 << run.output;
+            EXPECT_EQ(run.output.find("9223372036854775807"), std::string::npos) << run.output;
             // A save over the special file replaces it; what is left is taken away.
-            fs::remove(path);
+            fs::remove_all(path);
         }
         fs::rename(keep, path, none);
     }
