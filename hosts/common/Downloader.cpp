@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "OutputFile.h"
+#include "plat/system/FolderInstall.h"
 #include "plat/system/Host.h"
 
 namespace hostkit {
@@ -174,7 +175,7 @@ bool Downloader::fetch(const Job& job) {
     const std::filesystem::path target(job.path);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string part = job.path + ".part";
+    const std::string part = job.path + plat::kDownloadPartSuffix;
     RemovedUnlessKept partFile(part);
     if (!transfer(job, part)) return false;
     // unpackZip logs its own reason.

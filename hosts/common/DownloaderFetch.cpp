@@ -10,6 +10,7 @@
 
 #include "Downloader.h"
 #include "OutputFile.h"
+#include "plat/system/FolderInstall.h"
 #include "plat/system/Host.h"
 
 // The browser's form of the downloader: the same queue and reports, served one download
@@ -57,7 +58,7 @@ bool save(const char* data, std::size_t size, const std::string& path, const Unp
     const std::filesystem::path target(path);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string part = path + ".part";
+    const std::string part = path + plat::kDownloadPartSuffix;
     RemovedUnlessKept partFile(part);
     {
         OutputFile out(part);

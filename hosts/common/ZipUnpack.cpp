@@ -13,6 +13,7 @@
 
 #include "OutputFile.h"
 #include "TreeMove.h"
+#include "plat/system/FolderInstall.h"
 #include "plat/system/Host.h"
 
 namespace hostkit {
@@ -49,7 +50,6 @@ fs::path withoutTrailingSlash(const std::string& folder) {
     return path;
 }
 
-constexpr char kStagingMarker[] = ".tessarion-unpack-";
 constexpr std::size_t kStagingRandomLength = 6;  // what mkdtemp fills in
 
 // A kill during an unpack leaves its staging folder behind; downloads unpack one at a time,
@@ -74,7 +74,7 @@ public:
         const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
         std::error_code ec;
         fs::create_directories(parent, ec);
-        const std::string prefix = "." + target.filename().string() + kStagingMarker;
+        const std::string prefix = "." + target.filename().string() + plat::kUnpackStagingMarker;
         removeStaleStaging(parent, prefix);
         std::string name = (parent / (prefix + std::string(kStagingRandomLength, 'X'))).string();
         if (!::mkdtemp(name.data())) return;
@@ -189,6 +189,35 @@ private:
     std::string reason_;
 };
 
+// Each folder at the top of the archive (a package) goes in whole with one rename, keeping the
+// files of the old one it does not replace; the files at the top are left for the tree move.
+bool installTopFolders(const fs::path& entries, const fs::path& folder, std::string& reason) {
+    std::error_code ec;
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(entries, ec)) {
+        if (entry.is_directory(ec)) folders.push_back(entry.path());
+    }
+    // Checked for all before any goes in: a file or a link where a folder goes (a link could
+    // lead the files out of the folder) turns the archive away.
+    for (const fs::path& from : folders) {
+        const fs::file_status there = fs::symlink_status(folder / from.filename(), ec);
+        if (fs::exists(there) && !fs::is_directory(there)) {
+            reason = (folder / from.filename()).string() + " is not a folder";
+            return false;
+        }
+    }
+    fs::create_directories(folder, ec);
+    for (const fs::path& from : folders) {
+        const fs::path target = folder / from.filename();
+        if (!plat::installFolder(from.string(), target.string())) {
+            reason = "cannot install " + target.string();
+            return false;
+        }
+    }
+    if (ec) reason = "cannot list " + entries.string() + ": " + ec.message();
+    return !ec;
+}
+
 bool unpack(const std::string& archivePath, const fs::path& folder, const UnpackLimits& limits,
             std::string& reason) {
     int error = 0;
@@ -215,7 +244,8 @@ bool unpack(const std::string& archivePath, const fs::path& folder, const Unpack
         reason = writer.reason();
         return false;
     }
-    return moveTreeInto(staging.entries(), folder, staging.replaced(), reason);
+    return installTopFolders(staging.entries(), folder, reason) &&
+           moveTreeInto(staging.entries(), folder, staging.replaced(), reason);
 }
 
 }  // namespace
