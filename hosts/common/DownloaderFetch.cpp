@@ -59,6 +59,11 @@ bool save(const char* data, std::size_t size, const std::string& path, const Unp
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     const std::string part = path + plat::kDownloadPartSuffix;
+    if (size > downloadBound(path, limits)) {
+        return failed("cannot save", path,
+                      "more than the " + std::to_string(downloadBound(path, limits)) +
+                          " bytes such a download has");
+    }
     RemovedUnlessKept partFile(part);
     {
         OutputFile out(part);

@@ -32,6 +32,11 @@ bool isSafeEntryName(const std::string& name) {
     return true;
 }
 
+std::uint64_t downloadBound(const std::string& path, const UnpackLimits& limits) {
+    const std::string name = fs::path(path).filename().string();
+    return name == "info.zip" || name == "more.zip" ? limits.maxListBytes : limits.maxTotalBytes;
+}
+
 namespace {
 
 struct ArchiveCloser {

@@ -224,3 +224,47 @@ TEST_F(DownloadTest, EveryFailureLogsOneLineNamingTheLinkOrTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DownloadTest, ADownloadPastItsBoundStopsThereWithALineAndLeavesNothing) {
+    LogCapture log;  // outlives the downloader, whose worker logs
+    // Bytes that do not compress, so the archive is as large as what it holds.
+    std::string big(3 << 20, '\0');
+    unsigned state = 1;
+    for (char& c : big) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    server.serve("/declared.bin", big);
+    server.serve("/undeclared.bin", big, LoopbackServer::kNoLength);
+    server.serve("/more.zip", zipBytes({{"zzz.txt.cpt", big.substr(0, 3 << 19)}}),
+                 LoopbackServer::kNoLength);
+    hostkit::UnpackLimits limits;
+    limits.maxTotalBytes = 2 << 20;
+    limits.maxListBytes = 1 << 20;
+    const struct {
+        std::string route;
+        std::string path;
+        std::uint64_t bound;
+    } cases[] = {
+        {"/declared.bin", "pkg/declared.bin", limits.maxTotalBytes},
+        {"/undeclared.bin", "pkg/undeclared.bin", limits.maxTotalBytes},
+        // A list archive is held to the smaller bound, whatever it unpacks to.
+        {"/more.zip", "More/more.zip", limits.maxListBytes},
+    };
+    hostkit::Downloader downloader(limits);
+    for (const auto& c : cases) {
+        downloader.request(server.base() + c.route, dir.path() + c.path);
+        ASSERT_TRUE(downloader.waitIdle(30s)) << c.route;
+        std::vector<int> completions;
+        downloader.pump([&](const DownloadEvent& e) {
+            if (e.kind == DownloadEvent::kComplete) completions.push_back(e.value);
+        });
+        EXPECT_EQ(completions, std::vector<int>({0})) << c.route;
+        const std::vector<std::string> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u) << c.route;
+        EXPECT_NE(lines[0].find(std::to_string(c.bound)), std::string::npos) << lines[0];
+        EXPECT_FALSE(exists(dir.path() + c.path)) << c.route;
+        EXPECT_FALSE(exists(dir.path() + c.path + ".part")) << c.route;
+    }
+}
+
+}  // namespace
