@@ -57,18 +57,6 @@ fs::path withoutTrailingSlash(const std::string& folder) {
 
 constexpr std::size_t kStagingRandomLength = 6;  // what mkdtemp fills in
 
-// A kill during an unpack leaves its staging folder behind; downloads unpack one at a time,
-// so any staging folder of the same target found before a new unpack is such a leftover.
-void removeStaleStaging(const fs::path& parent, const std::string& prefix) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(parent, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + kStagingRandomLength) continue;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (entry.is_directory(ec) && !entry.is_symlink(ec)) fs::remove_all(entry.path(), ec);
-    }
-}
-
 // A new folder beside the target folder, so that moving files from it into the target is a
 // rename on one file system. Entries are written below entries(); files the move replaces
 // wait below replaced() until the whole move succeeded. Removed with all it holds when
@@ -80,7 +68,8 @@ public:
         std::error_code ec;
         fs::create_directories(parent, ec);
         const std::string prefix = "." + target.filename().string() + plat::kUnpackStagingMarker;
-        removeStaleStaging(parent, prefix);
+        // Downloads unpack one at a time: a staging folder of the same target is a leftover.
+        plat::removeUnpackStaging(target.string());
         std::string name = (parent / (prefix + std::string(kStagingRandomLength, 'X'))).string();
         if (!::mkdtemp(name.data())) return;
         path_ = name;

@@ -68,6 +68,8 @@ void makeDirectory(const std::string& path) {
 // writable path.
 void finishInterruptedWrites(const std::string& selfDir) {
     plat::finishInterruptedInstalls(plat::FileUtils::getWritablePath());
+    // A package archive unpacks into the storage folder, so its staging folder is beside it.
+    plat::removeUnpackStaging(selfDir);
     plat::finishInterruptedInstalls(selfDir);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(selfDir, ec)) {

@@ -91,6 +91,24 @@ bool installFolder(const std::string& stagedPath, const std::string& targetPath)
     return true;
 }
 
+int removeUnpackStaging(const std::string& targetPath) {
+    constexpr std::size_t kRandomLength = 6;  // what mkdtemp fills in
+    fs::path target = fs::path(targetPath).lexically_normal();
+    if (!target.has_filename()) target = target.parent_path();
+    const std::string prefix = "." + target.filename().string() + kUnpackStagingMarker;
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kRandomLength) continue;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (entry.is_directory(ec) && !entry.is_symlink(ec)) {
+            removed += fs::remove_all(entry.path(), ec) > 0;
+        }
+    }
+    return removed;
+}
+
 int finishInterruptedInstalls(const std::string& folderPath) {
     const fs::path folder(folderPath);
     std::error_code ec;

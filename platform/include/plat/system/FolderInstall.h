@@ -18,6 +18,10 @@ namespace plat {
 // staging folders) and the temporary files of atomic writes. Returns how many were mended.
 int finishInterruptedInstalls(const std::string& folder);
 
+// Removes the staging folders an interrupted unpack into the folder `target` left beside it
+// ("." + target's name + kUnpackStagingMarker + six letters or digits); other folders' stay.
+int removeUnpackStaging(const std::string& target);
+
 // The name a download is written to until it is complete: path + this.
 inline constexpr char kDownloadPartSuffix[] = ".part";
 // The marker in the name of a folder an archive is unpacked into before it is installed.
