@@ -6,10 +6,9 @@
 #include "foundation/Help.h"
 #include "foundation/Ini.h"
 #include "foundation/TouchHelper.h"
-#include "pictures/PackageInfo.h"
 #include "plat/input/KeyDispatcher.h"
 #include "plat/system/FileUtils.h"
-#include "plat/system/Host.h"
+#include "scenes/MoreGamesList.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
 #include "shell/HostChannel.h"
@@ -34,35 +33,12 @@ std::string CMoreScene::GetFileName(const std::string& folder, const std::string
     return plat::FileUtils::fullPathForFilename(name);
 }
 
-std::vector<CRecord*> CMoreScene::UsableGames(CSection* games, const std::string& list) {
-    std::vector<CRecord*> usable;
-    int refused = 0;
-    for (CRecord* r = games->First(); r; r = games->Next()) {
-        // The icon name comes from the server and becomes a file name in the list's folder.
-        if (!PackageInfo::IsSafeName(r->ToString("icon"))) {
-            plat::Host::log("more", "%s: game \"%s\" refused: its icon \"%s\" is no file name",
-                            list.c_str(), r->ToString("name").c_str(), r->ToString("icon").c_str());
-            continue;
-        }
-        if (usable.size() == kMaxGames) {
-            ++refused;
-            continue;
-        }
-        usable.push_back(r);
-    }
-    if (refused > 0) {
-        plat::Host::log("more", "%s: %d games past the first %zu are not shown", list.c_str(),
-                        refused, kMaxGames);
-    }
-    return usable;
-}
-
 int CMoreScene::Init(const std::string& folder) {
     const std::string list = GetFileName(folder, "zzz.txt");
     CIni ini(list.c_str());
     CSection* games = ini.GetSection("Games");
     if (!games) return 0;
-    const std::vector<CRecord*> usable = UsableGames(games, list);
+    const std::vector<CRecord*> usable = UsableMoreGames(games, list);
     // All icons first, so they share the atlas textures.
     for (CRecord* r : usable) (void)thumbs.AddJpg(GetFileName(folder, r->ToString("icon")).c_str());
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Ini.h"
 #include "foundation/SharedPtr.h"
 #include "pictures/ImagePackages.h"
 #include "plat/core/Geometry.h"
@@ -15,9 +14,6 @@
 // resources. A drag scrolls by whole rows; a tap opens the row's link. Closes to the menu (1).
 class CMoreScene : public CBaseScene {
 public:
-    // Rows past this many are not shown: a longer list is damage or an attack.
-    static constexpr std::size_t kMaxGames = 100;
-
     explicit CMoreScene(CSceneCallBack* owner);
 
     // folder + name; the empty folder stands for the resources.
@@ -43,9 +39,6 @@ public:
     int GetRowHeight() const { return rowHeight; }
 
 private:
-    // The games of the list that can be shown, at most kMaxGames; each refused entry gets one
-    // line naming list, the ones past the limit one line together.
-    static std::vector<CRecord*> UsableGames(CSection* games, const std::string& list);
     void StopTouch();
 
     std::vector<fund::stshared_ptr<CIconWithLabel>> rows;

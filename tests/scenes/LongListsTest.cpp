@@ -13,6 +13,7 @@
 #include "SceneGame.h"
 #include "ShopFixtures.h"
 #include "pictures/PackageData.h"
+#include "scenes/MoreGamesList.h"
 #include "shell/SceneMgr.h"
 
 namespace {
@@ -61,9 +62,9 @@ TEST(LongLists, AListOfThousandsShowsTheFirstGamesWithOneLine) {
         WriteList(root, std::vector<std::string>(5000, "good.jpg"));
     });
     LogCapture log;
-    EXPECT_EQ(OpenMore(game), int(CMoreScene::kMaxGames));
+    EXPECT_EQ(OpenMore(game), int(kMaxMoreGames));
     EXPECT_EQ(log.lines().size(), 1u) << log.all();
-    EXPECT_EQ(LinesNaming(log, std::to_string(5000 - CMoreScene::kMaxGames)), 1) << log.all();
+    EXPECT_EQ(LinesNaming(log, std::to_string(5000 - kMaxMoreGames)), 1) << log.all();
 }
 
 TEST(LongLists, ACatalogueOfThousandsOffersTheFirstPackagesWithOneLineAVisit) {
