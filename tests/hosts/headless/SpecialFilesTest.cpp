@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "CoreDriver.h"
@@ -88,6 +89,13 @@ protected:
     std::string self;
 };
 
+int LinesNaming(const std::string& output, const std::string& path) {
+    std::istringstream lines(output);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) n += line.find(path) != std::string::npos;
+    return n;
+}
+
 enum class Special { kFifo, kFolder, kEndless };
 
 // Makes the special file at path; what it is, for the trace.
@@ -137,8 +145,14 @@ TEST_F(SpecialFiles, EveryReadWalksPastAFifoOrAnEndlessFileWithOneLine) {
             SCOPED_TRACE(std::string(kind.name) + " as " + Make(special, path));
             const ShotRun run = RunShot(root, kVisitAll);
             EXPECT_EQ(run.status, 0) << run.output;
-            EXPECT_NE(run.output.find(path), std::string::npos) << "no line names the file\n"
-                                                                << run.output;
+            // Each read says why it refused the file, in one line and nothing else; a save
+            // over a folder fails on its own line.
+            const int refusals = LinesNaming(run.output, path + " not read: ");
+            EXPECT_GE(refusals, 1) << run.output;
+            EXPECT_EQ(
+                LinesNaming(run.output, path) - LinesNaming(run.output, "cannot write " + path),
+                refusals)
+                << run.output;
             EXPECT_EQ(run.output.find("9223372036854775807"), std::string::npos) << run.output;
             // A save over the special file replaces it; what is left is taken away.
             fs::remove_all(path);
