@@ -159,26 +159,35 @@ int remove(const char* path) {
 
 static int writesFile(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0; }
 
+// The mode argument is there only when the flags create a file.
+#define MODE_OF(flags, mode)                                               \
+    do {                                                                   \
+        va_list args;                                                      \
+        va_start(args, flags);                                             \
+        mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0; \
+        va_end(args);                                                      \
+    } while (0)
+
+static int openCounted(int (*next)(const char*, int, ...), const char* path, int flags,
+                       mode_t mode) {
+    if (writesFile(flags)) countCall(kOpen);
+    return next(path, flags, mode);
+}
+
 int open(const char* path, int flags, ...) {
     static int (*next)(const char*, int, ...);
     if (!next) next = real("open");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
-    va_end(args);
-    if (writesFile(flags)) countCall(kOpen);
-    return next(path, flags, mode);
+    mode_t mode;
+    MODE_OF(flags, mode);
+    return openCounted(next, path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
     static int (*next)(const char*, int, ...);
     if (!next) next = real("open64");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
-    va_end(args);
-    if (writesFile(flags)) countCall(kOpen);
-    return next(path, flags, mode);
+    mode_t mode;
+    MODE_OF(flags, mode);
+    return openCounted(next, path, flags, mode);
 }
 
 int mkstemp(char* pattern) {

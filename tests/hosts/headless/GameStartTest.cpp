@@ -8,25 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ShotRun.h"
+
 namespace {
-
-struct ShotRun {
-    int status = -1;
-    std::string output;
-};
-
-ShotRun RunShot(const std::string& storage, const std::string& script) {
-    const std::string command = "printf '" + script +
-                                "' | '" TESSARION_SHOT "' --no-downloads --storage '" + storage +
-                                "' - 2>&1";
-    ShotRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    run.status = pclose(pipe);
-    return run;
-}
 
 TEST(GameStart, FirstStartPreparesStorageAndTheSecondFindsTheStorageFile) {
     char pattern[] = "/tmp/tessarion-start-XXXXXX";

@@ -6,37 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "CoreDriver.h"
 #include "PackageFixtures.h"
+#include "ShotRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ShotRun {
-    int status = -1;
-    std::string output;
-};
-
-ShotRun RunShot(const std::string& storage, const std::string& script) {
-    // Far longer than a run takes; only a game stuck on a read gets there.
-    const std::string command = "printf '" + script +
-                                "' | timeout -s KILL 120 '" TESSARION_SHOT
-                                "' --no-downloads --storage '" +
-                                storage + "' - 2>&1";
-    ShotRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    run.status = pclose(pipe);
-    return run;
-}
 
 // Start, the more-games list, a game of the built-in package left half way (its save file
 // and records), the package selection (installed catalogue, thumbnails) and the download
