@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 SHOTS ?= $(BUILD)/shots
 
 .PHONY: all deps configure build run web run-web test test-fast check-format test-sanitize bench \
-  fuzz clean
+  fuzz crash-test clean
 
 all: build
 
@@ -86,6 +86,14 @@ bench: build
 FUZZ_SECONDS ?= 60
 fuzz: build
 	@bash fuzz/common/run-fuzzers.sh $(BUILD) build-fuzz $(JOBS) $(FUZZ_SECONDS)
+
+# The headless host killed with SIGKILL at random moments and at chosen calls while it plays,
+# saves, downloads and installs, then started again and checked (CRASH_KILLS kills; a short
+# run of 20 is part of `make test`).
+CRASH_KILLS ?= 200
+crash-test: build
+	@cmake -S . -B $(BUILD) -DCRASH_KILLS=$(CRASH_KILLS) >/dev/null
+	@cmake --build $(BUILD) --target crash-test
 
 clean:
 	@rm -rf $(BUILD)

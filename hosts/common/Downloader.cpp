@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "OutputFile.h"
+#include "plat/system/FolderInstall.h"
 #include "plat/system/Host.h"
 
 namespace hostkit {
@@ -56,6 +57,9 @@ bool failed(const char* what, const std::string& name, const std::string& reason
 struct Transfer {
     OutputFile* out;
     int writeError;  // errno of the first failed write, 0 while all went well
+    std::uint64_t bound;
+    std::uint64_t received;
+    bool tooLarge;
     int lastPercent;
     std::atomic<bool>* stopping;
     std::function<void(int)> progress;
@@ -64,6 +68,12 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t total = size * count;
+    // Without a declared length only the bytes received tell: stop before the bound is passed.
+    if (total > t->bound - t->received) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->received += total;
     if (t->out->write(data, total)) return total;
     t->writeError = errno ? errno : EIO;
     return 0;
@@ -97,6 +107,8 @@ void configure(CURL* curl, const std::string& url, Transfer* t, char* error) {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    // A declared length past the bound is refused before a byte is written.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->bound));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -174,7 +186,7 @@ bool Downloader::fetch(const Job& job) {
     const std::filesystem::path target(job.path);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string part = job.path + ".part";
+    const std::string part = job.path + plat::kDownloadPartSuffix;
     RemovedUnlessKept partFile(part);
     if (!transfer(job, part)) return false;
     // unpackZip logs its own reason.
@@ -192,7 +204,13 @@ bool Downloader::fetch(const Job& job) {
 bool Downloader::transfer(const Job& job, const std::string& part) {
     OutputFile out(part);
     if (!out.isOpen()) return failed("cannot write", part, std::strerror(errno));
-    Transfer t{&out, 0, -1, &stopping_,
+    Transfer t{&out,
+               0,
+               downloadBound(job.path, limits_),
+               0,
+               false,
+               -1,
+               &stopping_,
                [this, &job](int percent) { post(DownloadEvent::kProgress, job.url, percent); }};
     std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
     if (!curl) return failed("cannot download", job.url, "no curl handle");
@@ -202,6 +220,10 @@ bool Downloader::transfer(const Job& job, const std::string& part) {
     // Abandoned on shutdown: nobody waits for a reason.
     if (stopping_) return false;
     if (t.writeError != 0) return failed("cannot write", part, std::strerror(t.writeError));
+    if (code == CURLE_FILESIZE_EXCEEDED || t.tooLarge) {
+        return failed("cannot download", job.url,
+                      "more than the " + std::to_string(t.bound) + " bytes such a download has");
+    }
     if (code != CURLE_OK) {
         return failed("cannot download", job.url, error[0] ? error : curl_easy_strerror(code));
     }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <system_error>
 
-#include "DownloadBounds.h"
 #include "Downloader.h"
+#include "plat/system/FolderInstall.h"
 #include "plat/system/Host.h"
 
 // The browser's form of the downloader: the same queue and reports, on the page's only
@@ -138,7 +138,7 @@ constexpr double kUnpackMillisecondsPerFrame = 4;
 constexpr std::size_t kUnpackBytesPerStep = 128 * 1024;
 
 // What a download is called while it is not yet in place.
-std::string partOf(const std::string& path) { return path + ".part"; }
+std::string partOf(const std::string& path) { return path + plat::kDownloadPartSuffix; }
 
 bool endsWith(const std::string& s, const char* suffix) {
     const std::string tail(suffix);
@@ -266,7 +266,7 @@ public:
         fetches_.erase(it);
         if (end != kFetched) {
             failed("cannot download", job.url,
-                   reasonOf(end, status, received, answerByteBound(job.path, owner_.limits_)));
+                   reasonOf(end, status, received, downloadBound(job.path, owner_.limits_)));
             finish(job, false);
         } else if (endsWith(job.path, ".zip")) {
             arrived_.push_back(std::move(job));
@@ -304,7 +304,7 @@ private:
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
         const int id = nextFetchId();
-        const std::uint64_t bound = answerByteBound(job.path, owner_.limits_);
+        const std::uint64_t bound = downloadBound(job.path, owner_.limits_);
         const Job& started = (fetches_[id] = Fetch{std::move(job)}).job;
         listeners()[id] = this;
         pageFetchStart(id, started.url.c_str(), partOf(started.path).c_str(),

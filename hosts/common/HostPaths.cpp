@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "plat/system/AtomicFile.h"
+#include "plat/system/FileRead.h"
 
 namespace hostkit {
 
@@ -59,9 +61,15 @@ std::string loadOrCreateUserId(const std::string& configDir) {
     const std::string path = configDir + "user-id";
     plat::removeAtomicWriteLeftovers(configDir);
     {
-        std::ifstream in(path);
-        std::string id;
-        if (in && std::getline(in, id) && isUserId(id)) return id;
+        // The id, its newline, and room for a carriage return an editor may have added.
+        constexpr std::size_t kMaxFileBytes = 34;
+        std::vector<unsigned char> bytes;
+        if (plat::readWholeFile(path, kMaxFileBytes, bytes, "user-id") ==
+            plat::FileReadResult::kRead) {
+            std::string id(bytes.begin(), bytes.end());
+            id = id.substr(0, id.find_first_of("\r\n"));
+            if (isUserId(id)) return id;
+        }
     }
     unsigned char bytes[16];
     if (!readRandom(bytes, sizeof bytes)) return {};

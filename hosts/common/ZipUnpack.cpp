@@ -15,6 +15,7 @@
 
 #include "OutputFile.h"
 #include "TreeMove.h"
+#include "plat/system/FolderInstall.h"
 #include "plat/system/Host.h"
 
 namespace hostkit {
@@ -31,6 +32,15 @@ bool isSafeEntryName(const std::string& name) {
         start = end + 1;
     }
     return true;
+}
+
+std::uint64_t downloadBound(const std::string& path, const UnpackLimits& limits) {
+    const auto endsWith = [&path](const std::string& tail) {
+        return path.size() >= tail.size() &&
+               path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    const bool list = endsWith("/Info/info.zip") || endsWith("/More/more.zip");
+    return list ? std::min(limits.maxListBytes, limits.maxTotalBytes) : limits.maxTotalBytes;
 }
 
 namespace {
@@ -51,20 +61,7 @@ fs::path withoutTrailingSlash(const std::string& folder) {
     return path;
 }
 
-constexpr char kStagingMarker[] = ".tessarion-unpack-";
 constexpr std::size_t kStagingRandomLength = 6;  // what mkdtemp fills in
-
-// A kill during an unpack leaves its staging folder behind; downloads unpack one at a time,
-// so any staging folder of the same target found before a new unpack is such a leftover.
-void removeStaleStaging(const fs::path& parent, const std::string& prefix) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(parent, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + kStagingRandomLength) continue;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (entry.is_directory(ec) && !entry.is_symlink(ec)) fs::remove_all(entry.path(), ec);
-    }
-}
 
 // A new folder beside the target folder, so that moving files from it into the target is a
 // rename on one file system. Entries are written below entries(); files the move replaces
@@ -76,8 +73,9 @@ public:
         const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
         std::error_code ec;
         fs::create_directories(parent, ec);
-        const std::string prefix = "." + target.filename().string() + kStagingMarker;
-        removeStaleStaging(parent, prefix);
+        const std::string prefix = "." + target.filename().string() + plat::kUnpackStagingMarker;
+        // Downloads unpack one at a time: a staging folder of the same target is a leftover.
+        plat::removeUnpackStaging(target.string());
         std::string name = (parent / (prefix + std::string(kStagingRandomLength, 'X'))).string();
         if (!::mkdtemp(name.data())) return;
         path_ = name;
@@ -225,6 +223,35 @@ private:
     std::string reason_;
 };
 
+// Each folder at the top of the archive (a package) goes in whole with one rename, keeping the
+// files of the old one it does not replace; the files at the top are left for the tree move.
+bool installTopFolders(const fs::path& entries, const fs::path& folder, std::string& reason) {
+    std::error_code ec;
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(entries, ec)) {
+        if (entry.is_directory(ec)) folders.push_back(entry.path());
+    }
+    // Checked for all before any goes in: a file or a link where a folder goes (a link could
+    // lead the files out of the folder) turns the archive away.
+    for (const fs::path& from : folders) {
+        const fs::file_status there = fs::symlink_status(folder / from.filename(), ec);
+        if (fs::exists(there) && !fs::is_directory(there)) {
+            reason = (folder / from.filename()).string() + " is not a folder";
+            return false;
+        }
+    }
+    fs::create_directories(folder, ec);
+    for (const fs::path& from : folders) {
+        const fs::path target = folder / from.filename();
+        if (!plat::installFolder(from.string(), target.string())) {
+            reason = "cannot install " + target.string();
+            return false;
+        }
+    }
+    if (ec) reason = "cannot list " + entries.string() + ": " + ec.message();
+    return !ec;
+}
+
 std::string openError(int code) {
     zip_error_t z;
     zip_error_init_with_code(&z, code);
@@ -265,7 +292,8 @@ struct ZipUnpacker::Work {
                 break;
         }
         std::string reason;
-        if (!moveTreeInto(staging->entries(), folder, staging->replaced(), reason)) {
+        if (!installTopFolders(staging->entries(), folder, reason) ||
+            !moveTreeInto(staging->entries(), folder, staging->replaced(), reason)) {
             fail(reason);
             return State::kFailed;
         }

@@ -18,7 +18,16 @@ struct UnpackLimits {
     std::uint64_t maxTotalBytes = 256u << 20;
     // Entries, folders included.
     std::uint64_t maxEntries = 4096;
+    // Bytes of a downloaded package catalogue or more-games list archive ("info.zip",
+    // "more.zip"): a catalogue, a list and their small pictures. Any other download is held
+    // to maxTotalBytes.
+    std::uint64_t maxListBytes = 16u << 20;
 };
+
+// The most bytes the download into path may have: maxListBytes (within maxTotalBytes) for a
+// catalogue or list archive (".../Info/info.zip", ".../More/more.zip"), maxTotalBytes for
+// anything else.
+std::uint64_t downloadBound(const std::string& path, const UnpackLimits& limits);
 
 // Unpacks every entry of the zip archive at archivePath into folder (ends in "/" or not),
 // keeping the entry paths. The entries are written into a new folder beside folder and

@@ -6,7 +6,9 @@
 
 #include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
+#include "foundation/FileLimits.h"
 #include "foundation/StringUtil.h"
+#include "plat/system/FileRead.h"
 #include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
 
@@ -82,9 +84,16 @@ CIni::CIni(const char* path) {
     if (!absolute) {
         name = plat::FileUtils::fullPathForFilename(plat::FileUtils::removeSuffixFromFile(name));
     }
-    std::vector<unsigned char> bytes = plat::FileUtils::getFileData(name);
-    // A missing catalogue is normal until its first download.
-    if (bytes.empty()) return;
+    std::vector<unsigned char> bytes;
+    // A missing catalogue is normal until its first download; the reader logs a refused one.
+    if (plat::readWholeFile(name, fund::kMaxCatalogueBytes, bytes, "ini") !=
+        plat::FileReadResult::kRead) {
+        return;
+    }
+    if (bytes.empty()) {
+        plat::Host::log("ini", "%s is empty", name.c_str());
+        return;
+    }
     if (!ParseFileData(std::move(bytes))) {
         plat::Host::log("ini", "%s is not a valid container (damaged, truncated or another key)",
                         name.c_str());

@@ -5,9 +5,11 @@
 
 #include "foundation/Container.h"
 #include "foundation/ContainerKey.h"
+#include "foundation/FileLimits.h"
 #include "plat/graph/Sprite.h"
 #include "plat/render/Texture.h"
 #include "plat/system/AtomicFile.h"
+#include "plat/system/FileRead.h"
 #include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
 
@@ -40,18 +42,23 @@ CImage::~CImage() { CGData::Instance()->Leave(this); }
 bool CImage::ReadBytes(const char* name, std::vector<unsigned char>& bytes, std::string& path) {
     const std::string base = name ? name : "";
     const std::string protectedPath = resolve(base + ".cpt");
-    path = protectedPath;
-    bytes = plat::FileUtils::getFileData(path);
-    const bool isProtected = !bytes.empty();
-    if (!isProtected) {
-        path = resolve(base);
-        bytes = plat::FileUtils::getFileData(path);
+    const std::string plainPath = resolve(base);
+    for (const std::string& candidate : {protectedPath, plainPath}) {
+        path = candidate;
+        const plat::FileReadResult read =
+            plat::readWholeFile(candidate, fund::kMaxPictureBytes, bytes, "pictures");
+        // A file that is there but refused has had its line.
+        if (read == plat::FileReadResult::kRefused) return false;
+        if (bytes.empty()) continue;
+        return candidate != protectedPath || openPicture(bytes, path);
     }
-    if (bytes.empty()) {
-        plat::Host::log("pictures", "cannot read %s or %s", protectedPath.c_str(), path.c_str());
-        return false;
-    }
-    return !isProtected || openPicture(bytes, path);
+    plat::Host::log("pictures", "cannot read %s or %s", protectedPath.c_str(), plainPath.c_str());
+    return false;
+}
+
+bool CImage::IsThere(const std::string& name) {
+    return plat::FileUtils::isFileExist(resolve(name + ".cpt")) ||
+           plat::FileUtils::isFileExist(resolve(name));
 }
 
 bool CImage::Load(const char* name, int format, int width, int height) {
@@ -94,7 +101,11 @@ void CImage::OnGlRestoreChanged(bool) {
 
 bool CImage::CopyImage(const char* source, const char* destination) {
     const std::string path = std::string(source ? source : "") + ".cpt";
-    std::vector<unsigned char> bytes = plat::FileUtils::getFileData(path);
+    std::vector<unsigned char> bytes;
+    const plat::FileReadResult read =
+        plat::readWholeFile(path, fund::kMaxPictureBytes, bytes, "pictures");
+    // The reader has logged a file it refused.
+    if (read == plat::FileReadResult::kRefused) return false;
     if (bytes.empty()) {
         plat::Host::log("pictures", "cannot copy %s: it cannot be read", path.c_str());
         return false;

@@ -32,6 +32,8 @@ public:
     // The file bytes of picture `name` as Load reads them (deciphered when protected), and the
     // path they came from. False, with a log line, when there is no picture to read.
     static bool ReadBytes(const char* name, std::vector<unsigned char>& bytes, std::string& path);
+    // True when a file of picture `name` is there in either form, so that Load would try it.
+    static bool IsThere(const std::string& name);
 
     // The texture of the pixels, made on the first call; owned by this picture. Null when it
     // cannot be made (the next call tries again).

@@ -7,6 +7,7 @@
 #include "foundation/ContainerKey.h"
 #include "foundation/Ini.h"
 #include "plat/system/AtomicFile.h"
+#include "plat/system/Host.h"
 
 int CPackageData::LoadFromFile(const std::string& path, bool builtInOnly, bool readVersion) {
     CIni ini(path.c_str());
@@ -18,12 +19,21 @@ int CPackageData::LoadFromFile(const std::string& path, bool builtInOnly, bool r
     CSection* packages = ini.GetSection("Package");
     if (!packages) return 0;
     int appended = 0;
+    int dropped = 0;
     for (CRecord* record = packages->First(); record; record = packages->Next()) {
+        if (appended >= kMaxEntries) {
+            ++dropped;
+            continue;
+        }
         PackageInfo info;
         if (!info.LoadFromRecord(record)) continue;
         if (builtInOnly && !info.IsBuiltIn()) continue;
         entries.push_back(info);
         ++appended;
+    }
+    if (dropped > 0) {
+        plat::Host::log("packages", "%s: %d records past the first %d packages dropped",
+                        path.c_str(), dropped, kMaxEntries);
     }
     return appended;
 }

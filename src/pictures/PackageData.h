@@ -9,8 +9,13 @@
 // record text ("Info" with the catalogue version, "Package" with one record a package).
 class CPackageData {
 public:
+    // A catalogue file never holds more packages than this; the records past it are damage or
+    // an attack and are dropped with one line.
+    static constexpr int kMaxEntries = 200;
+
     // Appends the valid "Package" records of path + ".cpt" (only the built-in ones when
-    // builtInOnly); the version too when readVersion. Returns how many were appended.
+    // builtInOnly), at most kMaxEntries of them; the version too when readVersion. Returns how
+    // many were appended.
     int LoadFromFile(const std::string& path, bool builtInOnly, bool readVersion);
     // Writes the installed entries (neither inner nor built in) to path + ".cpt", protected.
     // False when the file was not replaced.

@@ -77,7 +77,8 @@ int PackageInfo::Check() const {
     int present = 0;
     while (present < count && protectedFileExists(GetFileName(present + 1))) ++present;
     if (present == 0) return 0;
-    return present == count ? 2 : 1;
+    // The package scene shows the thumbnail: without it the package is not whole.
+    return present == count && protectedFileExists(GetThumb()) ? 2 : 1;
 }
 
 void PackageInfo::CalcCount() {

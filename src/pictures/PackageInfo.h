@@ -32,7 +32,7 @@ public:
     std::string GetTitle() const;
     // The package archive's download address.
     std::string GetUrl() const;
-    // 0 no picture present, 1 some, 2 all count pictures.
+    // 0 no picture present, 1 some, 2 all count pictures and the thumbnail.
     int Check() const;
     // count = the number of consecutive protected pictures present from 1 on.
     void CalcCount();

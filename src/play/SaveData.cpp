@@ -1,16 +1,14 @@
 #include "play/SaveData.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "foundation/ContainerKey.h"
 #include "foundation/Crypt.h"
 #include "foundation/LittleEndian.h"
 #include "plat/system/AtomicFile.h"
+#include "plat/system/FileRead.h"
 #include "plat/system/Host.h"
-#include "state/StateFile.h"
 
 std::string SaveDataHead::ToPostfixName() const {
     return std::to_string(ModeNumber(mode)) + "_" + std::to_string(extra) + "_" +
@@ -68,29 +66,9 @@ bool Write(const std::string& path, Crypt::ByteView plain, const std::string& us
 }
 
 bool Read(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
-    bytes.clear();
-    std::ifstream in;
-    if (!OpenStateFile(in, path, "saves")) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        plat::Host::log("saves", "cannot read %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    if (size == 0) return false;
-    if (static_cast<std::uintmax_t>(size) > maxBytes) {
-        plat::Host::log("saves", "%s not used: %lld bytes, more than the %zu of a save",
-                        path.c_str(), static_cast<long long>(size), maxBytes);
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0, std::ios::beg);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        plat::Host::log("saves", "cannot read %s: cut short while reading", path.c_str());
-        bytes.clear();
-        return false;
-    }
-    return true;
+    // A missing file is an unsaved game; the reader logs anything else it refuses.
+    return plat::readWholeFile(path, maxBytes, bytes, "saves") == plat::FileReadResult::kRead &&
+           !bytes.empty();
 }
 
 const char* Open(std::vector<unsigned char>& bytes, const std::string& userId,

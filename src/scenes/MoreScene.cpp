@@ -8,6 +8,7 @@
 #include "foundation/TouchHelper.h"
 #include "plat/input/KeyDispatcher.h"
 #include "plat/system/FileUtils.h"
+#include "scenes/MoreGamesList.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
 #include "shell/HostChannel.h"
@@ -33,14 +34,15 @@ std::string CMoreScene::GetFileName(const std::string& folder, const std::string
 }
 
 int CMoreScene::Init(const std::string& folder) {
-    CIni ini(GetFileName(folder, "zzz.txt").c_str());
+    const std::string list = GetFileName(folder, "zzz.txt");
+    CIni ini(list.c_str());
     CSection* games = ini.GetSection("Games");
     if (!games) return 0;
+    const std::vector<CRecord*> usable = UsableMoreGames(games, list);
     // All icons first, so they share the atlas textures.
-    for (CRecord* r = games->First(); r; r = games->Next())
-        (void)thumbs.AddJpg(GetFileName(folder, r->ToString("icon")).c_str());
+    for (CRecord* r : usable) (void)thumbs.AddJpg(GetFileName(folder, r->ToString("icon")).c_str());
 
-    for (CRecord* r = games->First(); r; r = games->Next()) {
+    for (CRecord* r : usable) {
         const std::string icon = GetFileName(folder, r->ToString("icon"));
         fund::stshared_ptr<CIconWithLabel> row(new CIconWithLabel(
             this, &thumbs, icon.c_str(), r->ToString("name").c_str(), r->ToString("url").c_str()));

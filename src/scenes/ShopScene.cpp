@@ -1,8 +1,10 @@
 #include "scenes/ShopScene.h"
 
+#include "pictures/Image.h"
 #include "pictures/LocalPackageData.h"
 #include "pictures/RemotePackageData.h"
 #include "plat/graph/Sprite.h"
+#include "plat/system/Host.h"
 #include "scenes/ShopNode.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
@@ -38,10 +40,18 @@ void CShopScene::Init() {
 
     CPackageData* remote = CRemotePackageData::Instance()->GetData();
     CPackageData* local = CLocalPackageData::Instance();
-    for (const PackageInfo* p = remote->First(); p; p = remote->Next())
-        thumbs.AddJpg(p->GetInfoImage().c_str());
-    bool installed = false;
+    // A package without its information picture gets no card; one line says how many.
+    std::vector<const PackageInfo*> offered;
     for (const PackageInfo* p = remote->First(); p; p = remote->Next()) {
+        if (CImage::IsThere(p->GetInfoImage())) offered.push_back(p);
+    }
+    if (offered.size() < std::size_t(remote->Size())) {
+        plat::Host::log("shop", "%zu of %d packages offered have no picture and are not shown",
+                        std::size_t(remote->Size()) - offered.size(), remote->Size());
+    }
+    for (const PackageInfo* p : offered) thumbs.AddJpg(p->GetInfoImage().c_str());
+    bool installed = false;
+    for (const PackageInfo* p : offered) {
         // A download that finished while another scene was shown is entered here.
         if (local->GetResult(*p) == 1 && p->Check() == 2) {
             local->Add(*p);

@@ -11,8 +11,8 @@
 #include "plat/core/Clock.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Scene.h"
-#include "plat/system/AtomicFile.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/FolderInstall.h"
 #include "play/jigsaw/PlayScene.h"
 #include "play/mode1/PlayScene.h"
 #include "play/mode2/PlayScene.h"
@@ -64,15 +64,19 @@ void makeDirectory(const std::string& path) {
     ::mkdir(path.c_str(), 0755);
 }
 
-// A kill during a save leaves the writer's temporary file behind. The game writes in its
-// storage folder and the package folders right below it, and the options in the writable path.
-void removeInterruptedSaves(const std::string& selfDir) {
-    plat::removeAtomicWriteLeftovers(plat::FileUtils::getWritablePath());
-    plat::removeAtomicWriteLeftovers(selfDir);
+// A kill during a save leaves the writer's temporary file behind, one during a download or an
+// install its part file, staging folder or a folder set aside. The game writes in its storage
+// folder and the folders right below it (packages, "Info", "More"), and the options in the
+// writable path.
+void finishInterruptedWrites(const std::string& selfDir) {
+    plat::finishInterruptedInstalls(plat::FileUtils::getWritablePath());
+    // A package archive unpacks into the storage folder, so its staging folder is beside it.
+    plat::removeUnpackStaging(selfDir);
+    plat::finishInterruptedInstalls(selfDir);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(selfDir, ec)) {
         if (entry.is_directory(ec) && !entry.is_symlink(ec)) {
-            plat::removeAtomicWriteLeftovers(entry.path().string());
+            plat::finishInterruptedInstalls(entry.path().string());
         }
     }
 }
@@ -109,7 +113,7 @@ CSceneMgr::CSceneMgr() {
     makeDirectory(dir + "/builtin");
     makeDirectory(dir + "/More");
     makeDirectory(dir + "/Images");
-    removeInterruptedSaves(dir);
+    finishInterruptedWrites(dir);
 
     const std::string url = GetCatalogueUrl() + "a_more.php?" + GetCommonQuery() +
                             "&version=" + std::to_string(moreGamesVersion(dir));

@@ -1,11 +1,22 @@
 #include "state/GOptions.h"
 
-#include <fstream>
+#include <vector>
 
 #include "plat/system/AtomicFile.h"
+#include "plat/system/FileRead.h"
 #include "plat/system/FileUtils.h"
+#include "plat/system/Host.h"
 #include "shell/Audio.h"
 #include "shell/GameWorld.h"
+
+namespace {
+
+// The music flag and the effects flag.
+constexpr std::size_t kFileBytes = 2;
+// Anything longer is no options file at all.
+constexpr std::size_t kMaxFileBytes = 64;
+
+}  // namespace
 
 CGOptions* CGOptions::Instance() {
     return &CGameWorld::Current().options.Get([] { return new CGOptions(); });
@@ -33,13 +44,20 @@ void CGOptions::SetFileName(const char* name) {
 
 bool CGOptions::Load() {
     if (fileName.empty()) return false;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    char byte = 0;
-    if (!in.get(byte)) return false;
-    music = byte != 0;
-    if (!in.get(byte)) return false;
-    soundFx = byte != 0;
+    std::vector<unsigned char> bytes;
+    const plat::FileReadResult read =
+        plat::readWholeFile(fileName, kMaxFileBytes, bytes, "options");
+    if (read != plat::FileReadResult::kRead) return false;
+    if (bytes.size() != kFileBytes) {
+        plat::Host::log(
+            "options", "%s is damaged: %zu bytes instead of %zu; %s", fileName.c_str(),
+            bytes.size(), kFileBytes,
+            bytes.size() < kFileBytes ? "the missing options stay on" : "the first two are used");
+    }
+    if (bytes.empty()) return false;
+    music = bytes[0] != 0;
+    if (bytes.size() < 2) return false;
+    soundFx = bytes[1] != 0;
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "state/GPuzzlesData.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "foundation/LittleEndian.h"
@@ -10,6 +9,13 @@
 #include "state/GStorageData.h"
 #include "state/StateFile.h"
 
+namespace {
+
+// Bytes after the last block are ignored; a file far longer than a record file is none.
+constexpr std::size_t kMaxFileBytes = 2 * CGPuzzlesData::kFileBytes;
+
+}  // namespace
+
 CGPuzzlesData::CGPuzzlesData(const char* name) : modes(), fileName(name ? name : "") {}
 
 CPuzzleData* CGPuzzlesData::GetData(PlayMode mode) {
@@ -18,9 +24,10 @@ CPuzzleData* CGPuzzlesData::GetData(PlayMode mode) {
 
 bool CGPuzzlesData::Load() {
     if (fileName.empty()) return false;
-    std::ifstream in;
+    std::string bytes;
     // No file yet is normal: nothing was won in this package.
-    if (!OpenStateFile(in, fileName, "records")) return false;
+    if (!ReadStateFile(fileName, kMaxFileBytes, "records", bytes)) return false;
+    std::istringstream in(bytes, std::ios::binary);
     const char* problem = Read(in);
     if (problem != nullptr) {
         plat::Host::log("records", "%s not used: %s", fileName.c_str(), problem);

@@ -1,7 +1,6 @@
 #include "state/GStorageData.h"
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -29,6 +28,9 @@ bool read(std::istream& in, void* data, std::size_t size) {
 
 // Largest container the signed 16-bit length field can describe.
 constexpr std::size_t kMaxUserIdContainer = 32767;
+// The largest storage file: the version, the user id record at its longest, the rest.
+constexpr std::size_t kMaxFileBytes = 8 + 2 + kMaxUserIdContainer + sizeof(CGameData) +
+                                      sizeof(CStatistics) + CGStorageData::kReservedSize;
 
 }  // namespace
 
@@ -152,11 +154,12 @@ bool CGStorageData::Load() {
         Reset();
         return false;
     }
-    std::ifstream in;
-    if (!OpenStateFile(in, fileName, "storage")) {
+    std::string bytes;
+    if (!ReadStateFile(fileName, kMaxFileBytes, "storage", bytes)) {
         Reset();
         return false;
     }
+    std::istringstream in(bytes, std::ios::binary);
     const char* problem = Read(in);
     if (problem != nullptr) {
         plat::Host::log("storage", "%s not used: %s", fileName.c_str(), problem);

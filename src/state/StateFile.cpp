@@ -1,18 +1,13 @@
 #include "state/StateFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <vector>
 
-#include "plat/system/FileUtils.h"
-#include "plat/system/Host.h"
+#include "plat/system/FileRead.h"
 
-bool OpenStateFile(std::ifstream& in, const std::string& path, const char* tag) {
-    in.open(path, std::ios::binary);
-    if (in) return true;
-    const int error = errno;
-    if (plat::FileUtils::isFileExist(path)) {
-        plat::Host::log(tag, "cannot open %s: %s", path.c_str(), std::strerror(error));
-    }
-    return false;
+bool ReadStateFile(const std::string& path, std::size_t maxBytes, const char* tag,
+                   std::string& bytes) {
+    std::vector<unsigned char> data;
+    const bool read = plat::readWholeFile(path, maxBytes, data, tag) == plat::FileReadResult::kRead;
+    bytes.assign(data.begin(), data.end());
+    return read;
 }

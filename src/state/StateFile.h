@@ -1,9 +1,10 @@
 #pragma once
 
-#include <iosfwd>
+#include <cstddef>
 #include <string>
 
-// Opens the state file at path for binary reading. False when it cannot be opened: a file that
-// is there but cannot be opened gets a log line under tag; a missing one (the normal first
-// start) does not.
-bool OpenStateFile(std::ifstream& in, const std::string& path, const char* tag);
+// Reads the state file at path whole into bytes, as every game file is read: without
+// blocking, a regular file only, at most maxBytes. False when there is nothing to use: a
+// missing file (the normal first start) says nothing, anything else gets one line under tag.
+bool ReadStateFile(const std::string& path, std::size_t maxBytes, const char* tag,
+                   std::string& bytes);

@@ -143,6 +143,8 @@ TEST_F(PackageInfoTest, CheckAndCalcCountLookAtProtectedPictures) {
     info.count = 4;
     EXPECT_EQ(info.Check(), 1);
     info.count = 2;
+    EXPECT_EQ(info.Check(), 1) << "every picture, but no thumbnail";
+    WriteBytes(selfDir + "Part/thumb.jpg.cpt", {1});
     EXPECT_EQ(info.Check(), 2);
     info.CalcCount();
     EXPECT_EQ(info.count, 2);
@@ -155,6 +157,7 @@ TEST_F(PackageInfoTest, CheckAndCalcCountLookAtProtectedPictures) {
     for (int i = 1; i <= 3; ++i) {
         WriteBytes(dir.path() + "res/normal/builtin/" + std::to_string(i) + ".jpg.cpt", {1});
     }
+    WriteBytes(dir.path() + "res/normal/builtin/thumb.jpg.cpt", {1});
     PackageInfo builtIn;
     builtIn.name = "builtin";
     builtIn.CalcCount();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileReplaceLock.h"
 #include "plat/system/Host.h"
 
 namespace plat {
@@ -115,6 +116,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         Host::log("file", "cannot write \"%s\": not a file path", path.c_str());
         return false;
     }
+    const std::lock_guard<std::recursive_mutex> lock(fileReplaceLock());
     TempFile temp(path + kTempMarker + std::string(kTempRandomLength, 'X'));
     if (!temp.open(mode)) return fail(path, "temporary file not made");
     auto stop = [&temp](AtomicWriteStep step) {

@@ -2,9 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <memory>
-
+#include "plat/system/FileRead.h"
 #include "plat/system/Host.h"
 #include "plat/system/Runtime.h"
 #include "system/RuntimeParts.h"
@@ -18,10 +16,6 @@ std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -38,28 +32,12 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
     return settings().root + settings().directory + name;
 }
 
-std::vector<unsigned char> FileUtils::getFileData(const std::string& path) {
+std::vector<unsigned char> FileUtils::getFileData(const std::string& path, std::size_t maxBytes) {
     std::vector<unsigned char> data;
-    const std::unique_ptr<std::FILE, FileCloser> file(
-        path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
-    std::FILE* f = file.get();
-    if (!f) {
-        if (settings().popupNotify) {
-            std::string text = "File not found: " + path;
-            Host::messageBox(text.c_str(), "Missing file");
-        }
-        return data;
+    if (readWholeFile(path, maxBytes, data) == FileReadResult::kMissing && settings().popupNotify) {
+        const std::string text = "File not found: " + path;
+        Host::messageBox(text.c_str(), "Missing file");
     }
-    // The size is only a hint for the buffer: the file may change while it is read.
-    struct stat st;
-    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
-        data.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    unsigned char block[65536];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
-        data.insert(data.end(), block, block + n);
-    if (std::ferror(f)) data.clear();
     return data;
 }
 

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "CommandChannel.h"
-#include "DownloadBounds.h"
 #include "LogCapture.h"
 #include "LoopbackServer.h"
 #include "ZipFixtures.h"
@@ -224,7 +223,7 @@ TEST_F(DownloadTest, EveryFailureLogsOneLineNamingTheLinkOrTheFile) {
     EXPECT_EQ(readFile(dir.path() + "taken/inner.txt"), "a folder where the file should go");
 }
 
-TEST(AnswerByteBound, CataloguesAndListsAreSmallAndPackagesAsLargeAsTheirUnpack) {
+TEST(DownloadBound, CataloguesAndListsAreSmallAndPackagesAsLargeAsTheirUnpack) {
     const hostkit::UnpackLimits limits{64u << 20, 100};
     const hostkit::UnpackLimits tiny{1000, 100};
     const struct {
@@ -232,15 +231,59 @@ TEST(AnswerByteBound, CataloguesAndListsAreSmallAndPackagesAsLargeAsTheirUnpack)
         const hostkit::UnpackLimits& limits;
         std::uint64_t bound;
     } cases[] = {
-        {"/s/Brumo/app/Info/info.zip", limits, 8u << 20},
-        {"/s/Brumo/app/More/more.zip", limits, 8u << 20},
+        {"/s/Brumo/app/Info/info.zip", limits, 16u << 20},
+        {"/s/Brumo/app/More/more.zip", limits, 16u << 20},
         {"/s/Brumo/app/Info/info.zip", tiny, 1000},
         {"/s/Brumo/app/NightSky.zip", limits, 64u << 20},
         {"/s/Brumo/app/Moreinfo.zip", limits, 64u << 20},
         {"/s/Brumo/app/Info/more.zip", limits, 64u << 20},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hostkit::answerByteBound(c.path, c.limits), c.bound) << c.path;
+        EXPECT_EQ(hostkit::downloadBound(c.path, c.limits), c.bound) << c.path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DownloadTest, ADownloadPastItsBoundStopsThereWithALineAndLeavesNothing) {
+    LogCapture log;  // outlives the downloader, whose worker logs
+    // Bytes that do not compress, so the archive is as large as what it holds.
+    std::string big(3 << 20, '\0');
+    unsigned state = 1;
+    for (char& c : big) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    server.serve("/declared.bin", big);
+    server.serve("/undeclared.bin", big, LoopbackServer::kNoLength);
+    server.serve("/more.zip", zipBytes({{"zzz.txt.cpt", big.substr(0, 3 << 19)}}),
+                 LoopbackServer::kNoLength);
+    hostkit::UnpackLimits limits;
+    limits.maxTotalBytes = 2 << 20;
+    limits.maxListBytes = 1 << 20;
+    const struct {
+        std::string route;
+        std::string path;
+        std::uint64_t bound;
+    } cases[] = {
+        {"/declared.bin", "pkg/declared.bin", limits.maxTotalBytes},
+        {"/undeclared.bin", "pkg/undeclared.bin", limits.maxTotalBytes},
+        // A list archive is held to the smaller bound, whatever it unpacks to.
+        {"/more.zip", "More/more.zip", limits.maxListBytes},
+    };
+    hostkit::Downloader downloader(limits);
+    for (const auto& c : cases) {
+        downloader.request(server.base() + c.route, dir.path() + c.path);
+        ASSERT_TRUE(downloader.waitIdle(30s)) << c.route;
+        std::vector<int> completions;
+        downloader.pump([&](const DownloadEvent& e) {
+            if (e.kind == DownloadEvent::kComplete) completions.push_back(e.value);
+        });
+        EXPECT_EQ(completions, std::vector<int>({0})) << c.route;
+        const std::vector<std::string> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u) << c.route;
+        EXPECT_NE(lines[0].find(std::to_string(c.bound)), std::string::npos) << lines[0];
+        EXPECT_FALSE(exists(dir.path() + c.path)) << c.route;
+        EXPECT_FALSE(exists(dir.path() + c.path + ".part")) << c.route;
     }
 }
 

@@ -6,30 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "ShotRun.h"
 
 #include "HeadlessHost.h"
 #include "TempDir.h"
 #include "state/GData.h"
 
 namespace {
-
-struct ShotRun {
-    int status = -1;
-    std::string output;
-};
-
-ShotRun RunShot(const std::string& storage, const std::string& script) {
-    const std::string command = "printf '" + script +
-                                "' | '" TESSARION_SHOT "' --no-downloads --storage '" + storage +
-                                "' - 2>&1";
-    ShotRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    run.status = pclose(pipe);
-    return run;
-}
 
 TEST(GameStart, FirstStartPreparesStorageAndTheSecondFindsTheStorageFile) {
     char pattern[] = "/tmp/tessarion-start-XXXXXX";
@@ -86,6 +71,52 @@ TEST(GameStart, RestartEndsTheGameAndStartsAnotherOverTheSameStorage) {
     int downloads = 0;
     for (const headless::HostMessage& m : host.messages()) downloads += m.title == "@download@";
     EXPECT_EQ(downloads, 2) << "each game asks for the more-games catalogue at its start";
+}
+
+}  // namespace
+
+namespace {
+
+// What a kill during a download or an install leaves behind goes at the next start; an
+// install that was complete when the kill came is finished, one that was not is undone.
+TEST(GameStart, TheNextStartSweepsDownloadLeftoversAndFinishesOrUndoesInstalls) {
+    char pattern[] = "/tmp/tessarion-sweep-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = std::string(pattern) + "/";
+    const std::string brumo = root + "Brumo/";
+    const std::string self = brumo + "com.tessarion.jigsaw/";
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr) << path;
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    };
+    write(self + "Reef.zip.part", "PK");
+    write(self + "More/more.zip.part", "PK");
+    write(brumo + ".com.tessarion.jigsaw.tessarion-unpack-Ab12Cd/new/Reef/1.jpg.cpt", "torn");
+    write(self + ".Info.tessarion-unpack-Ef34Gh/new/remotepackage.txt.cpt", "torn");
+    // Summits was complete and its old folder aside; Mosaic's old folder is aside alone.
+    write(self + ".Summits.tessarion-new/1.jpg.cpt", "new");
+    write(self + ".Summits.tessarion-old/1.jpg.cpt", "old");
+    write(self + ".Mosaic.tessarion-old/1.jpg.cpt", "old");
+    // Another game's staging folder beside ours is not ours to remove.
+    write(brumo + ".com.other.game.tessarion-unpack-Ij56Kl/new/x", "theirs");
+
+    const ShotRun run = RunShot(root, "frames 3\\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tessarion-") != std::string::npos ||
+            name.find(".part") != std::string::npos)
+            left.push_back(entry.path().string().substr(root.size()));
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"Brumo/.com.other.game.tessarion-unpack-Ij56Kl"}));
+    EXPECT_TRUE(std::filesystem::exists(self + "Summits/1.jpg.cpt"));
+    EXPECT_TRUE(std::filesystem::exists(self + "Mosaic/1.jpg.cpt"));
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
 }
 
 }  // namespace

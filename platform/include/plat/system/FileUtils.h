@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,13 @@ public:
     // An absolute path ("/...") comes back unchanged; any other name becomes
     // root + directory + name. Empty stays empty.
     static std::string fullPathForFilename(const std::string& name);
-    // The whole file at `path` (used as given). Empty when missing or unreadable; a missing
-    // file then shows the missing-file notice if that switch is on.
-    static std::vector<unsigned char> getFileData(const std::string& path);
+    // The largest resource file (atlas, picture, sound) the platform reads.
+    static constexpr std::size_t kMaxResourceBytes = 64u << 20;
+    // The whole file at `path` (used as given), read as readWholeFile reads, refused past
+    // maxBytes. Empty when missing or refused; a missing file then shows the missing-file
+    // notice if that switch is on, a refused one has its log line.
+    static std::vector<unsigned char> getFileData(const std::string& path,
+                                                  std::size_t maxBytes = kMaxResourceBytes);
     // True when `path` (used as given) names an existing regular file.
     static bool isFileExist(const std::string& path);
     // Removes the high-definition suffix "-hd" from the file name where it stands right
