@@ -13,18 +13,22 @@ namespace {
 
 std::atomic<HostHandlers*> installedHandlers{nullptr};
 
-HostHandlers& handlers() {
+}  // namespace
+
+HostHandlers& hostHandlersInUse() {
     if (HostHandlers* installed = installedHandlers.load()) return *installed;
     // Never ended: lines logged during process exit still reach it.
     static HostHandlers* process = new HostHandlers();
     return *process;
 }
 
-std::mutex& handlerMutex() { return handlers().mutex; }
+namespace {
 
-Host::MessageHandler& messageHandler() { return handlers().message; }
+std::mutex& handlerMutex() { return hostHandlersInUse().mutex; }
 
-Host::LogHandler& logHandler() { return handlers().log; }
+Host::MessageHandler& messageHandler() { return hostHandlersInUse().message; }
+
+Host::LogHandler& logHandler() { return hostHandlersInUse().log; }
 
 void defaultLog(const std::string& tag, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", tag.c_str(), line.c_str());

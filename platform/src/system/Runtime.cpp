@@ -1,6 +1,7 @@
 #include "plat/system/Runtime.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "plat/core/AutoreleasePool.h"
 #include "plat/graph/Director.h"
@@ -34,6 +35,13 @@ Runtime::Current::~Current() {
 }
 
 Runtime::Runtime() : Runtime(ProcessWide{}) {
+    // It starts with the handlers in use, so that a log installed around a game hears it.
+    HostHandlers& before = hostHandlersInUse();
+    {
+        std::lock_guard<std::mutex> lock(before.mutex);
+        host_->message = before.message;
+        host_->log = before.log;
+    }
     installedHost_ = true;
     previousHost_ = useHostHandlers(host_.get());
 }

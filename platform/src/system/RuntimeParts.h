@@ -32,6 +32,8 @@ struct HostHandlers {
 // those it used before. The host channel keeps the pointer itself because the tools link it
 // and the atomic writer without the rest of the platform.
 HostHandlers* useHostHandlers(HostHandlers* handlers);
+// The handlers plat::Host uses now.
+HostHandlers& hostHandlersInUse();
 
 struct FileSettings {
     std::string root;
