@@ -35,10 +35,10 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
-FileReadResult refuse(const std::string& path, const char* tag, const std::string& why,
-                      std::vector<unsigned char>& bytes) {
+FileReadResult refuse(const std::string& reason, std::vector<unsigned char>& bytes,
+                      std::string& why) {
     bytes.clear();
-    Host::log(tag, "%s not read: %s", path.c_str(), why.c_str());
+    why = reason;
     return FileReadResult::kRefused;
 }
 
@@ -60,23 +60,32 @@ bool readUpTo(int fd, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
 
 FileReadResult readWholeFile(const std::string& path, std::size_t maxBytes,
                              std::vector<unsigned char>& bytes, const char* tag) {
+    std::string why;
+    const FileReadResult result = readWholeFile(path, maxBytes, bytes, why);
+    if (result == FileReadResult::kRefused)
+        Host::log(tag, "%s not read: %s", path.c_str(), why.c_str());
+    return result;
+}
+
+FileReadResult readWholeFile(const std::string& path, std::size_t maxBytes,
+                             std::vector<unsigned char>& bytes, std::string& why) {
     bytes.clear();
     if (path.empty()) return FileReadResult::kMissing;
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return FileReadResult::kMissing;
-        return refuse(path, tag, std::strerror(errno), bytes);
+        return refuse(std::strerror(errno), bytes, why);
     }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return refuse(path, tag, std::strerror(errno), bytes);
-    if (!S_ISREG(st.st_mode)) return refuse(path, tag, kindOf(st.st_mode), bytes);
+    if (::fstat(fd.get(), &st) != 0) return refuse(std::strerror(errno), bytes, why);
+    if (!S_ISREG(st.st_mode)) return refuse(kindOf(st.st_mode), bytes, why);
     const auto size = static_cast<unsigned long long>(st.st_size);
     const std::string bound =
         "more than the " + std::to_string(maxBytes) + " bytes such a file has";
-    if (size > maxBytes) return refuse(path, tag, std::to_string(size) + " bytes, " + bound, bytes);
+    if (size > maxBytes) return refuse(std::to_string(size) + " bytes, " + bound, bytes, why);
     bytes.reserve(static_cast<std::size_t>(size));
-    if (!readUpTo(fd.get(), maxBytes, bytes)) return refuse(path, tag, std::strerror(errno), bytes);
-    if (bytes.size() > maxBytes) return refuse(path, tag, "it grew to " + bound, bytes);
+    if (!readUpTo(fd.get(), maxBytes, bytes)) return refuse(std::strerror(errno), bytes, why);
+    if (bytes.size() > maxBytes) return refuse("it grew to " + bound, bytes, why);
     return FileReadResult::kRead;
 }
 

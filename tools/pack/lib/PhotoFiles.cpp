@@ -1,13 +1,9 @@
 #include "PhotoFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
+
+#include "plat/system/FileRead.h"
 
 namespace pack {
 
@@ -35,21 +31,6 @@ void addFolder(const fs::path& folder, std::vector<std::string>& files) {
     std::sort(found.begin(), found.end());
     files.insert(files.end(), found.begin(), found.end());
 }
-
-// Owns an open file descriptor.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 }  // namespace
 
@@ -83,33 +64,16 @@ std::string packageNameFor(const std::vector<std::string>& paths) {
 }
 
 bool readPhotoFile(const std::string& path, Bytes& out, std::string& why) {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info;
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-        why = std::string("cannot read it: ") + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = "not a regular file";
-        return false;
-    }
-    if (std::uint64_t(info.st_size) > kMaxPhotoBytes) {
-        why = "larger than " + std::to_string(kMaxPhotoBytes >> 20) + " MB";
-        return false;
-    }
-    out.resize(std::size_t(info.st_size));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = n < 0 ? std::string("cannot read it: ") + std::strerror(errno)
-                        : "it shrank while being read";
+    switch (plat::readWholeFile(path, kMaxPhotoBytes, out, why)) {
+        case plat::FileReadResult::kRead:
+            return true;
+        case plat::FileReadResult::kMissing:
+            why = "no such file";
             return false;
-        }
-        done += std::size_t(n);
+        case plat::FileReadResult::kRefused:
+            return false;
     }
-    return true;
+    return false;
 }
 
 }  // namespace pack

@@ -22,4 +22,9 @@ enum class FileReadResult {
                                            std::vector<unsigned char>& bytes,
                                            const char* tag = "file");
 
+// The same read for a caller that reports a refusal itself: nothing is logged, and why says
+// the reason in a few words ("a folder", "12 bytes, more than ...").
+[[nodiscard]] FileReadResult readWholeFile(const std::string& path, std::size_t maxBytes,
+                                           std::vector<unsigned char>& bytes, std::string& why);
+
 }  // namespace plat
