@@ -115,7 +115,14 @@ void PhotoDrop::endPacking() {
 
 void PhotoDrop::pump() {
     if (!report_) return;
-    if (packing_ == kInPump && !packNext()) endPacking();
+    if (packing_ == kInPump) {
+        if (!packNext()) {
+            endPacking();
+        } else if (next_ < files_.size()) {
+            // The frame drawn now shows the photo the next pump packs.
+            report_->onPhoto(int(next_), int(files_.size()), files_[next_]);
+        }
+    }
     bool done = false;
     {
         std::lock_guard<std::mutex> hold(report_->lock);

@@ -2,6 +2,7 @@
 // to a core that records what it hears, and installed in a storage folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Packing, PhotoDropTest,
                                                                                 : "InPump";
                          });
 
-// Without threads every pump packs one photo and tells it, so the game draws in between.
+// Without threads every pump packs one photo and tells the next, so the game draws in
+// between.
 TEST(PhotoDropInPump, EachPumpPacksOnePhotoAndReportsIt) {
     TempDir temp;
     const std::string self = temp.path() + "self/";
@@ -128,7 +130,7 @@ TEST(PhotoDropInPump, EachPumpPacksOnePhotoAndReportsIt) {
     for (int pump = 1; pump <= 3; ++pump) {
         photos.pump();
         ASSERT_EQ(core.progress.size(), std::size_t(pump) + 1) << "pump " << pump;
-        EXPECT_EQ(core.progress.back().done, pump - 1);
+        EXPECT_EQ(core.progress.back().done, std::min(pump, 2));
         EXPECT_EQ(core.finishedCount, 0) << "pump " << pump;
     }
     photos.pump();  // nothing left: the package is made and installed
