@@ -32,7 +32,7 @@ public:
     PhotoDrop(const PhotoDrop&) = delete;
     PhotoDrop& operator=(const PhotoDrop&) = delete;
 
-    // SDL's drop events: a drop begins, brings paths, completes.
+    // A drop begins, brings paths, completes (SDL's drop events, the page's chosen files).
     void begin();
     void add(const std::string& path);
     void complete();
@@ -44,7 +44,7 @@ public:
     bool busy() const { return busy_; }
 
 private:
-    // What the worker reports, under lock.
+    // What the packing reports, under lock.
     struct Report : pack::PackListener {
         std::mutex lock;
         int done = 0, total = 0;
