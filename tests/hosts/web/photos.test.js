@@ -79,8 +79,8 @@ runTests({
   async (setup) => {
     const game = await openGame(setup.browser, setup.url, 320, 480);
     game.out = setup.out;
-    const console = [];
-    game.page.on('console', (m) => console.push(m.text()));
+    const logged = [];
+    game.page.on('console', (m) => logged.push(m.text()));
     try {
       await game.waitScene('CMainScene');
       await game.shot(path.join(setup.out, 'web-photos-button-320x480.png'));
@@ -93,8 +93,8 @@ runTests({
       await choose(game, [...photos, notPhoto]);
       await waitGreen(game, kOkRightEnd, '"OK" of the outcome');
       await game.shot(path.join(setup.out, 'web-photos-outcome-320x480.png'));
-      assert(console.some((l) => /notes[.]jpg: skipped/.test(l)),
-             'the text file is skipped with a line naming it: ' + console.join('\n'));
+      assert(logged.some((l) => /notes[.]jpg: skipped/.test(l)),
+             'the text file is skipped with a line naming it: ' + logged.join('\n'));
       await game.tap(kOk.x, kOk.y);
 
       // Kept in IndexedDB: three pictures, the thumbnail and the local catalogue's record.
