@@ -45,7 +45,7 @@ DesktopHost::~DesktopHost() {
 
 int DesktopHost::run() {
     if (!openWindow() || !startCore()) return 1;
-    photos_ = std::make_unique<PhotoDrop>(*core_);
+    photos_ = std::make_unique<photos::PhotoDrop>(*core_, photos::PhotoDrop::kOnWorker);
     pushDrops();
     loop();
     return shotFailed_ ? 1 : 0;

@@ -19,10 +19,13 @@ namespace hostkit {
 class CommandChannel;
 }
 
+namespace photos {
+class PhotoDrop;
+}
+
 namespace desktop {
 
 class HostMessages;
-class PhotoDrop;
 
 // The game (or the platform demo) in a resizable SDL window: the mouse as one touch,
 // Esc/Backspace as the back key, minimised as background. One per process; it owns SDL
@@ -60,7 +63,7 @@ private:
     std::unique_ptr<driver::CoreDriver> core_;
     std::unique_ptr<HostMessages> messages_;
     std::unique_ptr<hostkit::CommandChannel> channel_;
-    std::unique_ptr<PhotoDrop> photos_;
+    std::unique_ptr<photos::PhotoDrop> photos_;
     bool quit_ = false;
     bool background_ = false;
     bool shotFailed_ = false;

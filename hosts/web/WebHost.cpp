@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -12,6 +15,8 @@
 #include "CoreDriver.h"
 #include "HostPaths.h"
 #include "PageBridge.h"
+#include "PhotoDrop.h"
+#include "StorageInstall.h"
 #include "WindowView.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
@@ -32,6 +37,7 @@ WebHost::WebHost(driver::StartOptions options)
 
 WebHost::~WebHost() {
     plat::setAtomicWriteObserver(nullptr);
+    photos_.reset();
     channel_.reset();
     core_.reset();
     runtime_.reset();
@@ -74,11 +80,16 @@ bool WebHost::startCore() {
     plat::setAtomicWriteObserver([this](const std::string&) { storageDirty_ = true; });
     // Before the core starts: it may send commands while it starts.
     startCommandChannel(setup.storageRoot);
+    // A tab closed while a package of photos was installed may have saved part of it; that
+    // is finished or undone before the game reads its catalogue.
+    pack::finishInterruptedInstalls(setup.storageRoot + "Brumo/" +
+                                    driver::GameSettings().packageName + "/");
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::string error;
     core_ = driver::startCore(options_, setup, w, h, error);
     if (!core_) std::fprintf(stderr, "tessarion-web: %s\n", error.c_str());
+    if (core_) photos_ = std::make_unique<photos::PhotoDrop>(*core_, photos::PhotoDrop::kInPump);
     // The first start wrote the user id and the storage folders.
     saveStorage();
     return core_ != nullptr;
@@ -96,6 +107,9 @@ void WebHost::startCommandChannel(const std::string& storageRoot) {
     settings.unpackLimits.maxTotalBytes = kArchiveBytes;
     hostkit::ChannelHooks hooks;
     hooks.exit = [this] { stopped_ = true; };
+    hooks.photosAnswer = [this](const std::string& answer) {
+        if (photos_) photos_->answer(answer);
+    };
     hooks.showMessage = showMessageInPage;
     // The link opener hands over {"xdg-open", link}; the page opens the link instead.
     hooks.spawner = [](const std::vector<std::string>& argv) {
@@ -203,11 +217,39 @@ void WebHost::tick() {
     }
     if (background_) return;
     deliverDownloadReports();
+    pumpPhotos();
     const double begin = emscripten_get_now();
     core_->frame();
     frameTimeTotal_ += emscripten_get_now() - begin;
     ++framesTimed_;
     if (storageDirty_) saveStorage();
+}
+
+bool WebHost::photosBusy() const { return !photos_ || photos_->busy(); }
+
+void WebHost::takePhotos() {
+    if (photosBusy()) return;
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kPhotosRoot, error))
+        paths.push_back(entry.path().string());
+    photos_->begin();
+    for (const std::string& path : paths) photos_->add(path);
+    photos_->complete();
+    photosTaken_ = true;
+    // A drop with nothing to pack is over at once.
+    pumpPhotos();
+}
+
+void WebHost::pumpPhotos() {
+    if (!photosTaken_) return;
+    photos_->pump();
+    if (photos_->busy()) return;
+    // Over: the copies go, and the package (if one was installed) is saved with the storage.
+    photosTaken_ = false;
+    std::error_code ignored;
+    std::filesystem::remove_all(kPhotosRoot, ignored);
+    storageDirty_ = true;
 }
 
 double WebHost::takeFrameMilliseconds() {

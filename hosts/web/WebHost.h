@@ -21,6 +21,9 @@ class Runtime;
 namespace hostkit {
 class CommandChannel;
 }
+namespace photos {
+class PhotoDrop;
+}
 
 namespace web {
 
@@ -33,6 +36,9 @@ public:
     static constexpr const char* kStorageRoot = "/storage/";
     // What one downloaded archive may unpack to, and so the largest package answer.
     static constexpr std::uint64_t kArchiveBytes = 32u << 20;
+    // The page copies the photos the player chose here, outside the saved storage; the
+    // folder is emptied once they are packed.
+    static constexpr const char* kPhotosRoot = "/photos/";
 
     explicit WebHost(driver::StartOptions options);
     ~WebHost();
@@ -48,6 +54,11 @@ public:
     // last call, in milliseconds; 0 when none ran.
     double takeFrameMilliseconds();
 
+    // The photos and folders of them the page copied into kPhotosRoot become a picture
+    // package, as a drop onto a window does; ignored while the last ones are in work.
+    bool photosBusy() const;
+    void takePhotos();
+
 private:
     bool openWindow();
     bool startCore();
@@ -57,6 +68,7 @@ private:
     void handleFinger(const SDL_Event& e);
     void handle(const SDL_Event& e);
     void saveStorage();
+    void pumpPhotos();
 
     driver::StartOptions options_;
     SDL_Window* window_ = nullptr;
@@ -65,6 +77,9 @@ private:
     std::unique_ptr<plat::Runtime> runtime_;
     std::unique_ptr<driver::CoreDriver> core_;
     std::unique_ptr<hostkit::CommandChannel> channel_;
+    std::unique_ptr<photos::PhotoDrop> photos_;
+    // The page's photos are in kPhotosRoot until their drop is over.
+    bool photosTaken_ = false;
     bool stopped_ = false;
     bool background_ = false;
     driver::MouseTouch mouse_;

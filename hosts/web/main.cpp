@@ -18,6 +18,19 @@ WebHost* pageHost() { return gHost.get(); }
 
 }  // namespace web
 
+// What the page's photo button calls (tessarion.html).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tessarion_web_photos_busy() {
+    return !web::gHost || web::gHost->photosBusy();
+}
+
+// Takes what the page copied into WebHost::kPhotosRoot.
+EMSCRIPTEN_KEEPALIVE void tessarion_web_take_photos() {
+    if (web::gHost) web::gHost->takePhotos();
+}
+}
+
 int main(int argc, char** argv) {
     driver::StartOptions options;
     if (!driver::readStartOptions(argc, argv, options, nullptr)) {

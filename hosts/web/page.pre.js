@@ -43,3 +43,57 @@ Module.tessarionShowMessage = function (text, title) {
 Module.tessarionExited = function () {
   document.body.setAttribute('data-exited', 'true');
 };
+
+// Photos the player hands to the page (the photo button or a drop onto the page) are copied
+// into the module's own memory, outside the saved storage, and handed to the host, which
+// packs them as the desktop host packs a drop onto its window. items: the photos and
+// folders, each {name, file} or {name, files}; a folder's name names the package. False
+// when the game is not running yet or still packing the last ones.
+(function () {
+  const root = '/photos/';
+  let copying = false;
+  // A name the file system takes as one name, for a file the player's device names.
+  function safeName(name, fallback) {
+    const clean = String(name).replace(/[\/\\\u0000-\u001f\u007f]/g, '_');
+    return clean === '' || clean === '.' || clean === '..' ? fallback : clean;
+  }
+  function copy(file, path) {
+    return file.arrayBuffer().then(function (bytes) {
+      FS.writeFile(path, new Uint8Array(bytes));
+    }, function () {
+      // Unreadable: left empty, so the packing names it as a file it could not use.
+      FS.writeFile(path, new Uint8Array(0));
+    });
+  }
+  Module.tessarionTakePhotos = function (items) {
+    if (copying || !Module.calledRun || Module._tessarion_web_photos_busy()) {
+      return Promise.resolve(false);
+    }
+    copying = true;
+    FS.mkdirTree(root);
+    const paths = [];
+    const copies = [];
+    items.forEach(function (item, i) {
+      let path = root + safeName(item.name, 'photo');
+      if (paths.indexOf(path) >= 0) path = root + i + ' ' + safeName(item.name, 'photo');
+      paths.push(path);
+      if (!item.files) {
+        copies.push(copy(item.file, path));
+        return;
+      }
+      FS.mkdir(path);
+      const names = [];
+      item.files.forEach(function (file) {
+        const name = safeName(file.name, 'photo');
+        if (names.indexOf(name) >= 0) return;
+        names.push(name);
+        copies.push(copy(file, path + '/' + name));
+      });
+    });
+    return Promise.all(copies).then(function () {
+      copying = false;
+      Module._tessarion_web_take_photos();
+      return true;
+    });
+  };
+})();

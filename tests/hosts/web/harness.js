@@ -277,6 +277,18 @@ async function openShop(game) {
   await game.waitScene('CShopScene');
 }
 
+// Tile-swap game: every tile dragged onto its own cell until the game is won.
+async function solveTileSwap(game) {
+  let board = await game.tileSwapBoard();
+  for (let k = 0; k < board.length; k++) {
+    if (board[k].id === k) continue;
+    const holder = board.findIndex((c) => c.id === k);
+    await game.dragPixels(board[holder], board[k]);
+    board = await game.tileSwapBoard();
+    if (board.length === 0) return;
+  }
+}
+
 // Runs the headless host on a script and returns the PNG it wrote; `options` are more of
 // its command-line options (--storage, --user).
 function nativeShot(shotProgram, size, script, file, options = []) {
@@ -347,5 +359,5 @@ function sameColour(a, b, tolerance = 24) {
   return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 }
 
-module.exports = {serveSite, launchBrowser, openGame, openShop, nativeShot, writeStorage, runTests,
-                  assert, sameColour, pixelAt, frames};
+module.exports = {serveSite, launchBrowser, openGame, openShop, solveTileSwap, nativeShot,
+                  writeStorage, runTests, assert, sameColour, pixelAt, frames};

@@ -3,18 +3,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {openGame, openShop, runTests, assert} = require('./harness');
-
-async function solveTileSwap(game) {
-  let board = await game.tileSwapBoard();
-  for (let k = 0; k < board.length; k++) {
-    if (board[k].id === k) continue;
-    const holder = board.findIndex((c) => c.id === k);
-    await game.dragPixels(board[holder], board[k]);
-    board = await game.tileSwapBoard();
-    if (board.length === 0) return;
-  }
-}
+const {openGame, openShop, runTests, solveTileSwap, assert} = require('./harness');
 
 runTests({
   'a package from the download centre is downloaded, kept and played': async (setup) => {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,31 @@ public:
     virtual void onPhoto(int /*index*/, int /*total*/, const std::string& /*path*/) {}
     // One line for the player: a file that is skipped and why, or a limit that was reached.
     virtual void onNotice(const std::string& /*line*/) {}
+};
+
+// Makes a package one photo at a time, so a host without threads can let the game draw
+// between photos. makePackage below is the same in one call.
+class PackageBuilder {
+public:
+    // Fetches a photo's bytes; false, with why, when it cannot.
+    using Load = std::function<bool(Bytes& bytes, std::string& why)>;
+
+    // listener is not owned and must outlive this.
+    PackageBuilder(const std::string& name, const std::vector<int>& scales, PackListener& listener);
+    // Packs photo index (0-based) of total, called label in messages, or skips it with a
+    // notice. False, with a notice naming what is left out, once the package is full: the
+    // photo is not taken and no later one will be.
+    bool add(int index, int total, const std::string& label, const Load& load);
+    // Makes the thumbnail and the information picture and hands the package over. False,
+    // with why, when no picture was packed.
+    bool finish(MadePackage& out, std::string& why);
+
+private:
+    MadePackage made_;
+    std::vector<int> sorted_;
+    std::vector<int> scales_;
+    PackListener& listener_;
+    std::vector<Photo> artSources_;
 };
 
 // Packs the photo files (see listPhotoFiles) into a package called name at the given

@@ -12,23 +12,27 @@ namespace driver {
 class CoreDriver;
 }
 
-namespace desktop {
+namespace photos {
 
-// Photos or folders dropped onto the window become a picture package named after the
-// folder (or "My Photos"): made on a worker thread while the game shows the progress,
-// installed in the game's storage folder on the rendering thread once made, after the
-// player agreed when it replaces a package of the same name. One drop at a time; what is
-// dropped meanwhile is left alone. Every call happens on the rendering thread.
+// Photos or folders the player hands over become a picture package named after the folder
+// (or "My Photos"): made while the game shows the progress, installed in the game's storage
+// folder on the rendering thread once made, after the player agreed when it replaces a
+// package of the same name. One drop at a time; what is dropped meanwhile is left alone.
+// Every call happens on the rendering thread.
 class PhotoDrop {
 public:
+    // Where the photos are packed: on a worker thread, or one photo in each pump() where
+    // there are no threads (the page), so the game draws its progress between photos.
+    enum Packing { kOnWorker, kInPump };
+
     // core is not owned and must outlive this.
-    explicit PhotoDrop(driver::CoreDriver& core) : core_(core) {}
+    PhotoDrop(driver::CoreDriver& core, Packing packing) : core_(core), packing_(packing) {}
     // Waits for a packing in work to end.
     ~PhotoDrop();
     PhotoDrop(const PhotoDrop&) = delete;
     PhotoDrop& operator=(const PhotoDrop&) = delete;
 
-    // SDL's drop events: a drop begins, brings paths, completes.
+    // A drop begins, brings paths, completes (SDL's drop events, the page's chosen files).
     void begin();
     void add(const std::string& path);
     void complete();
@@ -36,9 +40,11 @@ public:
     void answer(const std::string& answer);
     // Once a frame: hands the progress to the game, and installs a package once it is made.
     void pump();
+    // From a completed drop until its outcome is shown (or the player kept the old package).
+    bool busy() const { return busy_; }
 
 private:
-    // What the worker reports, under lock.
+    // What the packing reports, under lock.
     struct Report : pack::PackListener {
         std::mutex lock;
         int done = 0, total = 0;
@@ -50,10 +56,15 @@ private:
     };
 
     void start(bool replace);
+    // Packs the next photo; false once none is left to pack.
+    bool packNext();
+    // Ends the packing: the package (or why there is none) waits for install().
+    void endPacking();
     void install();
     void finished(const std::string* record, const std::string& title, const std::string& detail);
 
     driver::CoreDriver& core_;
+    const Packing packing_;
     std::vector<std::string> dropped_;
     bool collecting_ = false;
     bool busy_ = false;     // from a completed drop to its outcome
@@ -63,6 +74,10 @@ private:
     std::string selfDir_;
     int scale_ = 1;
     std::unique_ptr<Report> report_;
+    // The packing: by the worker while it runs, else by pump().
+    std::vector<std::string> files_;
+    std::size_t next_ = 0;
+    std::unique_ptr<pack::PackageBuilder> builder_;
     pack::MadePackage made_;
     bool madeOk_ = false;
     std::string why_;
@@ -70,4 +85,4 @@ private:
     std::thread worker_;
 };
 
-}  // namespace desktop
+}  // namespace photos

@@ -10,7 +10,7 @@
 #include "StorageInstall.h"
 #include "shell/HostCommands.h"
 
-namespace desktop {
+namespace photos {
 
 PhotoDrop::~PhotoDrop() {
     if (worker_.joinable()) worker_.join();
@@ -25,7 +25,7 @@ void PhotoDrop::Report::onPhoto(int index, int count, const std::string& path) {
 }
 
 void PhotoDrop::Report::onNotice(const std::string& line) {
-    std::fprintf(stderr, "tessarion-desktop: %s\n", line.c_str());
+    std::fprintf(stderr, "tessarion: %s\n", line.c_str());
     std::lock_guard<std::mutex> hold(lock);
     notices.push_back(line);
 }
@@ -77,23 +77,52 @@ void PhotoDrop::start(bool replace) {
     report_ = std::make_unique<Report>();
     workerDone_ = false;
     std::vector<std::string> skipped;
-    std::vector<std::string> files = pack::listPhotoFiles(dropped_, skipped);
+    files_ = pack::listPhotoFiles(dropped_, skipped);
+    next_ = 0;
     for (const std::string& line : skipped) report_->onNotice(line);
-    core_.photosProgress(name_, 0, int(files.size()), "");
-    worker_ = std::thread([this, files = std::move(files)] {
-        pack::MadePackage made;
-        std::string why;
-        const bool ok = pack::makePackage(name_, files, {scale_}, *report_, made, why);
-        std::lock_guard<std::mutex> hold(report_->lock);
-        made_ = std::move(made);
-        madeOk_ = ok;
-        why_ = why;
-        workerDone_ = true;
-    });
+    builder_ = std::make_unique<pack::PackageBuilder>(name_, std::vector<int>{scale_}, *report_);
+    core_.photosProgress(name_, 0, int(files_.size()), "");
+    if (packing_ == kOnWorker) {
+        worker_ = std::thread([this] {
+            while (packNext()) {
+            }
+            endPacking();
+        });
+    }
+}
+
+bool PhotoDrop::packNext() {
+    if (next_ == files_.size()) return false;
+    const std::string& file = files_[next_];
+    const auto load = [&file](pack::Bytes& bytes, std::string& why) {
+        return pack::readPhotoFile(file, bytes, why);
+    };
+    const bool more = builder_->add(int(next_), int(files_.size()), file, load);
+    ++next_;
+    return more;
+}
+
+void PhotoDrop::endPacking() {
+    pack::MadePackage made;
+    std::string why;
+    const bool ok = builder_->finish(made, why);
+    std::lock_guard<std::mutex> hold(report_->lock);
+    made_ = std::move(made);
+    madeOk_ = ok;
+    why_ = why;
+    workerDone_ = true;
 }
 
 void PhotoDrop::pump() {
     if (!report_) return;
+    if (packing_ == kInPump) {
+        if (!packNext()) {
+            endPacking();
+        } else if (next_ < files_.size()) {
+            // The frame drawn now shows the photo the next pump packs.
+            report_->onPhoto(int(next_), int(files_.size()), files_[next_]);
+        }
+    }
     bool done = false;
     {
         std::lock_guard<std::mutex> hold(report_->lock);
@@ -103,12 +132,14 @@ void PhotoDrop::pump() {
         done = workerDone_;
     }
     if (!done) return;
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     install();
 }
 
 void PhotoDrop::install() {
     const std::size_t skipped = report_->notices.size();
+    builder_.reset();
+    files_.clear();
     report_.reset();
     const std::string skippedText =
         skipped == 0
@@ -122,7 +153,7 @@ void PhotoDrop::install() {
     std::string why;
     if (pack::installPackage(selfDir_, made_, scale_, replace_, installed, why) !=
         pack::InstallOutcome::kInstalled) {
-        std::fprintf(stderr, "tessarion-desktop: %s\n", why.c_str());
+        std::fprintf(stderr, "tessarion: %s\n", why.c_str());
         finished(nullptr, "No package made", why);
         return;
     }
@@ -141,4 +172,4 @@ void PhotoDrop::finished(const std::string* record, const std::string& title,
     core_.photosFinished(record, title, detail);
 }
 
-}  // namespace desktop
+}  // namespace photos
