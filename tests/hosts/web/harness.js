@@ -165,6 +165,18 @@ class Game {
     return decodePng(bytes);
   }
 
+  // What the game drew, without the page's own controls over the canvas (the photo
+  // button), for comparing with the headless host's frames.
+  async gameShot(file) {
+    const controls = await this.page.$('#photos');
+    if (controls) await controls.evaluate((c) => { c.style.visibility = 'hidden'; });
+    try {
+      return await this.shot(file);
+    } finally {
+      if (controls) await controls.evaluate((c) => { c.style.visibility = ''; });
+    }
+  }
+
   // Waits until everything the game wrote is in IndexedDB.
   async storageSaved() {
     await frames(this.page, 2);

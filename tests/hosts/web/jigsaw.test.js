@@ -95,7 +95,7 @@ runTests({
               (p) => [Math.round(p.atX), Math.round(p.atY), p.rotation, p.leader]);
           assert(JSON.stringify(places(resumed)) === JSON.stringify(places(player.board)),
                  'every piece is back where it was left, in its group');
-          const web = await game.shot(path.join(setup.out, 'web-jigsaw-resumed-640x960.png'));
+          const web = await game.gameShot(path.join(setup.out, 'web-jigsaw-resumed-640x960.png'));
           const script = ['frames 3', ...kToLevels.map(([x, y]) => `tap ${x} ${y}\nwait 0.2`),
                           `drag ${kSliderRight.join(' ')} ${kSliderLeft.join(' ')} 8`,
                           `tap ${kStart.join(' ')}`, 'wait 1',

@@ -19,7 +19,7 @@ async function compareMainMenu(setup, width, height) {
     // The menu's buttons settle within a second.
     await game.page.waitForTimeout(1000);
     const size = `${width}x${height}`;
-    const web = await game.shot(path.join(setup.out, `web-main-${size}.png`));
+    const web = await game.gameShot(path.join(setup.out, `web-main-${size}.png`));
     const native = await nativeShot(setup.shotProgram, size, 'frames 3\nwait 1',
                                     path.join(setup.out, `native-main-${size}.png`));
     assert(web.width === width && web.height === height, 'the canvas fills the window');
