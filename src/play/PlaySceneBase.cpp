@@ -1,5 +1,6 @@
 #include "play/PlaySceneBase.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/LittleEndian.h"
@@ -61,7 +62,7 @@ CPlaySceneBase::~CPlaySceneBase() {
 }
 
 void CPlaySceneBase::CreateStatisticisLabel() {
-    AddSprite("bar", PointByEnv(160, statisticsY + 2), nullptr, 0);
+    statisticsBar = AddSprite("bar", PointByEnv(160, statisticsY + 2), nullptr, 0);
     AddSprite("moves", PointByEnv(120, statisticsY), nullptr, 0);
     movesLabel = AddLabel(0, plat::Point(170, float(statisticsY)));
     AddSprite("time", PointByEnv(220, statisticsY), nullptr, 0);
@@ -289,6 +290,13 @@ bool CPlaySceneBase::ReadSave(std::size_t plainLength, std::vector<unsigned char
 
 plat::Point CPlaySceneBase::RearrangePosition() const {
     return PointByEnv(buttonMargin + buttonStep, statisticsY);
+}
+
+plat::Rect CPlaySceneBase::PlayArea() const {
+    // The row's buttons are one button step across, centred on the row.
+    float rowBottom = float(ScaleByEnv(statisticsY - buttonStep / 2));
+    if (statisticsBar) rowBottom = std::min(rowBottom, statisticsBar->boundingBox().minY());
+    return plat::Rect(0, 0, float(ScaleByEnv(kDesignWidth)), rowBottom);
 }
 
 void CPlaySceneBase::FollowFinger(plat::Sprite* dragged) {
