@@ -1,8 +1,11 @@
 #include "scenes/ShopScene.h"
 
+#include <algorithm>
+
 #include "pictures/LocalPackageData.h"
 #include "pictures/RemotePackageData.h"
 #include "plat/graph/Sprite.h"
+#include "plat/graph/TextLabel.h"
 #include "scenes/ShopNode.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
@@ -18,7 +21,12 @@ CShopScene::CShopScene(CSceneCallBack* owner)
         CBaseScene::AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
     Init();
     if (background) AddHeader(background);
+    CRemotePackageData* catalogue = CRemotePackageData::Instance();
+    CDownloadMgr::Instance()->AddCallBack(this, catalogue->GetRequestUrl());
+    if (catalogue->GetReply() == CRemotePackageData::Reply::Unreachable) ShowUnreachable(true);
 }
+
+CShopScene::~CShopScene() { CDownloadMgr::Instance()->DelCallBack(this); }
 
 void CShopScene::AddHeader(plat::Sprite* background) {
     // Cards scrolled up pass under this strip, so the top of the list stays readable.
@@ -36,12 +44,24 @@ void CShopScene::Init() {
     board->setPosition(0, 0);
     addChild(board);
 
+    AddOfferedCards();
+}
+
+void CShopScene::AddOfferedCards() {
     CPackageData* remote = CRemotePackageData::Instance()->GetData();
     CPackageData* local = CLocalPackageData::Instance();
-    for (const PackageInfo* p = remote->First(); p; p = remote->Next())
-        thumbs.AddJpg(p->GetInfoImage().c_str());
+    const auto shown = [this](const PackageInfo& p) {
+        return std::any_of(nodes.begin(), nodes.end(), [&p](const CShopNode* node) {
+            return node->GetInfo().GetUrl() == p.GetUrl();
+        });
+    };
+    for (const PackageInfo* p = remote->First(); p; p = remote->Next()) {
+        if (!shown(*p) && !thumbs.IsExist(p->GetInfoImage().c_str()))
+            thumbs.AddJpg(p->GetInfoImage().c_str());
+    }
     bool installed = false;
     for (const PackageInfo* p = remote->First(); p; p = remote->Next()) {
+        if (shown(*p)) continue;
         // A download that finished while another scene was shown is entered here.
         if (local->GetResult(*p) == 1 && p->Check() == 2) {
             local->Add(*p);
@@ -50,15 +70,60 @@ void CShopScene::Init() {
         AddNode(*p, &thumbs);
     }
     if (installed) CLocalPackageData::Save();
+    ArrangeInCatalogueOrder();
+}
+
+void CShopScene::ArrangeInCatalogueOrder() {
+    CPackageData* remote = CRemotePackageData::Instance()->GetData();
+    std::vector<std::string> order;
+    for (const PackageInfo* p = remote->First(); p; p = remote->Next())
+        order.push_back(p->GetUrl());
+    const auto rank = [&order](const CShopNode* node) {
+        return std::find(order.begin(), order.end(), node->GetInfo().GetUrl()) - order.begin();
+    };
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [&rank](const CShopNode* a, const CShopNode* b) { return rank(a) < rank(b); });
+    for (std::size_t i = 0; i < nodes.size(); ++i) Place(nodes[i], int(i));
+}
+
+void CShopScene::Place(CShopNode* node, int slot) const {
+    const int width = ScaleByEnv(kDesignWidth);
+    node->setPosition(float((slot % 3) * width / 3 + width / 6),
+                      float(listTop - (slot / 3) * rowHeight - rowHeight / 2));
+}
+
+void CShopScene::OnComplete(const std::string&, RESULT result) {
+    ShowUnreachable(result != success);
+    if (result == success) AddOfferedCards();
+}
+
+void CShopScene::OnRetry(plat::Ref*) {
+    CAudio::Instance()->ButtonClick();
+    ShowUnreachable(false);
+    CRemotePackageData::Instance()->Request();
+}
+
+void CShopScene::ShowUnreachable(bool shown) {
+    if (!notice && !shown) return;
+    if (!notice) {
+        notice = plat::Node::create();
+        notice->setPosition(PointByEnv(160, 215));
+        addChild(notice, 10);
+        if (plat::TextLabel* text = plat::TextLabel::create("Can't reach the picture server",
+                                                            "Arial", float(ScaleByEnv(14)))) {
+            text->setColor(plat::Color3B(70, 55, 40));
+            notice->addChild(text);
+        }
+        retry = AddMenuItem("Retry", this, &CShopScene::OnRetry, PointByEnv(160, 180), 3);
+    }
+    notice->setVisible(shown);
+    if (retry) retry->setVisible(shown);
 }
 
 void CShopScene::AddNode(const PackageInfo& package, ImagePackageInterface* images) {
     CShopNode* node = CShopNode::CreateInstance();
     if (!node || !node->SetInfo(images, package)) return;
-    const int width = ScaleByEnv(kDesignWidth);
-    const int n = nodeCount;
-    node->setPosition(float((n % 3) * width / 3 + width / 6),
-                      float(listTop - (n / 3) * rowHeight - rowHeight / 2));
+    Place(node, nodeCount);
     board->addChild(node);
     nodes.push_back(node);
     ++nodeCount;
