@@ -16,6 +16,7 @@
 #include "shell/HostChannel.h"
 #include "state/GPuzzlesData.h"
 #include "ui/Label.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -248,20 +249,21 @@ void CPlaySceneBase::ShowWin() {
 
 void CPlaySceneBase::OnSave(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
-    const std::string destination = CEnviroment::Instance()->GetSelfStorageDir() + "Images/" +
-                                    Help::ToStr(header.picture) + ".jpg";
+    // The player knows the game's own folder, so the toast names the picture from there.
+    const std::string name = "Images/" + Help::ToStr(header.picture) + ".jpg";
+    const std::string destination = CEnviroment::Instance()->GetSelfStorageDir() + name;
     // A built-in picture is a resource name; the copy takes a path, as the loader finds it.
     const std::string source = plat::FileUtils::fullPathForFilename(GetPicName());
     const bool copied = CImage::CopyImage(source.c_str(), destination.c_str());
-    const std::string message = "Save to " + destination + (copied ? " ok!" : " fail!");
+    const std::string message = copied ? "Saved to " + name : "Couldn't save " + name;
     if (saveMessage) {
-        saveMessage->setString(message);
+        saveMessage->SetText(message);
         return;
     }
-    saveMessage = plat::TextLabel::create(message, "Arial", float(ScaleByEnv(12)));
+    saveMessage = CToast::create(message);
     if (!saveMessage) return;
     addChild(saveMessage, 0);
-    saveMessage->setPosition(PointByEnv(160, 400));
+    saveMessage->setPosition(PointByEnv(160, kToastY));
 }
 
 void CPlaySceneBase::WriteSave(Crypt::ByteView body) {

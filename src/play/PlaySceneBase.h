@@ -13,6 +13,7 @@
 #include "ui/BaseScene.h"
 
 class CLabel;
+class CToast;
 namespace plat {
 class Sprite;
 class TextLabel;
@@ -161,8 +162,10 @@ protected:
     plat::Sprite* background = nullptr;
     plat::Rect backgroundRect;
     plat::Rect frameRect;
-    // A child of the scene once the first picture save has been tried.
-    plat::TextLabel* saveMessage = nullptr;
+    // A child of the scene once the first picture save has been tried: inside the frame,
+    // above the finish buttons.
+    CToast* saveMessage = nullptr;
+    static constexpr int kToastY = 112;
     bool fixedBoard;
     SaveDataHead header;
 
