@@ -72,11 +72,8 @@ CLevelScene::CLevelScene(CSceneCallBack* owner)
         AddOptionMark();
         UpdateSn();
     } else if (data->mode == PlayMode::Jigsaw) {
-        // The flag is shown but cannot be changed here.
-        if (CMenuItemFrame* rotation =
-                AddMenuItem("PieceRotation", this, &CLevelScene::OnTogglePieceRotation,
-                            PointByEnv(160, 145), 3))
-            rotation->setVisible(false);
+        AddMenuItem("PieceRotation", this, &CLevelScene::OnTogglePieceRotation,
+                    PointByEnv(160, 145), 3);
         AddOptionMark();
         rotationHint = AddSprite("rotatetips", PointByEnv(160, 125), nullptr, 0);
         UpdateRotation();
