@@ -88,8 +88,14 @@ bool DesktopHost::startCore() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::string error;
     core_ = driver::startCore(options_, setup, w, h, error);
-    if (!core_) std::fprintf(stderr, "tessarion-desktop: %s\n", error.c_str());
-    return core_ != nullptr;
+    if (!core_) {
+        std::fprintf(stderr, "tessarion-desktop: %s\n", error.c_str());
+        return false;
+    }
+    messages_->setMessageShower([this](const std::string& title, const std::string& text) {
+        return core_ && core_->showMessage(title, text);
+    });
+    return true;
 }
 
 // Links, downloads and analytics; exit and message boxes stay with HostMessages.

@@ -5,11 +5,11 @@
 #include "pictures/LocalPackageData.h"
 #include "pictures/RemotePackageData.h"
 #include "plat/graph/Sprite.h"
-#include "plat/graph/TextLabel.h"
 #include "scenes/ShopNode.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
 #include "state/GData.h"
+#include "ui/Toast.h"
 
 CShopScene::CShopScene(CSceneCallBack* owner)
     : CBaseScene(owner, true, true),
@@ -106,15 +106,12 @@ void CShopScene::OnRetry(plat::Ref*) {
 void CShopScene::ShowUnreachable(bool shown) {
     if (!notice && !shown) return;
     if (!notice) {
-        notice = plat::Node::create();
-        notice->setPosition(PointByEnv(160, 215));
+        // Along the bottom, over the cards, so it is seen whatever the board shows.
+        notice = CToast::create("Can't reach the picture server");
+        if (!notice) return;
+        notice->setPosition(PointByEnv(105, 28));
         addChild(notice, 10);
-        if (plat::TextLabel* text = plat::TextLabel::create("Can't reach the picture server",
-                                                            "Arial", float(ScaleByEnv(14)))) {
-            text->setColor(plat::Color3B(70, 55, 40));
-            notice->addChild(text);
-        }
-        retry = AddMenuItem("Retry", this, &CShopScene::OnRetry, PointByEnv(160, 180), 3);
+        retry = AddMenuItem("Retry", this, &CShopScene::OnRetry, PointByEnv(255, 28), 3);
     }
     notice->setVisible(shown);
     if (retry) retry->setVisible(shown);

@@ -10,6 +10,7 @@
 
 class CMenuItemFrame;
 class CShopNode;
+class CToast;
 
 // The download centre: a card for every package the catalogue server offers, three to a
 // row on a board that scrolls under a fixed header strip. A tap on a downloaded card opens
@@ -42,7 +43,7 @@ public:
     const std::vector<CShopNode*>& GetNodes() const { return nodes; }
     plat::Node* GetBoard() const { return board; }
     // The "Can't reach the picture server" notice, or null before it was first needed.
-    plat::Node* GetUnreachableNotice() const { return notice; }
+    CToast* GetUnreachableNotice() const { return notice; }
     CMenuItemFrame* GetRetryButton() const { return retry; }
 
 private:
@@ -66,6 +67,6 @@ private:
     int nodeCount = 0;
     CImagePackages thumbs;
     // Children of the scene (the button of its menu), made when first shown.
-    plat::Node* notice = nullptr;
+    CToast* notice = nullptr;
     CMenuItemFrame* retry = nullptr;
 };

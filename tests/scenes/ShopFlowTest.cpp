@@ -18,6 +18,8 @@
 #include "shell/HostEntries.h"
 #include "shell/SceneMgr.h"
 #include "state/GData.h"
+#include "ui/PhotoPanel.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -57,6 +59,16 @@ struct ShopGame : Game {
     }
     std::string Url(const std::string& name) { return ShopCard(name)->GetInfo().GetUrl(); }
 };
+
+// The texts of node's text labels, in child order.
+std::vector<std::string> TextsOf(const plat::Node* node) {
+    std::vector<std::string> texts;
+    for (const plat::Node* child : node->getChildren()) {
+        if (const auto* text = dynamic_cast<const plat::TextLabel*>(child))
+            texts.push_back(text->getString());
+    }
+    return texts;
+}
 
 std::vector<std::string> CardNames() {
     std::vector<std::string> names;
@@ -122,6 +134,22 @@ TEST(ShopFlowTest, FailedDownloadTellsThePlayerAndOffersItAgain) {
               (std::vector<std::string>{"Tessarion|Download Coast failed, please try again later!",
                                         "@analytics_event@|download," + url + ",40"}));
     EXPECT_EQ(CardState(ShopCard("Coast")), "download");
+
+    // The host hands the message back to the game's own panel, over the scene, and the card
+    // says so too until the download is tried again.
+    const CPhotoPanel* panel = CPhotoPanel::Current();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), Shop());
+    EXPECT_EQ(TextsOf(panel), (std::vector<std::string>{
+                                  "Tessarion", "Download Coast failed, please try again later!"}));
+    EXPECT_TRUE(Shown(ShopCard("Coast")->GetFailureNote()));
+    EXPECT_FALSE(Shown(ShopCard("Elms")->GetFailureNote()));
+    game.host.tap(Point(160, 195));  // the panel's "Ok"
+    game.wait(0.6);
+    EXPECT_EQ(CPhotoPanel::Current(), nullptr);
+    game.host.tap(ButtonOf(ShopCard("Coast")));
+    EXPECT_EQ(CardState(ShopCard("Coast")), "downloading");
+    EXPECT_FALSE(Shown(ShopCard("Coast")->GetFailureNote()));
 }
 
 TEST(ShopFlowTest, SuccessWithIncompleteFilesOffersTheDownloadAgain) {
@@ -258,10 +286,7 @@ TEST(ShopFlowTest, AnUnreachableServerIsSaidInTheSceneWithARetry) {
     game.sent();
     tessarion_download_complete(FirstVisit::CatalogueUrl().c_str(), 0);
     ASSERT_TRUE(FirstVisit::NoticeShown());
-    const auto* text =
-        dynamic_cast<const plat::TextLabel*>(Shop()->GetUnreachableNotice()->getChildren().front());
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->getString(), "Can't reach the picture server");
+    EXPECT_EQ(Shop()->GetUnreachableNotice()->GetText(), "Can't reach the picture server");
     EXPECT_EQ(CardNames(), std::vector<std::string>{"builtin"});
 
     // Coming back later still says so, until a request goes through.
