@@ -13,11 +13,13 @@
 #include "HostMessages.h"
 #include "HostPaths.h"
 #include "PhotoDrop.h"
+#include "SoundOutput.h"
 #include "StorageInstall.h"
 #include "WindowView.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
+#include "plat/media/AudioPlayer.h"
 #include "plat/media/Image.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/Host.h"
@@ -44,6 +46,10 @@ DesktopHost::~DesktopHost() {
 }
 
 int DesktopHost::run() {
+    if (!hasSoundOutput(probeSound())) {
+        plat::AudioPlayer::instance().setBackend(makeSilentBackend());
+        std::fprintf(stderr, "tessarion-desktop: no sound card found, sound is off\n");
+    }
     if (!openWindow() || !startCore()) return 1;
     photos_ = std::make_unique<PhotoDrop>(*core_);
     pushDrops();
