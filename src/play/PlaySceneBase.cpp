@@ -44,7 +44,7 @@ CPlaySceneBase::CPlaySceneBase(CSceneCallBack* sceneCallBack, bool fixed)
     header.picture = data->level;
     header.extra = data->paramEx;
 
-    background = AddSprite("play_background.jpg", PointByEnv(boardX, boardY), nullptr, 0);
+    background = AddBackground("play_background.jpg", PointByEnv(boardX, boardY));
     if (background) backgroundRect.size = background->getContentSize();
     CreateStatisticisLabel();
     if (background) {

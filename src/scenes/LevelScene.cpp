@@ -47,7 +47,7 @@ CLevelScene::CLevelScene(CSceneCallBack* owner)
     puzzlesData = CGPuzzlesDataMgr::Instance()->GetPuzzleData(package.GetRecordFile().c_str());
     data->SetMaxLevel(package.count);
 
-    AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    AddBackground("choose_background.jpg", PointByEnv(160, 240));
     startItem = AddMenuItem("Start", this, &CLevelScene::OnStart, PointByEnv(160, 85), 3);
     const CPuzzleData* records = puzzlesData->GetData(data->mode);
     SetLevel(records ? records->nextPicture : 0);

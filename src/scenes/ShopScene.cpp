@@ -17,8 +17,7 @@ CShopScene::CShopScene(CSceneCallBack* owner)
       listTop(ScaleByEnv(kDesignHeight) - headerHeight),
       rowHeight(ScaleByEnv(165)),
       thumbs(ScaleByEnv(1024), ScaleByEnv(1024)) {
-    plat::Sprite* background =
-        CBaseScene::AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    plat::Sprite* background = AddBackground("choose_background.jpg", PointByEnv(160, 240));
     Init();
     if (background) AddHeader(background);
     CRemotePackageData* catalogue = CRemotePackageData::Instance();
