@@ -4,7 +4,9 @@
 
 #include "pictures/LocalPackageData.h"
 #include "pictures/RemotePackageData.h"
+#include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
+#include "plat/graph/View.h"
 #include "scenes/ShopNode.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
@@ -28,11 +30,23 @@ CShopScene::CShopScene(CSceneCallBack* owner)
 CShopScene::~CShopScene() { CDownloadMgr::Instance()->DelCallBack(this); }
 
 void CShopScene::AddHeader(plat::Sprite* background) {
-    // Cards scrolled up pass under this strip, so the top of the list stays readable.
+    // Cards scrolled up pass under this strip, so the top of the list stays readable. On a
+    // window of another shape the background is drawn enlarged to reach over the bars; the
+    // strip shows the same part of the picture at the same enlargement, so no seam shows.
+    const plat::Size size = background->getContentSize();
+    float grow = 1;
+    if (const plat::View* view = plat::Director::instance().getView()) {
+        const plat::Rect visible = view->getVisibleRect();
+        grow = std::max({1.0f, visible.size.width / size.width, visible.size.height / size.height});
+    }
+    const float width = float(ScaleByEnv(kDesignWidth)), height = float(headerHeight);
     plat::Sprite* header = plat::Sprite::createWithTexture(
         background->getTexture(),
-        plat::Rect(0, 0, float(ScaleByEnv(kDesignWidth)), float(headerHeight)));
+        plat::Rect((size.width - width / grow) / 2,
+                   (size.height - float(ScaleByEnv(kDesignHeight)) / grow) / 2, width / grow,
+                   height / grow));
     if (!header) return;
+    header->setScale(grow);
     header->setPosition(float(ScaleByEnv(160)),
                         float(ScaleByEnv(kDesignHeight)) - 1 - float(headerHeight) * 0.5f);
     addChild(header);
