@@ -13,11 +13,13 @@
 #include "HostMessages.h"
 #include "HostPaths.h"
 #include "PhotoDrop.h"
+#include "SoundOutput.h"
 #include "StorageInstall.h"
 #include "WindowView.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
+#include "plat/media/AudioPlayer.h"
 #include "plat/media/Image.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/Host.h"
@@ -44,6 +46,10 @@ DesktopHost::~DesktopHost() {
 }
 
 int DesktopHost::run() {
+    if (!hasSoundOutput(probeSound())) {
+        plat::AudioPlayer::instance().setBackend(makeSilentBackend());
+        std::fprintf(stderr, "tessarion-desktop: no sound card found, sound is off\n");
+    }
     if (!openWindow() || !startCore()) return 1;
     photos_ = std::make_unique<photos::PhotoDrop>(*core_, photos::PhotoDrop::kOnWorker);
     pushDrops();
@@ -88,8 +94,14 @@ bool DesktopHost::startCore() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::string error;
     core_ = driver::startCore(options_, setup, w, h, error);
-    if (!core_) std::fprintf(stderr, "tessarion-desktop: %s\n", error.c_str());
-    return core_ != nullptr;
+    if (!core_) {
+        std::fprintf(stderr, "tessarion-desktop: %s\n", error.c_str());
+        return false;
+    }
+    messages_->setMessageShower([this](const std::string& title, const std::string& text) {
+        return core_ && core_->showMessage(title, text);
+    });
+    return true;
 }
 
 // Links, downloads and analytics; exit and message boxes stay with HostMessages.

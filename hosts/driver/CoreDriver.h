@@ -38,6 +38,11 @@ public:
     virtual void photosAskReplace(const std::string& /*name*/) {}
     virtual void photosFinished(const std::string* /*record*/, const std::string& /*title*/,
                                 const std::string& /*detail*/) {}
+    // Shows a message of the core for the player in the game's own panel; false when this core
+    // has none (the demo), so the host shows it its own way.
+    virtual bool showMessage(const std::string& /*title*/, const std::string& /*text*/) {
+        return false;
+    }
     // The game's scale (1 or 2) and its own storage folder ("" for none).
     virtual int pictureScale() const { return 1; }
     virtual std::string selfStorageDir() const { return ""; }

@@ -50,6 +50,10 @@ public:
         tessarion_photos_finished(record ? record->c_str() : nullptr, title.c_str(),
                                   detail.c_str());
     }
+    bool showMessage(const std::string& title, const std::string& text) override {
+        tessarion_show_message(title.c_str(), text.c_str());
+        return true;
+    }
     int pictureScale() const override { return tessarion_picture_scale(); }
     std::string selfStorageDir() const override { return tessarion_self_storage_dir(); }
     bool readFirstPlay(bool& firstPlay) const override {

@@ -134,6 +134,8 @@ void HeadlessHost::onMessage(const std::string& text, const std::string& title) 
     if (forwarder_) forwarder_(messages_.back());
     if (downloads_ && title == hostcmd::kDownload)
         hostkit::startDownload(*downloads_, text, storageRoot_);
+    // A message for the player is shown in the game, as the other hosts show it.
+    if (core_ && !hostcmd::IsCommandTitle(title)) (void)core_->showMessage(title, text);
 }
 
 void HeadlessHost::deliverDownloadReports() {

@@ -19,6 +19,11 @@ CRemotePackageData::CRemotePackageData() {
     requestUrl = GetCatalogueUrl() + "jigsaw/jigsaw.php?" + GetCommonQuery() +
                  "&version=" + std::to_string(data.GetVersion());
     CDownloadMgr::Instance()->AddCallBack(this, requestUrl);
+    Request();
+}
+
+void CRemotePackageData::Request() {
+    reply = Reply::Waiting;
     CDownloadMgr::Instance()->Download(requestUrl, selfDir() + "Info/info.zip");
 }
 
@@ -33,6 +38,7 @@ void CRemotePackageData::Load() {
 }
 
 void CRemotePackageData::OnComplete(const std::string&, RESULT result) {
+    reply = result == success ? Reply::Arrived : Reply::Unreachable;
     if (result != success) return;
     data.Reset();
     Load();

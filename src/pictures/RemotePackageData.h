@@ -10,7 +10,14 @@
 // the server once for a newer catalogue; its arrival replaces the list in place.
 class CRemotePackageData : public DownloadCallback {
 public:
+    // How the last catalogue request went.
+    enum class Reply { Waiting, Arrived, Unreachable };
+
     static CRemotePackageData* Instance();
+
+    // Asks the server (again) for a newer catalogue; the reply comes through OnComplete.
+    void Request();
+    Reply GetReply() const { return reply; }
 
     // Re-reads the catalogue files, appending to what is held.
     void Load();
@@ -26,4 +33,5 @@ private:
 
     CPackageData data;
     std::string requestUrl;
+    Reply reply = Reply::Waiting;
 };

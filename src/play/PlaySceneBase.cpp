@@ -1,5 +1,6 @@
 #include "play/PlaySceneBase.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/LittleEndian.h"
@@ -15,6 +16,7 @@
 #include "shell/HostChannel.h"
 #include "state/GPuzzlesData.h"
 #include "ui/Label.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ CPlaySceneBase::CPlaySceneBase(CSceneCallBack* sceneCallBack, bool fixed)
     header.picture = data->level;
     header.extra = data->paramEx;
 
-    background = AddSprite("play_background.jpg", PointByEnv(boardX, boardY), nullptr, 0);
+    background = AddBackground("play_background.jpg", PointByEnv(boardX, boardY));
     if (background) backgroundRect.size = background->getContentSize();
     CreateStatisticisLabel();
     if (background) {
@@ -61,7 +63,7 @@ CPlaySceneBase::~CPlaySceneBase() {
 }
 
 void CPlaySceneBase::CreateStatisticisLabel() {
-    AddSprite("bar", PointByEnv(160, statisticsY + 2), nullptr, 0);
+    statisticsBar = AddSprite("bar", PointByEnv(160, statisticsY + 2), nullptr, 0);
     AddSprite("moves", PointByEnv(120, statisticsY), nullptr, 0);
     movesLabel = AddLabel(0, plat::Point(170, float(statisticsY)));
     AddSprite("time", PointByEnv(220, statisticsY), nullptr, 0);
@@ -247,20 +249,21 @@ void CPlaySceneBase::ShowWin() {
 
 void CPlaySceneBase::OnSave(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
-    const std::string destination = CEnviroment::Instance()->GetSelfStorageDir() + "Images/" +
-                                    Help::ToStr(header.picture) + ".jpg";
+    // The player knows the game's own folder, so the toast names the picture from there.
+    const std::string name = "Images/" + Help::ToStr(header.picture) + ".jpg";
+    const std::string destination = CEnviroment::Instance()->GetSelfStorageDir() + name;
     // A built-in picture is a resource name; the copy takes a path, as the loader finds it.
     const std::string source = plat::FileUtils::fullPathForFilename(GetPicName());
     const bool copied = CImage::CopyImage(source.c_str(), destination.c_str());
-    const std::string message = "Save to " + destination + (copied ? " ok!" : " fail!");
+    const std::string message = copied ? "Saved to " + name : "Couldn't save " + name;
     if (saveMessage) {
-        saveMessage->setString(message);
+        saveMessage->SetText(message);
         return;
     }
-    saveMessage = plat::TextLabel::create(message, "Arial", float(ScaleByEnv(12)));
+    saveMessage = CToast::create(message);
     if (!saveMessage) return;
     addChild(saveMessage, 0);
-    saveMessage->setPosition(PointByEnv(160, 400));
+    saveMessage->setPosition(PointByEnv(160, kToastY));
 }
 
 void CPlaySceneBase::WriteSave(Crypt::ByteView body) {
@@ -289,6 +292,13 @@ bool CPlaySceneBase::ReadSave(std::size_t plainLength, std::vector<unsigned char
 
 plat::Point CPlaySceneBase::RearrangePosition() const {
     return PointByEnv(buttonMargin + buttonStep, statisticsY);
+}
+
+plat::Rect CPlaySceneBase::PlayArea() const {
+    // The row's buttons are one button step across, centred on the row.
+    float rowBottom = float(ScaleByEnv(statisticsY - buttonStep / 2));
+    if (statisticsBar) rowBottom = std::min(rowBottom, statisticsBar->boundingBox().minY());
+    return plat::Rect(0, 0, float(ScaleByEnv(kDesignWidth)), rowBottom);
 }
 
 void CPlaySceneBase::FollowFinger(plat::Sprite* dragged) {

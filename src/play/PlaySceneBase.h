@@ -13,6 +13,7 @@
 #include "ui/BaseScene.h"
 
 class CLabel;
+class CToast;
 namespace plat {
 class Sprite;
 class TextLabel;
@@ -127,6 +128,9 @@ protected:
     void RestartClock();
     // Where a mode's "rearrange" button stands, beside "home" (scene points).
     plat::Point RearrangePosition() const;
+    // The part of the screen a finger can reach pieces in: the design area, which the view
+    // shows whole at any window shape, below the statistics row (scene points).
+    plat::Rect PlayArea() const;
 
     // Plain save length of a tile mode: the header and one 32-bit value per cell.
     std::size_t SaveLength() const;
@@ -153,12 +157,15 @@ protected:
     TouchRecord touchRecord;
     // Free for the modes: the finger's offset from the dragged piece.
     plat::Point dragOffset;
-    // A child of the scene.
+    // Children of the scene.
+    plat::Sprite* statisticsBar = nullptr;
     plat::Sprite* background = nullptr;
     plat::Rect backgroundRect;
     plat::Rect frameRect;
-    // A child of the scene once the first picture save has been tried.
-    plat::TextLabel* saveMessage = nullptr;
+    // A child of the scene once the first picture save has been tried: inside the frame,
+    // above the finish buttons.
+    CToast* saveMessage = nullptr;
+    static constexpr int kToastY = 112;
     bool fixedBoard;
     SaveDataHead header;
 

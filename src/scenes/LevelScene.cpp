@@ -47,7 +47,7 @@ CLevelScene::CLevelScene(CSceneCallBack* owner)
     puzzlesData = CGPuzzlesDataMgr::Instance()->GetPuzzleData(package.GetRecordFile().c_str());
     data->SetMaxLevel(package.count);
 
-    AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    AddBackground("choose_background.jpg", PointByEnv(160, 240));
     startItem = AddMenuItem("Start", this, &CLevelScene::OnStart, PointByEnv(160, 85), 3);
     const CPuzzleData* records = puzzlesData->GetData(data->mode);
     SetLevel(records ? records->nextPicture : 0);
@@ -72,11 +72,8 @@ CLevelScene::CLevelScene(CSceneCallBack* owner)
         AddOptionMark();
         UpdateSn();
     } else if (data->mode == PlayMode::Jigsaw) {
-        // The flag is shown but cannot be changed here.
-        if (CMenuItemFrame* rotation =
-                AddMenuItem("PieceRotation", this, &CLevelScene::OnTogglePieceRotation,
-                            PointByEnv(160, 145), 3))
-            rotation->setVisible(false);
+        AddMenuItem("PieceRotation", this, &CLevelScene::OnTogglePieceRotation,
+                    PointByEnv(160, 145), 3);
         AddOptionMark();
         rotationHint = AddSprite("rotatetips", PointByEnv(160, 125), nullptr, 0);
         UpdateRotation();

@@ -14,7 +14,7 @@ using OptionsClosed = fund::BindMember0<CMainScene, void (CMainScene::*)(void*, 
 }  // namespace
 
 CMainScene::CMainScene(CSceneCallBack* owner) : CBaseScene(owner, false, false) {
-    AddSprite("main_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    AddBackground("main_background.jpg", PointByEnv(160, 240));
     AddSprite("main_title", PointByEnv(160, 360), nullptr, 0);
     AddMenuItem("main_Play", this, &CMainScene::OnClassic, PointByEnv(160, 170), 3);
     AddMenuItem("main_Options", this, &CMainScene::OnOptions, PointByEnv(60, 40), 3);

@@ -7,7 +7,7 @@
 #include "state/GData.h"
 
 CModeScene::CModeScene(CSceneCallBack* owner) : CBaseScene(owner, true, false) {
-    AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    AddBackground("choose_background.jpg", PointByEnv(160, 240));
     AddMenuItem("mode1_1", this, &CModeScene::OnMode1, PointByEnv(150, 390), 3);
     AddMenuItem("mode_1", this, &CModeScene::OnMode1, PointByEnv(80, 380), 3);
     AddMenuItem("mode2_1", this, &CModeScene::OnMode2, PointByEnv(170, 285), 3);

@@ -24,7 +24,7 @@ constexpr int kTapTravel = 9;
 
 CMoreScene::CMoreScene(CSceneCallBack* owner)
     : CBaseScene(owner, true, true), thumbs(kAtlasSide, kAtlasSide) {
-    AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    AddBackground("choose_background.jpg", PointByEnv(160, 240));
     if (Init(CEnviroment::Instance()->GetSelfStorageDir() + "More/") == 0) Init("");
 }
 

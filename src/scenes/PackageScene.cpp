@@ -17,10 +17,8 @@ CPackageScene::CPackageScene(CSceneCallBack* owner)
       top(ScaleByEnv(kDesignHeight) - ScaleByEnv(20)),
       rowHeight(ScaleByEnv(115)),
       thumbnails(ScaleByEnv(1024), ScaleByEnv(1024)) {
-    AddSprite(
-        "choose_background.jpg",
-        plat::Point(float(ScaleByEnv(kDesignWidth) / 2), float(ScaleByEnv(kDesignHeight) / 2)),
-        nullptr, 0);
+    AddBackground("choose_background.jpg", plat::Point(float(ScaleByEnv(kDesignWidth) / 2),
+                                                       float(ScaleByEnv(kDesignHeight) / 2)));
     Init();
 }
 

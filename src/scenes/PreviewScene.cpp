@@ -28,7 +28,7 @@ CPreviewScene::CPreviewScene(CSceneCallBack* owner)
       rowHeight(ScaleByEnv(160)),
       package(CGData::Instance()->package),
       thumbs(kAtlasSide, kAtlasSide) {
-    AddSprite("choose_background.jpg", PointByEnv(160, 240), nullptr, 0);
+    AddBackground("choose_background.jpg", PointByEnv(160, 240));
     Init();
 }
 

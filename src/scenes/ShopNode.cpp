@@ -37,6 +37,7 @@ bool CShopNode::SetInfo(ImagePackageInterface* images, const PackageInfo& info) 
     progress = nullptr;
     downloadButton = updateButton = nullptr;
     downloadedBadge = previewBadge = nullptr;
+    failureNote = nullptr;
 
     plat::Sprite* picture = images ? images->CreateSprite(package.GetInfoImage().c_str()) : nullptr;
     if (!picture) return false;
@@ -58,6 +59,13 @@ bool CShopNode::SetInfo(ImagePackageInterface* images, const PackageInfo& info) 
         progress->setPosition(w * 0.5f, float(ScaleByEnv(31)));
         progress->setVisible(false);
         addChild(progress);
+    }
+    failureNote = plat::TextLabel::create("Download failed", "Arial", float(ScaleByEnv(9)));
+    if (failureNote) {
+        failureNote->setPosition(w * 0.5f, float(ScaleByEnv(37)));
+        failureNote->setColor(plat::Color3B(190, 30, 30));
+        failureNote->setVisible(false);
+        addChild(failureNote);
     }
     downloadedBadge = AddSprite("Downloaded", plat::Point(w * 0.5f, float(ScaleByEnv(20))));
     previewBadge = AddSprite("Preview", plat::Point(float(ScaleByEnv(84)), float(ScaleByEnv(46))));
@@ -123,6 +131,7 @@ void CShopNode::OnDownload(plat::Ref*) {
     CDownloadMgr::Instance()->Download(
         package.GetUrl(), CEnviroment::Instance()->GetSelfStorageDir() + package.name + ".zip");
     Show(progress, true);
+    Show(failureNote, false);
     Enable(TYPE_DOWNLOADING);
 }
 
@@ -159,6 +168,7 @@ void CShopNode::OnComplete(const std::string& url, RESULT result) {
     }
     const std::string text = "Download " + package.name + " failed, please try again later!";
     plat::Host::messageBox(text.c_str(), "Tessarion");
+    Show(failureNote, true);
     Enable(TYPE_DOWNLOAD);
     Analytics::Event("download", url, std::to_string(shown));
 }

@@ -6,6 +6,9 @@
 #include "pictures/PackageInfo.h"
 #include "plat/graph/Sprite.h"
 
+namespace plat {
+class TextLabel;
+}
 class CMenuItemFrame;
 class CProgressBar;
 class ImagePackageInterface;
@@ -44,6 +47,8 @@ public:
     CMenuItemFrame* GetDownloadButton() const { return downloadButton; }
     CMenuItemFrame* GetUpdateButton() const { return updateButton; }
     plat::Sprite* GetDownloadedBadge() const { return downloadedBadge; }
+    // "Download failed", shown from a failed download until the next one starts.
+    plat::TextLabel* GetFailureNote() const { return failureNote; }
 
 private:
     CShopNode() = default;
@@ -61,4 +66,5 @@ private:
     CMenuItemFrame* updateButton = nullptr;
     plat::Sprite* downloadedBadge = nullptr;
     plat::Sprite* previewBadge = nullptr;
+    plat::TextLabel* failureNote = nullptr;
 };

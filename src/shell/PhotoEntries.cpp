@@ -1,4 +1,5 @@
-// The entry points of a host that makes picture packages of the player's photos.
+// The entry points of the game's own panel: a host that makes picture packages of the
+// player's photos shows its work there, and every host the messages the game has for the player.
 #include <string>
 
 #include "foundation/Ini.h"
@@ -42,6 +43,11 @@ void tessarion_photos_finished(const char* record, const char* title, const char
     }
     if (CPhotoPanel* panel = CPhotoPanel::Show())
         panel->SetOutcome(text(title), text(detail), installed ? ShowPackagesAgain : nullptr);
+}
+
+void tessarion_show_message(const char* title, const char* message) {
+    if (CPhotoPanel* panel = CPhotoPanel::Show())
+        panel->SetOutcome(text(title), text(message), nullptr);
 }
 
 int tessarion_picture_scale(void) { return CEnviroment::Instance()->GetScale(); }

@@ -67,6 +67,12 @@ plat::Sprite* CBaseScene::AddSprite(const char* name, const plat::Point& positio
     return sprite;
 }
 
+plat::Sprite* CBaseScene::AddBackground(const char* name, const plat::Point& position) {
+    plat::Sprite* sprite = AddSprite(name, position, nullptr, 0);
+    if (sprite) sprite->setCoversSurface(true);
+    return sprite;
+}
+
 CMenuItemFrame* CBaseScene::AddToMenu(CMenuItemFrame* item, const plat::Point& position) {
     if (!item) return nullptr;
     menu->addChild(item, 0);

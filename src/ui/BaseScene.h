@@ -41,6 +41,9 @@ public:
     // null) at z and placed at position (parent's points). Null, adding nothing, when missing.
     plat::Sprite* AddSprite(const char* name, const plat::Point& position, plat::Node* parent,
                             int z);
+    // The scene's background picture, added to the scene at z 0 and position (scene points),
+    // drawn over the whole window on screens of another shape. Null when missing.
+    plat::Sprite* AddBackground(const char* name, const plat::Point& position);
     // A button in the scene's menu (z 1000) at position (scene points); null when its
     // images are missing. target is not owned and must outlive the button.
     template <class T>

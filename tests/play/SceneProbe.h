@@ -7,7 +7,7 @@
 #include "plat/graph/FrameCache.h"
 #include "plat/graph/Node.h"
 #include "plat/graph/Sprite.h"
-#include "plat/graph/TextLabel.h"
+#include "ui/Toast.h"
 
 namespace playtest {
 
@@ -24,10 +24,10 @@ inline bool ShowsFrame(const plat::Node* node, const std::string& name) {
     return false;
 }
 
-// The first text label among node's children, or null.
-inline const plat::TextLabel* TextLabelOf(const plat::Node* node) {
+// The first toast among node's children, or null.
+inline const CToast* ToastOf(const plat::Node* node) {
     for (const plat::Node* child : node->getChildren()) {
-        if (const auto* text = dynamic_cast<const plat::TextLabel*>(child)) return text;
+        if (const auto* toast = dynamic_cast<const CToast*>(child)) return toast;
     }
     return nullptr;
 }

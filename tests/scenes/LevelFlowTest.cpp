@@ -21,6 +21,7 @@
 #include "plat/input/KeyDispatcher.h"
 // The sprites' texture handles are destroyed inline.
 #include "plat/render/Texture.h"
+#include "play/jigsaw/PlayScene.h"
 #include "scenes/LevelScene.h"
 #include "shell/Enviroment.h"
 #include "shell/SceneMgr.h"
@@ -413,22 +414,37 @@ TEST(LevelScene, SnSwitchesTheTileNumbersOfMode2) {
     EXPECT_EQ(PlayProbe::paramEx, 1) << "play starts with the stored flag";
 }
 
-TEST(LevelScene, TheJigsawShowsItsStoredRotationFlagButCannotChangeIt) {
-    Game game(
-        StorageWith([](CGStorageData& s) { s.gameData.config.Of(PlayMode::Jigsaw).option = 1; }));
-    UseProbe(CSceneMgr::kPlayJigsaw);
-    game.openLevels(PlayMode::Jigsaw);
-    ASSERT_EQ(game.scene(), "CLevelScene");
-    ASSERT_NE(Levels()->GetOptionMark(), nullptr);
-    ASSERT_NE(Levels()->GetRotationHint(), nullptr);
-    EXPECT_TRUE(Levels()->GetOptionMark()->isVisible());
-    EXPECT_TRUE(Levels()->GetRotationHint()->isVisible());
-    game.host.tap(kOption);
-    EXPECT_TRUE(Levels()->GetOptionMark()->isVisible()) << "the switch is hidden";
-    EXPECT_EQ(CGStorageData::Instance()->gameData.config.Of(PlayMode::Jigsaw).option, 1);
-    game.host.tap(kStart);
-    game.host.stepFrames(1);
-    EXPECT_EQ(PlayProbe::paramEx, 1);
+// The switch sits where the sliding game's "sn" does, labelled, and stores the flag at once;
+// the jigsaw then starts with the stored flag, whatever the stored flag was before.
+TEST(LevelScene, TheJigsawRotationSwitchTurnsPieceRotationOnAndOffForPlay) {
+    struct Case {
+        int stored;
+        int taps;
+        int expected;
+    };
+    const Case cases[] = {{0, 1, 1}, {1, 1, 0}, {0, 2, 0}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", " + std::to_string(c.taps) +
+                     " taps");
+        Game game(StorageWith([&c](CGStorageData& s) {
+            s.gameData.config.Of(PlayMode::Jigsaw).option = std::uint8_t(c.stored);
+        }));
+        game.openLevels(PlayMode::Jigsaw);
+        ASSERT_EQ(game.scene(), "CLevelScene");
+        ASSERT_NE(Levels()->GetOptionMark(), nullptr);
+        ASSERT_NE(Levels()->GetRotationHint(), nullptr);
+        EXPECT_EQ(Levels()->GetOptionMark()->isVisible(), c.stored != 0);
+        for (int t = 0; t < c.taps; ++t) game.host.tap(kOption);
+        EXPECT_EQ(Levels()->GetOptionMark()->isVisible(), c.expected != 0);
+        EXPECT_EQ(Levels()->GetRotationHint()->isVisible(), c.expected != 0);
+        EXPECT_EQ(StoredFile().Option(PlayMode::Jigsaw), c.expected) << "written at once";
+        game.host.tap(kStart);
+        game.host.stepFrames(1);
+        const auto* play =
+            dynamic_cast<const Jigsaw::CPlayScene*>(plat::Director::instance().getRunningScene());
+        ASSERT_NE(play, nullptr) << game.scene();
+        EXPECT_EQ(play->IsRotationOn(), c.expected != 0);
+    }
 }
 
 // The review dialog's two buttons, 40 units above its bottom, a third from either side.

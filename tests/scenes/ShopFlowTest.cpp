@@ -12,10 +12,14 @@
 #include "ShopFixtures.h"
 #include "pictures/DownloadMgr.h"
 #include "pictures/LocalPackageData.h"
+#include "pictures/RemotePackageData.h"
+#include "plat/graph/TextLabel.h"
 #include "shell/Enviroment.h"
 #include "shell/HostEntries.h"
 #include "shell/SceneMgr.h"
 #include "state/GData.h"
+#include "ui/PhotoPanel.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -55,6 +59,16 @@ struct ShopGame : Game {
     }
     std::string Url(const std::string& name) { return ShopCard(name)->GetInfo().GetUrl(); }
 };
+
+// The texts of node's text labels, in child order.
+std::vector<std::string> TextsOf(const plat::Node* node) {
+    std::vector<std::string> texts;
+    for (const plat::Node* child : node->getChildren()) {
+        if (const auto* text = dynamic_cast<const plat::TextLabel*>(child))
+            texts.push_back(text->getString());
+    }
+    return texts;
+}
 
 std::vector<std::string> CardNames() {
     std::vector<std::string> names;
@@ -120,6 +134,22 @@ TEST(ShopFlowTest, FailedDownloadTellsThePlayerAndOffersItAgain) {
               (std::vector<std::string>{"Tessarion|Download Coast failed, please try again later!",
                                         "@analytics_event@|download," + url + ",40"}));
     EXPECT_EQ(CardState(ShopCard("Coast")), "download");
+
+    // The host hands the message back to the game's own panel, over the scene, and the card
+    // says so too until the download is tried again.
+    const CPhotoPanel* panel = CPhotoPanel::Current();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), Shop());
+    EXPECT_EQ(TextsOf(panel), (std::vector<std::string>{
+                                  "Tessarion", "Download Coast failed, please try again later!"}));
+    EXPECT_TRUE(Shown(ShopCard("Coast")->GetFailureNote()));
+    EXPECT_FALSE(Shown(ShopCard("Elms")->GetFailureNote()));
+    game.host.tap(Point(160, 195));  // the panel's "Ok"
+    game.wait(0.6);
+    EXPECT_EQ(CPhotoPanel::Current(), nullptr);
+    game.host.tap(ButtonOf(ShopCard("Coast")));
+    EXPECT_EQ(CardState(ShopCard("Coast")), "downloading");
+    EXPECT_FALSE(Shown(ShopCard("Coast")->GetFailureNote()));
 }
 
 TEST(ShopFlowTest, SuccessWithIncompleteFilesOffersTheDownloadAgain) {
@@ -208,6 +238,76 @@ INSTANTIATE_TEST_SUITE_P(Cards, ShopTap,
                                            Tap{"Birds", -10, "CShopScene"},
                                            Tap{"Coast", 0, "CShopScene"},
                                            Tap{"Alps", 0, "CShopScene"}));
+
+// A first visit: no catalogue received yet, only the shipped one, with the built-in package.
+struct FirstVisit : Game {
+    FirstVisit() : Game({}, 320, 480) {
+        CSceneMgr::SetSceneFactory(CSceneMgr::kPreview, &MakePreviewStandIn);
+        CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Shop, 0);
+        host.stepFrames(1);
+        EXPECT_NE(Shop(), nullptr) << scene();
+    }
+    static std::string CatalogueUrl() { return CRemotePackageData::Instance()->GetRequestUrl(); }
+    // The server's catalogue as the host leaves it when the request succeeds.
+    static void ReceiveOffer() {
+        const std::string self = SelfDir();
+        for (const char* name : {"Coast", "Elms"})
+            WriteProtected(self + "Info/" + name + ".jpg", PlainJpeg(100, 80, {30, 160, 90}));
+        WriteReceivedCatalogue(self, 5,
+                               {PackageRecord("Coast", 3, 1), PackageRecord("Elms", 3, 1)});
+    }
+    static bool NoticeShown() {
+        return Shown(Shop()->GetUnreachableNotice()) && Shown(Shop()->GetRetryButton());
+    }
+};
+
+TEST(ShopFlowTest, CardsOfACatalogueArrivingWhileTheSceneIsOpenAppearAtOnce) {
+    FirstVisit game;
+    ASSERT_EQ(CardNames(), std::vector<std::string>{"builtin"});
+    FirstVisit::ReceiveOffer();
+    tessarion_download_complete(FirstVisit::CatalogueUrl().c_str(), 1);
+    EXPECT_EQ(CardNames(), (std::vector<std::string>{"Coast", "Elms", "builtin"}));
+    const Point places[] = {{53, 368}, {159, 368}, {266, 368}};
+    for (std::size_t i = 0; i < Shop()->GetNodes().size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Shop()->GetNodes()[i]->getPosition(), places[i]);
+    }
+    EXPECT_EQ(CardState(ShopCard("Coast")), "download");
+    EXPECT_EQ(CardState(ShopCard("builtin")), "downloaded");
+    EXPECT_FALSE(Shown(Shop()->GetUnreachableNotice()));
+    // The same catalogue again adds nothing twice.
+    tessarion_download_complete(FirstVisit::CatalogueUrl().c_str(), 1);
+    EXPECT_EQ(CardNames().size(), 3u);
+}
+
+TEST(ShopFlowTest, AnUnreachableServerIsSaidInTheSceneWithARetry) {
+    FirstVisit game;
+    EXPECT_FALSE(Shown(Shop()->GetUnreachableNotice())) << "nothing to say while waiting";
+    game.sent();
+    tessarion_download_complete(FirstVisit::CatalogueUrl().c_str(), 0);
+    ASSERT_TRUE(FirstVisit::NoticeShown());
+    EXPECT_EQ(Shop()->GetUnreachableNotice()->GetText(), "Can't reach the picture server");
+    EXPECT_EQ(CardNames(), std::vector<std::string>{"builtin"});
+
+    // Coming back later still says so, until a request goes through.
+    Shop()->OnClose();
+    game.host.stepFrames(1);
+    CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Shop, 0);
+    game.host.stepFrames(1);
+    ASSERT_NE(Shop(), nullptr);
+    EXPECT_TRUE(FirstVisit::NoticeShown());
+
+    game.sent();
+    const plat::Point button = Shop()->GetRetryButton()->getPosition() * (1 / float(ScaleByEnv(1)));
+    game.host.tap(button);
+    EXPECT_EQ(game.sent(), std::vector<std::string>{"@download@|" + FirstVisit::CatalogueUrl() +
+                                                    "," + SelfDir() + "Info/info.zip"});
+    EXPECT_FALSE(Shown(Shop()->GetUnreachableNotice())) << "hidden while asking again";
+    FirstVisit::ReceiveOffer();
+    tessarion_download_complete(FirstVisit::CatalogueUrl().c_str(), 1);
+    EXPECT_FALSE(Shown(Shop()->GetUnreachableNotice()));
+    EXPECT_EQ(CardNames(), (std::vector<std::string>{"Coast", "Elms", "builtin"}));
+}
 
 TEST(ShopFlowTest, CloseAndBackReturnToThePackageSelection) {
     ShopGame game;

@@ -311,6 +311,7 @@ void addButtonFrames(std::vector<FrameSpec>& frames) {
     addLabelled(frames, "Start", 140, 46, kGreen, "Start", 22);
     addLabelled(frames, "SDownload", 84, 24, kBlue, "Download", 12);
     addLabelled(frames, "SUpdate", 84, 24, kOrange, "Update", 12);
+    addLabelled(frames, "Retry", 110, 38, kBlue, "Try again", 15);
     // The scene puts the check mark at x 248 over a row centred on 160: the box sits 188
     // units into the 200-unit row.
     addStates(frames, "sn", 200, 22, [](cairo_t* cr, double fw, double fh, State s) {

@@ -1,5 +1,7 @@
 #include "plat/graph/Sprite.h"
 
+#include <algorithm>
+
 #include "plat/graph/FrameCache.h"
 #include "plat/graph/SpriteFrame.h"
 #include "plat/render/Renderer.h"
@@ -16,6 +18,25 @@ Sprite* finish(Sprite* sprite, bool ok) {
     }
     sprite->autorelease();
     return sprite;
+}
+
+// world enlarged about the centre of quad's bounds by the least factor (at least 1) that makes
+// those bounds cover area; every side is measured from the centre, so an off-centre picture
+// grows until its nearest edge reaches past the area too.
+AffineTransform CoverTransform(const AffineTransform& world, const Rect& quad, const Rect& area) {
+    const Rect bounds = world.applyToRect(quad);
+    const float halfW = bounds.size.width / 2, halfH = bounds.size.height / 2;
+    if (halfW <= 0 || halfH <= 0) return world;
+    const Point centre(bounds.minX() + halfW, bounds.minY() + halfH);
+    const float factor =
+        std::max({1.0f, (centre.x - area.minX()) / halfW, (area.maxX() - centre.x) / halfW,
+                  (centre.y - area.minY()) / halfH, (area.maxY() - centre.y) / halfH});
+    if (factor == 1.0f) return world;
+    AffineTransform grow;
+    grow.a = grow.d = factor;
+    grow.tx = centre.x * (1 - factor);
+    grow.ty = centre.y * (1 - factor);
+    return grow * world;
 }
 }  // namespace
 
@@ -98,9 +119,17 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::draw(Renderer& renderer) {
-    if (texture_)
+    if (!texture_) return;
+    if (!coversSurface_) {
         renderer.drawTexture(*texture_, rect_, rotated_, quad_, drawTransform(), drawOpacity(),
                              colour_);
+        return;
+    }
+    renderer.drawOnBars(true);
+    renderer.drawTexture(*texture_, rect_, rotated_, quad_,
+                         CoverTransform(drawTransform(), quad_, renderer.surfaceArea()),
+                         drawOpacity(), colour_);
+    renderer.drawOnBars(false);
 }
 
 }  // namespace plat

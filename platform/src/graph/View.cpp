@@ -29,6 +29,11 @@ void View::update() {
     viewport_ = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
 }
 
+Rect View::getVisibleRect() const {
+    return Rect(-viewport_.origin.x / scale_, -viewport_.origin.y / scale_,
+                frameSize_.width / scale_, frameSize_.height / scale_);
+}
+
 Point View::convertToScene(const Point& viewPixel) const {
     return Point((viewPixel.x - viewport_.origin.x) / scale_,
                  designSize_.height - (viewPixel.y - viewport_.origin.y) / scale_);

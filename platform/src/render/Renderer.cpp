@@ -41,14 +41,27 @@ bool Renderer::beginFrame(const View* view) {
     // Design points have y up; pixels have y down from the top of the surface.
     toPixels_ = AffineTransform{
         scale, 0, 0, -scale, viewport.origin.x, viewport.origin.y + designHeight * scale};
+    viewport_ = viewport;
+    surface_ = view && view->getDesignSize().height > 0
+                   ? view->getVisibleRect()
+                   : Rect(0, 0, float(RenderDevice::width()), float(RenderDevice::height()));
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect clip{int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
-                        int(std::lround(viewport.size.width)),
-                        int(std::lround(viewport.size.height))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    drawOnBars(false);
     return true;
+}
+
+void Renderer::drawOnBars(bool on) {
+    if (!renderer_) return;
+    if (on) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect clip{int(std::lround(viewport_.origin.x)), int(std::lround(viewport_.origin.y)),
+                        int(std::lround(viewport_.size.width)),
+                        int(std::lround(viewport_.size.height))};
+    SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void Renderer::endFrame() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The titles of the host channel and the words they carry. The core sends a command as a
 // message box whose title is one of these tags; every host reads the same constants, so a
 // host cannot drift from what the core sends.
@@ -27,5 +29,11 @@ inline constexpr char kKeep[] = "keep";
 // Every command title; any other title is an ordinary message box.
 inline constexpr const char* kTitles[] = {kCmd,           kOpenUrl,        kDownload,
                                           kAnalyticsPage, kAnalyticsEvent, kPhotos};
+
+// Whether title has the form of a command ("@" at both ends), known or not; any other title
+// is a message for the player.
+inline bool IsCommandTitle(const std::string& title) {
+    return title.size() >= 2 && title.front() == '@' && title.back() == '@';
+}
 
 }  // namespace hostcmd

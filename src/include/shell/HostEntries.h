@@ -61,6 +61,10 @@ int tessarion_picture_scale(void);
 // The folder the game keeps its files and installed packages in, ending in "/".
 const char* tessarion_self_storage_dir(void);
 
+// A message the game handed to the host for the player (a message box whose title is no host
+// command): shown over the running scene in the game's own panel, with "Ok". Null is "".
+void tessarion_show_message(const char* title, const char* text);
+
 // Replaces the catalogue server's base address (the build setting) for this game.
 void tessarion_set_catalogue_url(const char* baseUrl);
 

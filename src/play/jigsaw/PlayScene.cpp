@@ -7,6 +7,7 @@
 #include "plat/graph/Actions.h"
 #include "plat/graph/Sprite.h"
 #include "plat/system/Host.h"
+#include "play/jigsaw/PieceReach.h"
 #include "play/jigsaw/SaveBody.h"
 #include "shell/Audio.h"
 
@@ -62,16 +63,11 @@ plat::Point CPlayScene::GetPosition(int x, int y) const {
 void CPlayScene::Rearrange() {
     if (groups.size() < 2) return;
     Reorder();
-    const long width = ScaleByEnv(kDesignWidth);
-    const long height = ScaleByEnv(kDesignHeight) - ScaleByEnv(50);
-    const int ox = int((frameRect.size.width - float(width)) * 0.5f);
-    const int oy = int((frameRect.size.height - float(height)) * 0.5f);
+    const plat::Rect area = PlayArea();
     for (JigsawSpriteProxy& group : groups) {
         JigsawSprite* leader = group.Get();
         leader->stopAllActions();
-        const long x = lrand48() % width + ox;
-        const long y = lrand48() % height + oy;
-        leader->runAction(plat::MoveTo::create(kFlightSeconds, plat::Point(float(x), float(y))));
+        leader->runAction(plat::MoveTo::create(kFlightSeconds, ScatterTarget(*leader, area)));
     }
 }
 
@@ -119,6 +115,7 @@ bool CPlayScene::TurnOnDoubleTap(const JigsawSprite* previous) {
     lastTap = now;
     if (!previous || previous != selected || since >= kDoubleTapMs) return false;
     selected->Rotate();
+    KeepInReach(*selected, PlayArea());
     CAudio::Instance()->Slide();
     selected = nullptr;
     (void)Check();
@@ -133,7 +130,11 @@ void CPlayScene::MovePieceDrag() {
 
 void CPlayScene::DropPiece() {
     Move();
-    if (Connect(selected, true)) {
+    // A join counts where the finger let go; only then is the group pulled back into reach.
+    JigsawSprite* dropped = selected;
+    const bool joined = Connect(selected, true);
+    if (dropped) KeepInReach(dropped->GetParent() ? *dropped->GetParent() : *dropped, PlayArea());
+    if (joined) {
         selected = nullptr;
         (void)Check();
     }

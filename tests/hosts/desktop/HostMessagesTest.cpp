@@ -65,7 +65,26 @@ TEST_F(HostMessagesTest, UnhandledCommandsAreLoggedNotShown) {
     EXPECT_EQ(logged[0], "desktop: host command not handled: @download@ http://x/a.zip,/tmp/a.zip");
 }
 
-TEST_F(HostMessagesTest, OtherTitlesAreShownAsMessageBoxes) {
+TEST_F(HostMessagesTest, OtherTitlesGoToTheGamesOwnPanel) {
+    std::vector<std::string> shown, commands;
+    desktop::HostMessages messages(nullptr, nullptr);
+    messages.setCommandHandler([&](const std::string& title, const std::string&) {
+        commands.push_back(title);
+        return true;
+    });
+    messages.setMessageShower([&](const std::string& title, const std::string& text) {
+        shown.push_back(title + "|" + text);
+        return true;
+    });
+    messages.handle("Download Coast failed, please try again later!", "Tessarion");
+    messages.handle("1,2", "@download@");
+    EXPECT_EQ(shown,
+              std::vector<std::string>{"Tessarion|Download Coast failed, please try again later!"});
+    EXPECT_EQ(commands, std::vector<std::string>{"@download@"});
+    EXPECT_TRUE(logged.empty()) << "no system box was tried";
+}
+
+TEST_F(HostMessagesTest, OtherTitlesAreShownAsMessageBoxesWhereTheGameCannot) {
     // Without a display the box cannot open; the failure is logged with the message, so
     // nothing is lost silently and nothing is taken for a command.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -76,6 +95,7 @@ TEST_F(HostMessagesTest, OtherTitlesAreShownAsMessageBoxes) {
     desktop::HostMessages messages(nullptr, nullptr);
     messages.setCommandHandler(
         [&](const std::string&, const std::string&) { return commanded = true; });
+    messages.setMessageShower([](const std::string&, const std::string&) { return false; });
     messages.handle("Download failed", "Tessarion");
     EXPECT_FALSE(commanded);
     ASSERT_EQ(logged.size(), 1u);

@@ -178,6 +178,10 @@ TEST_P(JigsawShot, PiecesShowTheirCellsThePreviewCoversAndJoinsLeaveNoGap) {
     scene = game.Scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->GetGroups().size(), 9u);
+    // The seams are judged against the board drawn at its fitted size; on tall windows the
+    // board is otherwise enlarged to reach over the bars, which CoveredWindowTest checks.
+    scene->GetBackground()->setCoversSurface(false);
+    game.host.stepFrames(1);
     plat::Image half;
     ASSERT_TRUE(game.host.capture(half));
     ASSERT_TRUE(game.host.shot("shots/jigsaw-" + Name(size) + "-half.png", error)) << error;

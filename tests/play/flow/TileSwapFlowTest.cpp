@@ -24,6 +24,12 @@
 
 namespace {
 
+// A node's content rectangle in scene points.
+plat::Rect WorldBounds(const plat::Node* node) {
+    const plat::Size size = node->getContentSize();
+    return node->nodeToWorldTransform().applyToRect(plat::Rect(0, 0, size.width, size.height));
+}
+
 using plat::Point;
 
 struct Game : playtest::FlowGame<Mode1::CPlayScene, PlayMode::TileSwap> {
@@ -88,17 +94,29 @@ TEST(TileSwapFlow, AutoplayWinsAFirstGameRecordsItAndSavesThePicture) {
     EXPECT_TRUE(std::string(records.begin(), records.end()) == expected);
     EXPECT_GT(scene->GetMoves(), 0);
 
-    // "Save" writes the plain picture and says where.
+    // "Save" writes the plain picture and says so in a toast inside the frame that names the
+    // picture from the game's folder; a second try that cannot write says that instead.
     game.host.tap(Point(75, 67));
     const std::string image = game.SelfDir() + "Images/3.jpg";
     std::vector<unsigned char> picture =
         plat::FileUtils::getFileData(plat::FileUtils::fullPathForFilename("builtin/3.jpg.cpt"));
     ASSERT_TRUE(Crypt::OpenContainer(picture, Crypt::ContainerKey()));
     EXPECT_EQ(ReadBytes(image), picture);
-    const plat::TextLabel* message = playtest::TextLabelOf(scene);
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->getString(), "Save to " + image + " ok!");
-    EXPECT_EQ(message->getPosition(), Point(160, 400));
+    const CToast* toast = playtest::ToastOf(scene);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->GetText(), "Saved to Images/3.jpg");
+    const plat::Rect frame = WorldBounds(scene->GetFrame());
+    for (const plat::Node* part : toast->getChildren()) {
+        const plat::Rect r = WorldBounds(part);
+        EXPECT_TRUE(r.minX() >= frame.minX() && r.maxX() <= frame.maxX() &&
+                    r.minY() >= frame.minY() && r.maxY() <= frame.maxY())
+            << r.minX() << "," << r.minY() << " - " << r.maxX() << "," << r.maxY();
+    }
+    std::filesystem::remove(image);
+    std::filesystem::create_directory(image);
+    game.host.tap(Point(75, 67));
+    EXPECT_EQ(playtest::ToastOf(scene), toast) << "one toast, its text replaced";
+    EXPECT_EQ(toast->GetText(), "Couldn't save Images/3.jpg");
 
     // "Next" clicks and goes to the level settings (code 3).
     const int clicks = game.Audio("effect play click.wav");

@@ -44,6 +44,11 @@ public:
     void setColor(const Color3B& colour) { colour_ = colour; }
     const Color3B& getColor() const { return colour_; }
 
+    // A background: its picture is drawn enlarged about its centre as far as needed to cover
+    // the whole output, bars included. Its children and the node's geometry are unchanged.
+    void setCoversSurface(bool covers) { coversSurface_ = covers; }
+    bool coversSurface() const { return coversSurface_; }
+
     void draw(Renderer& renderer) override;
 
 protected:
@@ -61,6 +66,7 @@ private:
     bool rotated_ = false;
     Rect quad_;
     Color3B colour_;
+    bool coversSurface_ = false;
 };
 
 }  // namespace plat

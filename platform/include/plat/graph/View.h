@@ -19,6 +19,8 @@ public:
     float getScaleFactor() const { return scale_; }
     // The design area on the surface, in pixels, origin top left.
     const Rect& getViewportRect() const { return viewport_; }
+    // The whole surface in design points (origin bottom left): the design area and its bars.
+    Rect getVisibleRect() const;
     // A surface pixel position (origin top left) to design points (origin bottom left).
     Point convertToScene(const Point& viewPixel) const;
     // Design points (origin bottom left) to a surface pixel position (origin top left).

@@ -38,6 +38,11 @@ public:
     void fillQuad(const Rect& quad, const AffineTransform& world, const Color4B& colour,
                   float opacity);
 
+    // The whole output in world points: the view's design area and the bars beside it.
+    const Rect& surfaceArea() const { return surface_; }
+    // Lets drawing reach the bars beside the design area (false limits it to the area again).
+    void drawOnBars(bool on);
+
     // Quads drawn with SDL_RenderCopyExF / SDL_RenderGeometry since beginFrame.
     unsigned copyCount() const { return copies_; }
     unsigned geometryCount() const { return geometries_; }
@@ -60,6 +65,8 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     AffineTransform toPixels_;
+    Rect surface_;
+    Rect viewport_;
     unsigned copies_ = 0;
     unsigned geometries_ = 0;
 };

@@ -1,0 +1,87 @@
+#include "play/jigsaw/PieceReach.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "play/jigsaw/JigsawSprite.h"
+
+namespace Jigsaw {
+
+namespace {
+
+// The leader's position in scene points: the point the group's bounds are measured from.
+plat::Point ScenePosition(const JigsawSprite& leader) {
+    const plat::Node* board = leader.getParent();
+    return board ? board->convertToWorldSpace(leader.getPosition()) : leader.getPosition();
+}
+
+// Scene point back to the leader's parent's space.
+plat::Point BoardPosition(const JigsawSprite& leader, const plat::Point& scene) {
+    const plat::Node* board = leader.getParent();
+    return board ? board->convertToNodeSpace(scene) : scene;
+}
+
+// The range the leader may take along one axis so that [low, high] (measured from the
+// leader) stays inside [areaLow, areaHigh]; empty when the group is larger than the area.
+struct Span {
+    float from;
+    float to;
+};
+Span Allowed(float low, float high, float areaLow, float areaHigh) {
+    return Span{areaLow - low, areaHigh - high};
+}
+
+float RandomIn(const Span& span) {
+    const long room = long(span.to - span.from);
+    const long draw = lrand48();
+    if (room <= 0) return (span.from + span.to) / 2;
+    return span.from + float(draw % (room + 1));
+}
+
+float ClampIn(float v, const Span& span) {
+    if (span.to < span.from) return (span.from + span.to) / 2;
+    return std::clamp(v, span.from, span.to);
+}
+
+}  // namespace
+
+plat::Rect GroupBounds(const JigsawSprite& leader) {
+    std::vector<JigsawSprite*> pieces;
+    leader.GetAllSprites(pieces);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (const JigsawSprite* piece : pieces) {
+        const plat::Size size = piece->getContentSize();
+        const plat::Rect r =
+            piece->nodeToWorldTransform().applyToRect(plat::Rect(0, 0, size.width, size.height));
+        minX = first ? r.minX() : std::min(minX, r.minX());
+        minY = first ? r.minY() : std::min(minY, r.minY());
+        maxX = first ? r.maxX() : std::max(maxX, r.maxX());
+        maxY = first ? r.maxY() : std::max(maxY, r.maxY());
+        first = false;
+    }
+    return plat::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+plat::Point ScatterTarget(const JigsawSprite& leader, const plat::Rect& area) {
+    const plat::Rect bounds = GroupBounds(leader);
+    const plat::Point at = ScenePosition(leader);
+    const float x =
+        RandomIn(Allowed(bounds.minX() - at.x, bounds.maxX() - at.x, area.minX(), area.maxX()));
+    const float y =
+        RandomIn(Allowed(bounds.minY() - at.y, bounds.maxY() - at.y, area.minY(), area.maxY()));
+    return BoardPosition(leader, plat::Point(x, y));
+}
+
+void KeepInReach(JigsawSprite& leader, const plat::Rect& area) {
+    const plat::Rect bounds = GroupBounds(leader);
+    const plat::Point at = ScenePosition(leader);
+    const float x = ClampIn(
+        at.x, Allowed(bounds.minX() - at.x, bounds.maxX() - at.x, area.minX(), area.maxX()));
+    const float y = ClampIn(
+        at.y, Allowed(bounds.minY() - at.y, bounds.maxY() - at.y, area.minY(), area.maxY()));
+    if (x != at.x || y != at.y) leader.setPosition(BoardPosition(leader, plat::Point(x, y)));
+}
+
+}  // namespace Jigsaw
