@@ -1,6 +1,7 @@
 #include "play/jigsaw/PieceReach.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -16,10 +17,12 @@ plat::Point ScenePosition(const JigsawSprite& leader) {
     return board ? board->convertToWorldSpace(leader.getPosition()) : leader.getPosition();
 }
 
-// Scene point back to the leader's parent's space.
+// Scene point back to the leader's parent's space, in whole points: the save file keeps
+// whole points, so a resumed piece lands exactly where it was left.
 plat::Point BoardPosition(const JigsawSprite& leader, const plat::Point& scene) {
     const plat::Node* board = leader.getParent();
-    return board ? board->convertToNodeSpace(scene) : scene;
+    const plat::Point at = board ? board->convertToNodeSpace(scene) : scene;
+    return plat::Point(std::round(at.x), std::round(at.y));
 }
 
 // The range the leader may take along one axis so that [low, high] (measured from the
@@ -32,16 +35,18 @@ Span Allowed(float low, float high, float areaLow, float areaHigh) {
     return Span{areaLow - low, areaHigh - high};
 }
 
+// Whole points inside the span, or its middle when it holds none.
 float RandomIn(const Span& span) {
-    const long room = long(span.to - span.from);
+    const float from = std::ceil(span.from), to = std::floor(span.to);
     const long draw = lrand48();
-    if (room <= 0) return (span.from + span.to) / 2;
-    return span.from + float(draw % (room + 1));
+    if (to < from) return std::round((span.from + span.to) / 2);
+    return from + float(draw % (long(to - from) + 1));
 }
 
 float ClampIn(float v, const Span& span) {
-    if (span.to < span.from) return (span.from + span.to) / 2;
-    return std::clamp(v, span.from, span.to);
+    const float from = std::ceil(span.from), to = std::floor(span.to);
+    if (to < from) return std::round((span.from + span.to) / 2);
+    return std::clamp(std::round(v), from, to);
 }
 
 }  // namespace

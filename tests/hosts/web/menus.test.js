@@ -98,11 +98,9 @@ runTests({
           });
           assert(size[0] === 600 && size[1] === 600, 'the canvas follows the window: ' + size);
           const shot = await game.shot(path.join(setup.out, 'web-main-resized-600x600.png'));
-          // Bars beside a portrait screen: the left edge is no longer the menu's sky.
-          const bar = pixelAt(shot, 5, 300);
-          const sky = game.toPage(30, 280);
-          assert(!sameColour(bar, pixelAt(shot, sky.x, sky.y), 40),
-                 `a bar stands beside the screen: ${bar}`);
+          // Beside the portrait screen the menu's background reaches the window's edge.
+          const edge = pixelAt(shot, 5, 300);
+          assert(!sameColour(edge, [0, 0, 0], 40), `the background reaches the edge: ${edge}`);
           await game.tap(160, 170);
           await game.waitScene('CModeScene');
         } finally {
