@@ -53,7 +53,7 @@ bool Renderer::beginFrame(const View* view) {
 
 void Renderer::endFrame() {
     if (!renderer_) return;
-    SDL_RenderPresent(renderer_);
+    RenderDevice::present();
     renderer_ = nullptr;
 }
 
