@@ -272,7 +272,11 @@ bool HeadlessHost::restore() {
     return true;
 }
 
-bool HeadlessHost::capture(plat::Image& out) { return plat::RenderDevice::readPixels(out); }
+bool HeadlessHost::capture(plat::Image& out) {
+    // Frames draw only what changed; a shot draws the scene as it stands.
+    plat::Director::instance().drawFrame();
+    return plat::RenderDevice::readPixels(out);
+}
 
 bool HeadlessHost::expectFirstPlay(const std::string& expected, std::string& error) const {
     if (expected != "yes" && expected != "no") {
