@@ -88,6 +88,7 @@ bool HeadlessHost::start(std::string& error) {
 
 bool HeadlessHost::startPlatform(std::string& error) {
     runtime_ = std::make_unique<plat::Runtime>();
+    plat::Director::instance().setDrawEveryFrame(options_.drawEveryFrame);
     plat::Clock::useVirtual(&clock_);
     auto audio = std::make_unique<plat::RecordingAudioBackend>();
     audio_ = audio.get();
