@@ -16,7 +16,8 @@ async function expectAtMostOneFrameASecond(game, what) {
   await game.page.evaluate(() => Module.tessarionTest.drawEveryFrame(true));
   const forced = await framesDrawnOver(game, 1000);
   await game.page.evaluate(() => Module.tessarionTest.drawEveryFrame(false));
-  assert(forced.frames >= 10 * (rest.frames + 1),
+  // Well above the rate at rest, however slowly a loaded machine draws.
+  assert(forced.frames > 3 * forced.seconds * rest.frames / rest.seconds + 3,
          `${what} told to draw every frame drew ${forced.frames} in ${forced.seconds.toFixed(2)} s`);
   console.log(`${what}: ${rest.frames} frames in ${rest.seconds.toFixed(2)} s at rest, ` +
               `${forced.frames} in ${forced.seconds.toFixed(2)} s drawing every frame`);

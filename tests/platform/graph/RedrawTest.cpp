@@ -182,9 +182,13 @@ TEST_F(RedrawTest, APausedDirectorDrawsChangesButActionsDoNotKeepItDrawing) {
     Director::instance().resume();
 }
 
-TEST_F(RedrawTest, AForcedDrawPresentsAnUnchangedScene) {
+TEST_F(RedrawTest, AForcedDrawOrDrawingEveryFramePresentsAnUnchangedScene) {
     const unsigned before = RenderDevice::presentCount();
     Director::instance().drawFrame();
     EXPECT_EQ(RenderDevice::presentCount() - before, 1u);
+    EXPECT_EQ(drawsOver(10), 0u);
+    Director::instance().setDrawEveryFrame(true);
+    EXPECT_EQ(drawsOver(10), 10u);
+    Director::instance().setDrawEveryFrame(false);
     EXPECT_EQ(drawsOver(10), 0u);
 }
