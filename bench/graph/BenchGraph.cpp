@@ -66,6 +66,7 @@ void GraphDrawPath(benchmark::State& state) {
         scene->addChild(sprite);
     }
     director.runWithScene(scene);
+    director.setDrawEveryFrame(true);
     director.mainLoop(0);
     for (auto _ : state) director.mainLoop(0);
 }
@@ -86,6 +87,7 @@ void GraphSkewedPath(benchmark::State& state) {
         skew->addChild(sprite);
     }
     director.runWithScene(scene);
+    director.setDrawEveryFrame(true);
     director.mainLoop(0);
     for (auto _ : state) director.mainLoop(0);
 }

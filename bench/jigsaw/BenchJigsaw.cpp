@@ -221,6 +221,7 @@ void PiecesFrame(benchmark::State& state, int n) {
     if (!UseScreen(state, false)) return;
     Board board(n);
     plat::Director& director = plat::Director::instance();
+    director.setDrawEveryFrame(true);
     for (auto _ : state) director.mainLoop(0);
     state.counters["quads"] = director.getRenderer().copyCount();
 }

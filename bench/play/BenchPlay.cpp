@@ -68,6 +68,7 @@ struct Game {
 void TileSwapFrame(benchmark::State& state) {
     Game game;
     plat::Director& director = plat::Director::instance();
+    director.setDrawEveryFrame(true);
     for (auto _ : state) director.mainLoop(0);
     state.counters["quads"] = director.getRenderer().copyCount();
 }

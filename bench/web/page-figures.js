@@ -40,6 +40,8 @@ async function pageFrameMs(setup) {
   await game.tap(160, 85);
   await game.waitScene('Mode1::CPlayScene');
   const cells = (await game.tileSwapBoard()).length;
+  // Frames at rest draw nothing; drawing is what is compared.
+  await game.page.evaluate(() => Module.tessarionTest.drawEveryFrame(true));
   await game.page.waitForTimeout(1000);
   await game.page.evaluate(() => Module.tessarionTest.frameMs());
   // Also the page's frame rate over the same five seconds.
@@ -66,7 +68,8 @@ function nativeFrameMs(shotProgram, frames) {
                   'wait 1', 'expect-scene Mode1::CPlayScene'].join('\n');
   const run = (script) => {
     const begin = process.hrtime.bigint();
-    const r = spawnSync(shotProgram, ['--size', '640x960', '-'], {input: script});
+    const r = spawnSync(shotProgram, ['--size', '640x960', '--draw-every-frame', '-'],
+                        {input: script});
     if (r.status !== 0) throw new Error('tessarion-shot: ' + r.stderr);
     return Number(process.hrtime.bigint() - begin) / 1e6;
   };
@@ -109,6 +112,8 @@ async function pageJigsawFrames(setup, context) {
   const game = await h.openGame(setup.browser, setup.url, 640, 960, context);
   await startJigsaw(game);
   const pieces = (await game.jigsawBoard()).pieces.length;
+  // Frames at rest draw nothing; drawing is what is compared.
+  await game.page.evaluate(() => Module.tessarionTest.drawEveryFrame(true));
   await game.page.waitForTimeout(1000);
   await game.page.evaluate(() => Module.tessarionTest.frameMs());
   const page = await game.page.evaluate(() => new Promise((done) => {
@@ -146,8 +151,8 @@ function nativeJigsawFrameMs(shotProgram, saved, frames) {
     const storage = fs.mkdtempSync(path.join(os.tmpdir(), 'tessarion-jigsaw-run-'));
     fs.cpSync(saved.folder, storage, {recursive: true});
     const begin = process.hrtime.bigint();
-    const r = spawnSync(shotProgram, ['--size', '640x960', '--storage', storage, '--user',
-                                      saved.user, '-'], {input: script});
+    const r = spawnSync(shotProgram, ['--size', '640x960', '--draw-every-frame', '--storage',
+                                      storage, '--user', saved.user, '-'], {input: script});
     const ms = Number(process.hrtime.bigint() - begin) / 1e6;
     fs.rmSync(storage, {recursive: true});
     if (r.status !== 0) throw new Error('tessarion-shot: ' + r.stderr);

@@ -213,6 +213,10 @@ void DesktopHost::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     driver::FitViewToRenderer(renderer_);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // The system lost what the window showed: draw it again.
+                    plat::RenderDevice::markChanged();
+                    break;
                 default:
                     break;
             }
@@ -258,9 +262,15 @@ void DesktopHost::loop() {
             writeShot();
             break;
         }
+        const plat::Director& director = plat::Director::instance();
+        const double idle = director.secondsUntilNextFrame();
+        if (!director.lastFrameDrawn() && idle > 0) {
+            waitForWork(idle);
+            next = SDL_GetPerformanceCounter();
+            continue;
+        }
         // Pace to the interval the game asks for; vsync may already have waited.
-        const double interval = plat::Director::instance().getAnimationInterval();
-        next += static_cast<Uint64>(interval * ticksPerSecond);
+        next += static_cast<Uint64>(director.getAnimationInterval() * ticksPerSecond);
         const Uint64 now = SDL_GetPerformanceCounter();
         if (next > now) {
             SDL_Delay(static_cast<Uint32>((next - now) * 1000 / ticksPerSecond));
@@ -268,6 +278,14 @@ void DesktopHost::loop() {
             next = now;
         }
     }
+}
+
+// Nothing on screen moves: sleep until an event, the next timer, or a short while at most so
+// that download and photo reports (which arrive from other threads without an event) show.
+void DesktopHost::waitForWork(double seconds) {
+    constexpr double kLongestWait = 0.1;
+    const double wait = std::min(seconds, kLongestWait);
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000 + 0.5)));
 }
 
 // Photos named on the command line go through the same events a drop onto the window makes.
@@ -288,6 +306,8 @@ void DesktopHost::pushDrops() {
 }
 
 void DesktopHost::writeShot() {
+    // The last frame may have drawn nothing new; what it shows is drawn again to be read.
+    plat::Director::instance().drawFrame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);

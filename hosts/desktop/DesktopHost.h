@@ -52,6 +52,7 @@ private:
     void setBackground(bool background);
     void handle(const SDL_Event& e);
     void loop();
+    void waitForWork(double seconds);
     void writeShot();
     void pushDrops();
 

@@ -88,6 +88,7 @@ bool HeadlessHost::start(std::string& error) {
 
 bool HeadlessHost::startPlatform(std::string& error) {
     runtime_ = std::make_unique<plat::Runtime>();
+    plat::Director::instance().setDrawEveryFrame(options_.drawEveryFrame);
     plat::Clock::useVirtual(&clock_);
     auto audio = std::make_unique<plat::RecordingAudioBackend>();
     audio_ = audio.get();
@@ -274,7 +275,11 @@ bool HeadlessHost::restore() {
     return true;
 }
 
-bool HeadlessHost::capture(plat::Image& out) { return plat::RenderDevice::readPixels(out); }
+bool HeadlessHost::capture(plat::Image& out) {
+    // Frames draw only what changed; a shot draws the scene as it stands.
+    plat::Director::instance().drawFrame();
+    return plat::RenderDevice::readPixels(out);
+}
 
 bool HeadlessHost::expectFirstPlay(const std::string& expected, std::string& error) const {
     if (expected != "yes" && expected != "no") {

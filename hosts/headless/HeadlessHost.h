@@ -31,6 +31,9 @@ struct Options : driver::StartOptions {
     // first waits for the running downloads, so their reports always arrive at the same
     // frame and runs repeat exactly.
     bool downloads = true;
+    // Draw every frame, changed or not (frames otherwise draw only what changed): what
+    // drawing costs, for the benchmarks.
+    bool drawEveryFrame = false;
 };
 
 // A message the core sent through plat::Host::messageBox.

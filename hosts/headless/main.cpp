@@ -13,7 +13,8 @@ namespace {
 
 const char* const kUsage =
     "usage: tessarion-shot [--seed N] [--size WxH] [--storage DIR] [--user ID]\n"
-    "                      [--catalogue URL] [--no-downloads] [--demo] SCRIPT\n"
+    "                      [--catalogue URL] [--no-downloads] [--draw-every-frame] [--demo]\n"
+    "                      SCRIPT\n"
     "       tessarion-shot --help\n"
     "SCRIPT is a file, or - for standard input.\n";
 
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
             }
             if (arg == "--no-downloads") {
                 options.downloads = false;
+                return 1;
+            }
+            if (arg == "--draw-every-frame") {
+                options.drawEveryFrame = true;
                 return 1;
             }
             if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {

@@ -1,5 +1,6 @@
 // Read-only views of the running game for the browser tests, called from the test page's
-// script: the tests choose their pointer events with them, they never act through them.
+// script: the tests choose their pointer events with them, they never act through them. One
+// switch besides, for the benchmarks: drawing every frame.
 #include <emscripten.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "WebHost.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
+#include "plat/render/RenderDevice.h"
 #include "shell/Enviroment.h"
 
 namespace web {
@@ -97,6 +99,17 @@ EMSCRIPTEN_KEEPALIVE const char* tessarion_test_jigsaw_board() {
 EMSCRIPTEN_KEEPALIVE double tessarion_test_frame_ms() {
     web::WebHost* host = web::pageHost();
     return host ? host->takeFrameMilliseconds() : 0;
+}
+
+// Frames drawn (presented on the canvas) since the page started.
+EMSCRIPTEN_KEEPALIVE double tessarion_test_frames_drawn() {
+    return double(plat::RenderDevice::presentCount());
+}
+
+// Nonzero: every animation frame draws, changed or not, as a reference for what drawing only
+// the changes saves.
+EMSCRIPTEN_KEEPALIVE void tessarion_test_draw_every_frame(int always) {
+    plat::Director::instance().setDrawEveryFrame(always != 0);
 }
 
 }  // extern "C"

@@ -8,4 +8,6 @@ Module.tessarionTest = {
     return JSON.parse(UTF8ToString(Module._tessarion_test_jigsaw_board()));
   },
   frameMs: function () { return Module._tessarion_test_frame_ms(); },
+  framesDrawn: function () { return Module._tessarion_test_frames_drawn(); },
+  drawEveryFrame: function (always) { Module._tessarion_test_draw_every_frame(always ? 1 : 0); },
 };

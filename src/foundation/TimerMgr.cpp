@@ -1,5 +1,8 @@
 #include "foundation/TimerMgr.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "plat/graph/Director.h"
 #include "shell/GameWorld.h"
 
@@ -28,6 +31,14 @@ bool CTimerMgr::addTimer(TimeCallback* callback, int id, float interval) {
 void CTimerMgr::delTimer(TimeCallback* callback) { timers.erase(callback); }
 
 void CTimerMgr::update(float dt) { tick(dt); }
+
+double CTimerMgr::secondsUntilDue() const {
+    double soonest = std::numeric_limits<double>::max();
+    for (const auto& [callback, list] : timers)
+        for (const TimerParam& timer : list)
+            soonest = std::min(soonest, std::max(0.0, double(timer.interval - timer.elapsed)));
+    return soonest;
+}
 
 void CTimerMgr::tick(float dt) {
     pending.clear();

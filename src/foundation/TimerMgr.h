@@ -36,6 +36,8 @@ public:
     ~CTimerMgr() override;
     // The scheduler's per-frame call; forwards to tick.
     void update(float dt) override;
+    // Until the soonest timer fires: an idle host sleeps that long.
+    double secondsUntilDue() const override;
     // Advances every timer by dt seconds and delivers the due events. A timer fires at most
     // once a tick; what a long frame leaves over fires on the following ticks.
     virtual void tick(float dt);

@@ -5,6 +5,7 @@
 #include "plat/graph/Sprite.h"
 #include "plat/input/TargetedTouchDelegate.h"
 #include "plat/input/TouchDispatcher.h"
+#include "plat/render/RenderDevice.h"
 #include "play/PlaySceneBase.h"
 #include "ui/Label.h"
 
@@ -66,6 +67,16 @@ TEST_F(PlaySceneBaseTest, TheClockCountsSecondsOfFrameTime) {
     frames(2.1f);
     EXPECT_EQ(scene->GetSeconds(), 3);
     EXPECT_EQ(scene->timeLabel->getString(), " 0.00.03");
+}
+
+TEST_F(PlaySceneBaseTest, AtRestOnlyTheClockDrawsOnceASecond) {
+    ASSERT_TRUE(plat::RenderDevice::createOffscreen(320, 480));
+    BareScene* scene = Make(true);
+    frames(0.5f);
+    const unsigned before = plat::RenderDevice::presentCount();
+    frames(3.0f);
+    EXPECT_EQ(scene->GetSeconds(), 3);
+    EXPECT_EQ(plat::RenderDevice::presentCount() - before, 3u) << "one frame a tick at 1, 2, 3 s";
 }
 
 TEST_F(PlaySceneBaseTest, HomeBackKeyAndBackgroundSaveHomeAndBackLeaveForTheLevels) {

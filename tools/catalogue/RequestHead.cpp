@@ -86,6 +86,29 @@ int readRequestLine(std::string_view line, RequestHead& head) {
     return 0;
 }
 
+// Whether an Accept-Encoding value takes gzip: named itself, or "*" when it is not named,
+// with a weight ("q=") above 0.
+bool acceptsGzip(std::string_view value) {
+    int gzip = -1, any = -1;  // -1: not named; else whether its weight is above 0
+    for (std::size_t at = 0; at <= value.size();) {
+        std::size_t comma = value.find(',', at);
+        if (comma == std::string_view::npos) comma = value.size();
+        const std::string_view item = value.substr(at, comma - at);
+        at = comma + 1;
+        const std::size_t semicolon = item.find(';');
+        const std::string coding = lower(trim(item.substr(0, semicolon)));
+        bool takes = true;
+        if (semicolon != std::string_view::npos) {
+            const std::string parameter = lower(trim(item.substr(semicolon + 1)));
+            if (parameter.compare(0, 2, "q=") == 0)
+                takes = parameter.find_first_not_of("0.", 2) != std::string::npos;
+        }
+        if (coding == "gzip") gzip = takes;
+        if (coding == "*") any = takes;
+    }
+    return gzip >= 0 ? gzip == 1 : any == 1;
+}
+
 int readHeader(std::string_view line, RequestHead& head, bool& sawLength) {
     // A line folded onto the one before is obsolete and a way to smuggle a header.
     if (line[0] == ' ' || line[0] == '\t') return 400;
@@ -104,6 +127,10 @@ int readHeader(std::string_view line, RequestHead& head, bool& sawLength) {
         if (value.find_first_not_of('0') != std::string_view::npos) return 413;
     } else if (name == "transfer-encoding") {
         return 413;
+    } else if (name == "accept-encoding") {
+        head.acceptsGzip = acceptsGzip(value);
+    } else if (name == "if-none-match") {
+        head.ifNoneMatch = std::string(value);
     } else if (name == "connection") {
         const std::string v = lower(value);
         for (std::size_t at = 0; at <= v.size();) {

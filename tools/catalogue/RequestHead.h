@@ -16,6 +16,8 @@ struct RequestHead {
     std::string path;    // percent-decoded; starts with "/", holds no control byte
     Query query;         // percent-decoded keys and values ("+" is a space); no NUL
     bool keepAlive = true;
+    bool acceptsGzip = false;  // Accept-Encoding names gzip (or "*") with a weight above 0
+    std::string ifNoneMatch;   // the If-None-Match value as sent, trimmed; empty for none
 };
 
 // A head longer than this is refused before it is read further.

@@ -62,7 +62,15 @@ std::string SiteFiles::find(const std::string& path) const {
     if (m_root.empty() || path.empty() || path[0] != '/' || hasDotPiece(path) ||
         path.find('\0') != std::string::npos)
         return {};
-    const std::string file = resolved(m_root + path + (path.back() == '/' ? "index.html" : ""));
+    return below(resolved(m_root + path + (path.back() == '/' ? "index.html" : "")));
+}
+
+std::string SiteFiles::gzipBeside(const std::string& file) const {
+    if (m_root.empty() || file.empty()) return {};
+    return below(resolved(file + ".gz"));
+}
+
+std::string SiteFiles::below(const std::string& file) const {
     struct stat st;
     if (file.compare(0, m_root.size() + 1, m_root + "/") != 0 || stat(file.c_str(), &st) != 0 ||
         !S_ISREG(st.st_mode))

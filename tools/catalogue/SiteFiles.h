@@ -24,8 +24,14 @@ public:
     // ending in "/" name its index.html), resolved through any symlinks; empty when there is
     // none, when a piece is "." or "..", or when a symlink leads outside the folder.
     std::string find(const std::string& path) const;
+    // The precompressed "FILE.gz" beside a file find() gave, under the same rules; empty
+    // when there is none.
+    std::string gzipBeside(const std::string& file) const;
 
 private:
+    // file (resolved) when it is a regular file below the folder, else empty.
+    std::string below(const std::string& file) const;
+
     std::string m_root;  // resolved, without a trailing "/"
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "JniStrings.h"
+#include "plat/graph/Director.h"
 #include "shell/HostEntries.h"
 
 #define RENDERER_ENTRY(ret, name) \
@@ -11,6 +12,9 @@
 
 RENDERER_ENTRY(void, nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     tessarion_renderer_init(width, height);
+    // The surface view swaps buffers after every frame it asks for, so a frame that drew
+    // nothing would show a stale or undefined buffer: here every frame draws.
+    plat::Director::instance().setDrawEveryFrame(true);
 }
 
 RENDERER_ENTRY(void, nativeRender)(JNIEnv*, jclass) { tessarion_frame(); }

@@ -4,6 +4,7 @@
 
 #include "plat/graph/Actions.h"
 #include "plat/graph/Node.h"
+#include "plat/render/RenderDevice.h"
 
 namespace plat {
 
@@ -82,6 +83,8 @@ void ActionManager::update(float dt) {
             // elements_ may grow meanwhile, so index again every time.
             RefPtr<Action> action = elements_[i].actions[k];
             if (!action || elements_[i].paused) continue;
+            // A running action counts as a visible change, whatever it steps.
+            RenderDevice::markChanged();
             action->step(dt);
             if (action->isDone() && elements_[i].actions[k] == action) {
                 elements_[i].actions[k].reset();
@@ -91,6 +94,13 @@ void ActionManager::update(float dt) {
     }
     updating_ = false;
     compact();
+}
+
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(elements_.begin(), elements_.end(), [](const Element& e) {
+        return !e.paused && std::any_of(e.actions.begin(), e.actions.end(),
+                                        [](const RefPtr<Action>& a) { return bool(a); });
+    });
 }
 
 void ActionManager::compact() {

@@ -1,5 +1,6 @@
 #include "plat/graph/AtlasLabel.h"
 
+#include "plat/render/RenderDevice.h"
 #include "plat/render/Renderer.h"
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
@@ -33,8 +34,16 @@ bool AtlasLabel::initWithString(const std::string& text, const std::string& char
 }
 
 void AtlasLabel::setString(const std::string& text) {
+    if (text == text_) return;
     text_ = text;
+    RenderDevice::markChanged();
     setContentSize(Size(float(text_.size()) * float(itemWidth_), float(itemHeight_)));
+}
+
+void AtlasLabel::setColor(const Color3B& colour) {
+    if (colour_ == colour) return;
+    colour_ = colour;
+    RenderDevice::markChanged();
 }
 
 void AtlasLabel::draw(Renderer& renderer) {

@@ -1,5 +1,6 @@
 #include "plat/graph/ColorLayer.h"
 
+#include "plat/render/RenderDevice.h"
 #include "plat/render/Renderer.h"
 
 namespace plat {
@@ -12,6 +13,12 @@ ColorLayer* ColorLayer::create(std::uint8_t r, std::uint8_t g, std::uint8_t b, s
     layer->setContentSize(Size(width, height));
     layer->autorelease();
     return layer;
+}
+
+void ColorLayer::setColor(const Color3B& colour) {
+    if (colour_ == colour) return;
+    colour_ = colour;
+    RenderDevice::markChanged();
 }
 
 void ColorLayer::draw(Renderer& renderer) {

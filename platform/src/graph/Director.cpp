@@ -1,9 +1,12 @@
 #include "plat/graph/Director.h"
 
+#include <limits>
+
 #include "plat/core/AutoreleasePool.h"
 #include "plat/core/Clock.h"
 #include "plat/graph/Scene.h"
 #include "plat/graph/View.h"
+#include "plat/render/RenderDevice.h"
 #include "plat/system/Runtime.h"
 
 namespace plat {
@@ -42,6 +45,7 @@ void Director::applyPendingScene() {
     // new one enters unless someone else still holds it.
     old = nullptr;
     if (running_ && !running_->isRunning()) running_->onEnter();
+    RenderDevice::markChanged();
 }
 
 Size Director::getWinSize() const { return view_ ? view_->getDesignSize() : Size(); }
@@ -70,14 +74,30 @@ void Director::mainLoop(float dt) {
         actionManager_.update(dt);
         scheduler_.update(dt);
     }
-    drawScene();
+    lastFrameDrawn_ = drawEveryFrame_ || changedSinceDrawn();
+    if (lastFrameDrawn_) drawFrame();
     AutoreleasePool::instance().drain();
 }
 
-void Director::drawScene() {
-    if (!renderer_.beginFrame(view_)) return;
-    if (running_) running_->visit(renderer_, AffineTransform::identity(), 1.0f);
-    renderer_.endFrame();
+bool Director::changedSinceDrawn() const {
+    return !everDrawn_ || drawnChanges_ != RenderDevice::changeCount();
+}
+
+double Director::secondsUntilNextFrame() const {
+    if (pending_ || changedSinceDrawn() || (!paused_ && actionManager_.hasRunningActions()))
+        return 0;
+    return paused_ ? std::numeric_limits<double>::max() : scheduler_.secondsUntilDue();
+}
+
+void Director::drawFrame() {
+    everDrawn_ = true;
+    if (renderer_.beginFrame(view_)) {
+        if (running_) running_->visit(renderer_, AffineTransform::identity(), 1.0f);
+        renderer_.endFrame();
+    }
+    // Counted after drawing: what changes while drawing (a label rendered again for a new
+    // device, a texture uploaded on first use) is already in this frame.
+    drawnChanges_ = RenderDevice::changeCount();
 }
 
 void Director::end() {

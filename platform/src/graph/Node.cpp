@@ -7,10 +7,20 @@
 #include "plat/graph/ActionManager.h"
 #include "plat/graph/Actions.h"
 #include "plat/graph/Director.h"
+#include "plat/render/RenderDevice.h"
 
 namespace plat {
 
 namespace {
+
+// Sets field to value; true (and the next frame is drawn) when that changed it.
+template <class T>
+bool change(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    RenderDevice::markChanged();
+    return true;
+}
 
 unsigned nextArrival() {
     static unsigned counter = 0;
@@ -55,6 +65,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->localDirty_ = true;
     children_.push_back(child);
     drawOrderDirty_ = true;
+    RenderDevice::markChanged();
     if (running_) child->onEnter();
 }
 
@@ -63,6 +74,7 @@ void Node::detachChild(Node* child, bool cleanupChild) {
     if (cleanupChild) child->cleanup();
     child->parent_ = nullptr;
     drawOrderDirty_ = true;
+    RenderDevice::markChanged();
     child->release();
 }
 
@@ -97,13 +109,11 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 void Node::setPosition(const Point& position) {
-    position_ = position;
-    localDirty_ = true;
+    if (change(position_, position)) localDirty_ = true;
 }
 
 void Node::setAnchorPoint(const Point& anchor) {
-    anchor_ = anchor;
-    localDirty_ = true;
+    if (change(anchor_, anchor)) localDirty_ = true;
 }
 
 Point Node::getAnchorPointInPoints() const {
@@ -111,33 +121,28 @@ Point Node::getAnchorPointInPoints() const {
 }
 
 void Node::setContentSize(const Size& size) {
-    contentSize_ = size;
-    localDirty_ = true;
+    if (change(contentSize_, size)) localDirty_ = true;
 }
 
 void Node::setScale(float scale) {
-    scaleX_ = scaleY_ = scale;
-    localDirty_ = true;
+    const bool x = change(scaleX_, scale);
+    if (change(scaleY_, scale) || x) localDirty_ = true;
 }
 
 void Node::setScaleX(float scaleX) {
-    scaleX_ = scaleX;
-    localDirty_ = true;
+    if (change(scaleX_, scaleX)) localDirty_ = true;
 }
 
 void Node::setScaleY(float scaleY) {
-    scaleY_ = scaleY;
-    localDirty_ = true;
+    if (change(scaleY_, scaleY)) localDirty_ = true;
 }
 
 void Node::setRotation(float degrees) {
-    rotation_ = degrees;
-    localDirty_ = true;
+    if (change(rotation_, degrees)) localDirty_ = true;
 }
 
 void Node::setZOrder(int zOrder) {
-    zOrder_ = zOrder;
-    if (parent_) parent_->drawOrderDirty_ = true;
+    if (change(zOrder_, zOrder) && parent_) parent_->drawOrderDirty_ = true;
 }
 
 Action* Node::runAction(Action* action) {
@@ -166,6 +171,10 @@ void Node::scheduleUpdate(int priority) {
 void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }
 
 void Node::update(float) {}
+
+void Node::setVisible(bool visible) { change(visible_, visible); }
+
+void Node::setOpacity(std::uint8_t opacity) { change(opacity_, opacity); }
 
 const AffineTransform& Node::nodeToParentTransform() const {
     if (localDirty_) {

@@ -1,6 +1,8 @@
 #include "plat/graph/Scheduler.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
 
 namespace plat {
 
@@ -60,6 +62,14 @@ bool Scheduler::isScheduled(const UpdateTarget* target) const {
     auto match = [target](const Entry& e) { return e.target == target; };
     return std::any_of(entries_.begin(), entries_.end(), match) ||
            std::any_of(added_.begin(), added_.end(), match);
+}
+
+double Scheduler::secondsUntilDue() const {
+    double soonest = std::numeric_limits<double>::max();
+    for (const std::vector<Entry>* list : {&entries_, &added_})
+        for (const Entry& e : *list)
+            if (e.target && !e.paused) soonest = std::min(soonest, e.target->secondsUntilDue());
+    return soonest;
 }
 
 void Scheduler::update(float dt) {

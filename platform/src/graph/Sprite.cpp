@@ -4,6 +4,7 @@
 
 #include "plat/graph/FrameCache.h"
 #include "plat/graph/SpriteFrame.h"
+#include "plat/render/RenderDevice.h"
 #include "plat/render/Renderer.h"
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
@@ -73,14 +74,17 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated, const Point& offset,
                              const Size& originalSize) {
     if (!texture) return false;
+    // A trimmed frame sits inside its original box, moved by the offset from the centre.
+    const Rect quad((originalSize.width - rect.size.width) / 2 + offset.x,
+                    (originalSize.height - rect.size.height) / 2 + offset.y, rect.size.width,
+                    rect.size.height);
+    if (texture_.get() != texture || !(rect_ == rect) || rotated_ != rotated || !(quad_ == quad))
+        RenderDevice::markChanged();
     texture_.reset(texture);
     rect_ = rect;
     rotated_ = rotated;
+    quad_ = quad;
     setContentSize(originalSize);
-    // A trimmed frame sits inside its original box, moved by the offset from the centre.
-    quad_ = Rect((originalSize.width - rect.size.width) / 2 + offset.x,
-                 (originalSize.height - rect.size.height) / 2 + offset.y, rect.size.width,
-                 rect.size.height);
     return true;
 }
 
@@ -100,9 +104,11 @@ bool Sprite::initWithFile(const std::string& file) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    const Rect quad(0, 0, rect.size.width, rect.size.height);
+    if (!(rect_ == rect) || rotated_ || !(quad_ == quad)) RenderDevice::markChanged();
     rect_ = rect;
     rotated_ = false;
-    quad_ = Rect(0, 0, rect.size.width, rect.size.height);
+    quad_ = quad;
     setContentSize(rect.size);
 }
 
@@ -115,7 +121,15 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    if (texture) texture_.reset(texture);
+    if (!texture || texture_.get() == texture) return;
+    texture_.reset(texture);
+    RenderDevice::markChanged();
+}
+
+void Sprite::setColor(const Color3B& colour) {
+    if (colour_ == colour) return;
+    colour_ = colour;
+    RenderDevice::markChanged();
 }
 
 void Sprite::draw(Renderer& renderer) {

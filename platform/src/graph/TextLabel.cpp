@@ -32,8 +32,15 @@ bool TextLabel::initWithString(const std::string& text, const std::string& fontN
 void TextLabel::setString(const std::string& text) {
     if (text == text_ && (texture_ || text.empty())) return;
     text_ = text;
+    RenderDevice::markChanged();
     // A text that cannot be rendered leaves an empty label of no size; nothing to report to.
     (void)render();
+}
+
+void TextLabel::setColor(const Color3B& colour) {
+    if (colour_ == colour) return;
+    colour_ = colour;
+    RenderDevice::markChanged();
 }
 
 bool TextLabel::render() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "plat/render/RenderDevice.h"
+
 namespace plat {
 
 void View::setFrameSize(float width, float height) {
@@ -17,6 +19,8 @@ void View::setDesignResolutionSize(float width, float height) {
 }
 
 void View::update() {
+    // A new size or mapping: the whole surface is drawn again.
+    RenderDevice::markChanged();
     if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 ||
         frameSize_.height <= 0) {
         scale_ = 1;

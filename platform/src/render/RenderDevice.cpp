@@ -19,6 +19,7 @@ void dropDevice(DeviceState& s) {
     // Textures first: SDL frees a renderer's textures with it.
     TextureRegistry::dropAll(s);
     ++s.generation;
+    ++s.changes;
     if (s.owned) {
         if (s.renderer) SDL_DestroyRenderer(s.renderer);
         if (s.surface) SDL_FreeSurface(s.surface);
@@ -76,6 +77,7 @@ void RenderDevice::reset() { dropDevice(); }
 void RenderDevice::invalidateTextures() {
     TextureRegistry::dropAll(state());
     ++state().generation;
+    ++state().changes;
 }
 
 bool RenderDevice::hasDevice() { return state().renderer != nullptr; }
@@ -97,6 +99,19 @@ int RenderDevice::height() {
 }
 
 unsigned RenderDevice::generation() { return state().generation; }
+
+void RenderDevice::markChanged() { ++state().changes; }
+
+unsigned RenderDevice::changeCount() { return state().changes; }
+
+void RenderDevice::present() {
+    DeviceState& s = state();
+    if (!s.renderer) return;
+    SDL_RenderPresent(s.renderer);
+    ++s.presented;
+}
+
+unsigned RenderDevice::presentCount() { return state().presented; }
 
 bool RenderDevice::readPixels(Image& out) {
     SDL_Renderer* renderer = state().renderer;

@@ -66,7 +66,7 @@ void Renderer::drawOnBars(bool on) {
 
 void Renderer::endFrame() {
     if (!renderer_) return;
-    SDL_RenderPresent(renderer_);
+    RenderDevice::present();
     renderer_ = nullptr;
 }
 

@@ -101,6 +101,8 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
         return false;
     }
     const auto* bytes = static_cast<const unsigned char*>(pixels);
+    // New pixels show on the next frame.
+    RenderDevice::markChanged();
     if (!RenderDevice::hasDevice()) {
         // Kept until first use, once a device exists.
         std::vector<unsigned char> rgba;

@@ -51,6 +51,8 @@ struct DeviceState {
     bool owned = false;
     bool software = false;
     unsigned generation = 1;
+    unsigned changes = 1;  // what the screen shows changed; starts unlike any drawn count
+    unsigned presented = 0;
     std::vector<Texture*> textures;
 
     DeviceState() = default;

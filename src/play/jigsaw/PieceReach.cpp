@@ -43,7 +43,9 @@ float RandomIn(const Span& span) {
     return from + float(draw % (long(to - from) + 1));
 }
 
+// v where it is inside the span; otherwise the nearest whole point inside it.
 float ClampIn(float v, const Span& span) {
+    if (v >= span.from && v <= span.to) return v;
     const float from = std::ceil(span.from), to = std::floor(span.to);
     if (to < from) return std::round((span.from + span.to) / 2);
     return std::clamp(std::round(v), from, to);

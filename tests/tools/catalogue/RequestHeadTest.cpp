@@ -43,6 +43,32 @@ TEST(RequestHeadTest, TakesWholeHeadsAndDecodesTheirTargets) {
     }
 }
 
+TEST(RequestHeadTest, ReadsWhetherGzipIsTakenAndTheTagsTheClientKeeps) {
+    const struct {
+        const char* headers;
+        bool gzip;
+        const char* ifNoneMatch;
+    } cases[] = {
+        {"", false, ""},
+        {"Accept-Encoding: gzip, deflate, br\r\n", true, ""},
+        {"accept-encoding: br;q=1.0, GZIP;q=0.5\r\n", true, ""},
+        {"Accept-Encoding: gzip;q=0\r\n", false, ""},
+        {"Accept-Encoding: gzip; q=0.000, *\r\n", false, ""},
+        {"Accept-Encoding: *\r\n", true, ""},
+        {"Accept-Encoding: *;q=0\r\n", false, ""},
+        {"Accept-Encoding: identity, gzipped\r\n", false, ""},
+        {"If-None-Match:  W/\"1-2\", \"3-4\" \r\n", false, "W/\"1-2\", \"3-4\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headers);
+        RequestHead head;
+        const std::string bytes = std::string("GET / HTTP/1.1\r\n") + c.headers + "\r\n";
+        ASSERT_EQ(catalogue::parseRequestHead(bytes, head).kind, HeadResult::kDone);
+        EXPECT_EQ(head.acceptsGzip, c.gzip);
+        EXPECT_EQ(head.ifNoneMatch, c.ifNoneMatch);
+    }
+}
+
 TEST(RequestHeadTest, RefusesWhatItCannotTakeWithTheStatusThatSaysWhy) {
     const std::string longTarget = "/" + std::string(5000, 'a');
     const struct {

@@ -89,6 +89,67 @@ TEST(SiteTest, ServesThePageWithBrowserTypesBesideTheCatalogue) {
     EXPECT_EQ(more.body, readFile(std::string(TESSARION_SERVER_DIR) + "1/more/more.zip"));
 }
 
+TEST(SiteTest, APrecompressedCopyGoesToAClientThatTakesGzipAndAKeptFileIsNotSentAgain) {
+    Site site;
+    put(site.page() + "/game.js.gz", "gzipped js");
+    TestServer server;
+    std::string error;
+    ASSERT_TRUE(server.startCatalogue(TESSARION_SERVER_DIR, error, {"--site", site.page()}))
+        << error;
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_decompress(false);
+    const struct {
+        const char* target;
+        const char* acceptEncoding;
+        const char* body;
+        const char* encoding;
+        const char* vary;
+    } cases[] = {
+        {"/game.js", "gzip, deflate", "gzipped js", "gzip", "Accept-Encoding"},
+        {"/game.js", "gzip;q=0", "var Module;", "", "Accept-Encoding"},
+        {"/game.js", "", "var Module;", "", "Accept-Encoding"},
+        {"/index.html", "gzip", "<!doctype html>", "", ""},
+        // The compressed copy itself is a file of the page like any other.
+        {"/game.js.gz", "", "gzipped js", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.acceptEncoding);
+        httplib::Headers headers;
+        if (*c.acceptEncoding) headers.emplace("Accept-Encoding", c.acceptEncoding);
+        auto reply = client.Get(c.target, headers);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        EXPECT_EQ(reply->body, c.body);
+        EXPECT_EQ(reply->get_header_value("Content-Encoding"), c.encoding);
+        EXPECT_EQ(reply->get_header_value("Vary"), c.vary);
+        EXPECT_EQ(reply->get_header_value("Cache-Control"), "no-cache");
+        const std::string tag = reply->get_header_value("ETag");
+        ASSERT_FALSE(tag.empty());
+        // Asked again with the tag it keeps, the client gets no body; with another, the file.
+        headers.emplace("If-None-Match", tag);
+        auto kept = client.Get(c.target, headers);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->status, 304);
+        EXPECT_EQ(kept->body, "");
+        EXPECT_EQ(kept->get_header_value("ETag"), tag);
+        headers.erase("If-None-Match");
+        headers.emplace("If-None-Match", "\"0-0\"");
+        auto changed = client.Get(c.target, headers);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(changed->status, 200);
+        EXPECT_EQ(changed->body, c.body);
+    }
+    // The plain and the compressed copy are different versions with different tags.
+    httplib::Headers gzip{{"Accept-Encoding", "gzip"}};
+    EXPECT_NE(client.Get("/game.js", gzip)->get_header_value("ETag"),
+              client.Get("/game.js")->get_header_value("ETag"));
+    // The catalogue's own answers are as they were.
+    auto more = client.Get("/a_more.php?app=a&os=android&scale=1&version=0", gzip);
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->get_header_value("Content-Encoding"), "");
+    EXPECT_EQ(more->get_header_value("ETag"), "");
+}
+
 TEST(SiteTest, BadSiteOptionsStopTheServerWithUsage) {
     Site site;
     const std::vector<std::vector<std::string>> cases = {

@@ -30,6 +30,8 @@ public:
     // meanwhile start stepping with the next call.
     void update(float dt);
     void removeAllActions();
+    // True while an action of an unpaused target is still to step.
+    bool hasRunningActions() const;
 
 private:
     struct Element {

@@ -26,7 +26,7 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     Texture* getTexture() const { return texture_.get(); }
-    void setColor(const Color3B& colour) { colour_ = colour; }
+    void setColor(const Color3B& colour);
 
     void draw(Renderer& renderer) override;
 

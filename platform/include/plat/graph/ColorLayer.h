@@ -14,7 +14,7 @@ public:
     // Autoreleased; width x height in points.
     static ColorLayer* create(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
                               float width, float height);
-    void setColor(const Color3B& colour) { colour_ = colour; }
+    void setColor(const Color3B& colour);
     const Color3B& getColor() const { return colour_; }
 
     void draw(Renderer& renderer) override;

@@ -13,8 +13,9 @@ class View;
 
 // Runs the scene on screen, one frame per mainLoop call. A frame: a pending scene
 // replacement takes effect; unless paused, actions then scheduled updates advance by
-// dt; the running scene is drawn (when a rendering device exists); the autorelease
-// pool is drained.
+// dt; the running scene is drawn (when a rendering device exists) if anything on screen
+// changed since it was last drawn (RenderDevice::markChanged); the autorelease pool is
+// drained.
 class Director {
 public:
     static Director& instance();
@@ -42,6 +43,17 @@ public:
     void mainLoop();
     // One frame with the given dt in seconds.
     void mainLoop(float dt);
+    // Draws the running scene now, changed or not (a screenshot, a window the system
+    // asked to repaint).
+    void drawFrame();
+    // Draws every frame, changed or not: the cost of drawing, measured against drawing only
+    // what changed.
+    void setDrawEveryFrame(bool always) { drawEveryFrame_ = always; }
+    // True when the last mainLoop drew.
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
+    // Seconds until a frame has something to do: 0 while a change waits to be drawn, a
+    // scene waits to enter or an action runs; else when the next scheduled update is due.
+    double secondsUntilNextFrame() const;
 
     // The view used to map design points to the surface. Not owned; null clears it.
     void setView(View* view) { view_ = view; }
@@ -61,13 +73,17 @@ private:
     friend class Runtime;
     Director() = default;
     void applyPendingScene();
-    void drawScene();
+    bool changedSinceDrawn() const;
 
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
     bool paused_ = false;
     double animationInterval_ = 1.0 / 60;
     bool haveLastTime_ = false;
+    bool lastFrameDrawn_ = false;
+    bool drawEveryFrame_ = false;
+    bool everDrawn_ = false;
+    unsigned drawnChanges_ = 0;
     double lastTime_ = 0;
     View* view_ = nullptr;
     Scheduler scheduler_;

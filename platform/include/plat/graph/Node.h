@@ -68,10 +68,10 @@ public:
     void setRotation(float degrees);
     float getRotation() const { return rotation_; }
     // An invisible node draws nothing, children included; it still updates.
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     // 0 transparent .. 255 opaque; multiplied with the ancestors' opacity when drawn.
-    virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return opacity_; }
     // Draw order among siblings (lower first).
     void setZOrder(int zOrder);

@@ -10,6 +10,9 @@ public:
     virtual ~UpdateTarget() = default;
     // dt: seconds of frame time since the previous call.
     virtual void update(float dt) = 0;
+    // Seconds until the target has work to do; 0 (the default) wants every frame. Lets an
+    // idle host sleep until then.
+    virtual double secondsUntilDue() const { return 0; }
 };
 
 // Per-frame updates. Targets are called in ascending priority; equal priorities in
@@ -28,6 +31,8 @@ public:
     // Calls every scheduled, unpaused target once. Targets scheduled during the
     // call start with the next one.
     void update(float dt);
+    // The soonest secondsUntilDue() of the unpaused targets; a very large number for none.
+    double secondsUntilDue() const;
     // Drops every entry.
     void unscheduleAll();
 

@@ -41,7 +41,7 @@ public:
     bool isTextureRectRotated() const { return rotated_; }
 
     // Multiplies the texture's colours (white = unchanged).
-    void setColor(const Color3B& colour) { colour_ = colour; }
+    void setColor(const Color3B& colour);
     const Color3B& getColor() const { return colour_; }
 
     // A background: its picture is drawn enlarged about its centre as far as needed to cover

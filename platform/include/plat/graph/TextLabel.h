@@ -26,7 +26,7 @@ public:
     const std::string& getString() const { return text_; }
     const std::string& getFontName() const { return fontName_; }
     float getFontSize() const { return fontSize_; }
-    void setColor(const Color3B& colour) { colour_ = colour; }
+    void setColor(const Color3B& colour);
     const Color3B& getColor() const { return colour_; }
 
     void draw(Renderer& renderer) override;

@@ -40,6 +40,16 @@ public:
     static unsigned generation();
     // Copies the current contents of the output into out as RGBA (rows top first).
     [[nodiscard]] static bool readPixels(Image& out);
+
+    // Something on screen changed (or the device was replaced): the director draws the
+    // next frame. Anything that changes what is drawn calls it.
+    static void markChanged();
+    // Changes marked so far; the director compares it with the count it drew last.
+    static unsigned changeCount();
+    // Shows what was drawn since the last present, and counts it.
+    static void present();
+    // Frames presented so far in this runtime.
+    static unsigned presentCount();
 };
 
 }  // namespace plat
