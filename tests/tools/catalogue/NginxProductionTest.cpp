@@ -143,11 +143,17 @@ TEST(NginxProductionTest, LogrotateRotatesTheLogsAndNginxWritesANewOne) {
     ASSERT_TRUE(run.succeeded()) << run.output;
     EXPECT_TRUE(std::filesystem::exists(prefix + "access.log.1"));
     EXPECT_NE(readFile(prefix + "access.log.1").find("GET / "), std::string::npos);
-    // nginx reopened its log: the next request lands in a fresh file.
-    ASSERT_EQ(get(server.nginx.port(), "/game.js").status, 200);
-    const std::string fresh = server.nginx.logOnce(
-        [](const std::string& log) { return log.find("GET /game.js ") != std::string::npos; });
-    EXPECT_NE(fresh.find("GET /game.js "), std::string::npos);
+    // nginx reopens its log: later requests land in a fresh file. Its workers reopen when they
+    // next wake, so a request right after the signal may still go to the rotated file.
+    const auto logged = [](const std::string& log) {
+        return log.find("GET /game.js ") != std::string::npos;
+    };
+    std::string fresh;
+    for (int tries = 0; tries < 10 && !logged(fresh); ++tries) {
+        ASSERT_EQ(get(server.nginx.port(), "/game.js").status, 200);
+        fresh = server.nginx.logOnce(logged);
+    }
+    EXPECT_TRUE(logged(fresh));
     EXPECT_EQ(fresh.find("GET / "), std::string::npos);
 }
 
