@@ -28,6 +28,7 @@ struct Stage {
     plat::Scene* scene = nullptr;
     plat::Texture* texture = nullptr;
     plat::Texture* other = nullptr;
+    plat::RefPtr<plat::Texture> keptOther;  // no node holds it until a change sets it
     plat::Sprite* sprite = nullptr;
     plat::ColorLayer* layer = nullptr;
     plat::TextLabel* text = nullptr;
@@ -54,6 +55,7 @@ protected:
         stage_.other = plat::Texture::create();
         ASSERT_TRUE(stage_.texture->initWithData(stage_.rgba.data(), 4, 16, 16));
         ASSERT_TRUE(stage_.other->initWithData(stage_.rgba.data(), 4, 16, 16));
+        stage_.keptOther.reset(stage_.other);
         stage_.layer = plat::ColorLayer::create(10, 20, 30, 255, 320, 480);
         stage_.scene->addChild(stage_.layer, -1);
         stage_.sprite = plat::Sprite::createWithTexture(stage_.texture);
@@ -68,6 +70,11 @@ protected:
         ASSERT_NE(stage_.digits, nullptr);
         stage_.scene->addChild(stage_.digits);
         settle();
+    }
+
+    void TearDown() override {
+        stage_.keptOther = nullptr;
+        GraphTest::TearDown();
     }
 
     // Frames until nothing is left to draw.
