@@ -267,10 +267,9 @@ async function openGame(browser, url, width, height, context) {
   return game;
 }
 
-// From the main menu to the download centre showing the server's catalogue: the tile swap
-// becomes the mode, back to the mode selection, "Picture Packs", then the download centre,
-// whose first visit fetches the catalogue and whose second shows it.
-async function openShop(game) {
+// From the main menu to the package selection: the tile swap becomes the mode, back to the
+// mode selection, then "Picture Packs".
+async function openPackages(game) {
   await game.waitScene('CMainScene');
   await game.tap(160, 170);
   await game.waitScene('CModeScene');
@@ -280,6 +279,12 @@ async function openShop(game) {
   await game.waitScene('CModeScene');
   await game.tap(160, 28);
   await game.waitScene('CPackageScene');
+}
+
+// From the main menu to the download centre showing the server's catalogue, whose first
+// visit fetches the catalogue and whose second shows it.
+async function openShop(game) {
+  await openPackages(game);
   await game.tap(53, 403);
   await game.waitScene('CShopScene');
   await game.page.waitForTimeout(500);
@@ -371,5 +376,5 @@ function sameColour(a, b, tolerance = 24) {
   return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 }
 
-module.exports = {serveSite, launchBrowser, openGame, openShop, solveTileSwap, nativeShot,
-                  writeStorage, runTests, assert, sameColour, pixelAt, frames};
+module.exports = {serveSite, launchBrowser, openGame, openShop, openPackages, solveTileSwap,
+                  nativeShot, writeStorage, runTests, assert, sameColour, pixelAt, frames};

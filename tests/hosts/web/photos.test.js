@@ -3,7 +3,8 @@
 // reload; choosing again under the same name asks before replacing it.
 'use strict';
 const path = require('path');
-const {openGame, runTests, solveTileSwap, assert, pixelAt, frames} = require('./harness');
+const {openGame, openPackages, runTests, solveTileSwap, assert, pixelAt, frames} =
+    require('./harness');
 
 const kOrange = [240, 150, 40];
 const kBlue = [40, 90, 220];
@@ -51,17 +52,9 @@ async function waitGreen(game, at, what) {
   throw new Error(`no green ${what} at ${at.x},${at.y}`);
 }
 
-// From the main menu to the package selection, the tile swap made the mode on the way.
-async function openPackages(game) {
-  await game.waitScene('CMainScene');
-  await game.tap(160, 170);
-  await game.waitScene('CModeScene');
-  await game.tap(170, 285);
-  await game.waitScene('CLevelScene');
-  await game.key('Escape');
-  await game.waitScene('CModeScene');
-  await game.tap(160, 28);
-  await game.waitScene('CPackageScene');
+// The package selection, its cards drawn.
+async function showPackages(game) {
+  await openPackages(game);
   await game.page.waitForTimeout(300);
 }
 
@@ -107,7 +100,7 @@ runTests({
       assert(stored.includes(root + 'My Photos/thumb.jpg.cpt'), 'the thumbnail is kept');
       assert(!stored.some((n) => n.startsWith('/photos')), 'the copies are not kept');
 
-      await openPackages(game);
+      await showPackages(game);
       assert(near(await cardColour(game), kOrange), 'the package selection shows the photos');
       await game.tap(kCard.x, kCard.y);
       await game.waitScene('CLevelScene');
@@ -122,7 +115,7 @@ runTests({
 
       await game.storageSaved();
       await game.page.reload();
-      await openPackages(game);
+      await showPackages(game);
       assert(near(await cardColour(game), kOrange), 'after a reload the package is still there');
 
       // The same name again: the game asks, and "Replace" makes the new package.
@@ -140,7 +133,7 @@ runTests({
       assert(near(await cardColour(game), kBlue), 'the package is replaced by the new photos');
       await game.storageSaved();
       await game.page.reload();
-      await openPackages(game);
+      await showPackages(game);
       assert(near(await cardColour(game), kBlue), 'the replaced package is kept too');
     } finally {
       await game.context.close();
