@@ -114,6 +114,12 @@ inline void Collect(const plat::Node& node, int height, std::vector<Quad>& out,
     for (; child != children.end(); ++child) Collect(**child, height, out, opacity);
 }
 
+// The quads that copy a texture, as the renderer counts them (fills are not copies).
+inline std::size_t CopiesOf(const std::vector<Quad>& quads) {
+    return std::size_t(std::count_if(quads.begin(), quads.end(),
+                                     [](const Quad& q) { return q.texture != nullptr; }));
+}
+
 // One frame of the quads on a width x height surface, cleared black as the game clears it.
 inline void DrawRaw(SDL_Renderer* renderer, const std::vector<Quad>& quads, int width, int height) {
     const SDL_Rect clip{0, 0, width, height};

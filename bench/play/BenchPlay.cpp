@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -109,9 +108,7 @@ void RawSdlQuads(benchmark::State& state) {
     // The same picture from the same quads, or the comparison says nothing.
     plat::Image drawn, raw;
     director.mainLoop(0);
-    const auto copies = std::count_if(quads.begin(), quads.end(),
-                                      [](const benchkit::Quad& q) { return q.texture != nullptr; });
-    if (std::size_t(copies) != director.getRenderer().copyCount() ||
+    if (benchkit::CopiesOf(quads) != director.getRenderer().copyCount() ||
         !plat::RenderDevice::readPixels(drawn)) {
         std::abort();
     }
