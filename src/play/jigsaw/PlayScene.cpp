@@ -10,6 +10,7 @@
 #include "play/jigsaw/PieceReach.h"
 #include "play/jigsaw/SaveBody.h"
 #include "shell/Audio.h"
+#include "ui/Tween.h"
 
 namespace Jigsaw {
 
@@ -30,7 +31,7 @@ CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack)
     AddMenuItem("rearrange", this, &CPlayScene::OnRearrange, RearrangePosition(), 3);
     AddMenuItem("preview", this, &CPlayScene::OnPreview,
                 PointByEnv(buttonMargin + 2 * buttonStep, statisticsY), 3);
-    if (rotationOn) AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
+    if (rotationOn) rotationHint = AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
     if (!Load()) Rearrange();
 }
 
@@ -182,6 +183,7 @@ bool CPlayScene::Check() {
     leader->stopAllActions();
     leader->setPosition(GetPosition(leader->GetX(), leader->GetY()));
     for (int turns = 0; turns < 4 && leader->GetRotation() != 0; ++turns) leader->Rotate();
+    Tween::Fade(rotationHint, 0);
     ShowWin();
     return true;
 }

@@ -90,6 +90,8 @@ private:
     plat::Point dragStart;
     std::uint32_t lastTap = 0;
     bool rotationOn;
+    // "rotatetips", a child of the scene while rotation is on; it fades out at the win.
+    plat::Sprite* rotationHint = nullptr;
 };
 
 }  // namespace Jigsaw

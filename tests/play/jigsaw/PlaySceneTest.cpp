@@ -188,4 +188,25 @@ TEST_F(JigsawSceneTest, RearrangeWithOneGroupLeftMovesNothing) {
     EXPECT_EQ(leader->getPosition(), at);
 }
 
+TEST_F(JigsawSceneTest, TheRotationHintFadesOutAtTheWin) {
+    CPlayScene* scene = Make(1);
+    const auto hint = [&] {
+        for (plat::Node* child : scene->getChildren()) {
+            if (playtest::ShowsFrame(child, "rotatetips")) return child;
+        }
+        return static_cast<plat::Node*>(nullptr);
+    };
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(hint()->getOpacity(), 255);
+    JigsawSprite* leader = At(*scene, 1, 1);
+    for (JigsawSprite* piece : scene->GetPieces()) {
+        if (piece != leader) {
+            ASSERT_TRUE(scene->ConnectNoCheck(leader, piece));
+        }
+    }
+    ASSERT_TRUE(scene->Check());
+    frames(0.5f);
+    EXPECT_EQ(hint()->getOpacity(), 0);
+}
+
 }  // namespace
