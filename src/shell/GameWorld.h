@@ -90,6 +90,9 @@ public:
     // Once-per-game conditions of the scenes.
     bool firstModeScene = true;  // the first mode selection starts on the built-in package
     bool reviewAllowed = true;   // the review is offered at most once per game
+    // The host is still fetching resources that only the splash and the main menu can do
+    // without (tessarion_set_resources_pending).
+    bool resourcesPending = false;
 
     // The started game: made by the host's first renderer start, null before.
     std::unique_ptr<CAppDelegate> app;

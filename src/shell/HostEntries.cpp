@@ -140,4 +140,6 @@ void tessarion_set_catalogue_url(const char* baseUrl) {
     SetCatalogueUrl(baseUrl);
 }
 
+void tessarion_set_resources_pending(int pending) { world().resourcesPending = pending != 0; }
+
 }  // extern "C"
