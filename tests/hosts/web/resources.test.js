@@ -1,6 +1,6 @@
 // The page fetches most of its resources after its first frame: a scene that needs them
 // before they came waits behind a spinner and then shows as the headless host draws it;
-// fetched in time, no scene waits.
+// fetched in time, no scene waits; a failed fetch is made again.
 'use strict';
 const path = require('path');
 const {openGame, nativeShot, runTests, assert, sameColour, pixelAt} = require('./harness');
@@ -74,6 +74,25 @@ runTests({
       assert(!seen.includes('CWaitScene'), 'no scene waited: ' + seen.join(', '));
     } finally {
       await game.context.close();
+    }
+  },
+
+  'a fetch of the resources that fails is made again until they come': async (setup) => {
+    const context = await setup.browser.newContext({viewport: {width: 320, height: 480}});
+    let asked = 0;
+    // The first two answers fail, as a server that is restarting would.
+    await context.route(/-rest\.data$/, (route) => (++asked <= 2
+        ? route.fulfill({status: 503, body: ''}) : route.continue()));
+    const game = await openGame(setup.browser, setup.url, 320, 480, context);
+    try {
+      await game.waitScene('CMainScene');
+      await game.tap(160, 170);
+      await game.page.waitForFunction(() => Module.tessarionResourcesInPlace, null,
+                                      {timeout: 20000, polling: 100});
+      assert(asked === 3, `asked ${asked} times`);
+      await game.waitScene('CModeScene');
+    } finally {
+      await context.close();
     }
   },
 });
