@@ -10,8 +10,21 @@ const kDots = Array.from({length: 8}, (_, i) => {
   const angle = Math.PI / 2 - 2 * Math.PI * i / 8;
   return [160 + 18 * Math.cos(angle), 240 + 18 * Math.sin(angle)];
 });
-// The mode selection's buttons and its background between them.
+// The main menu's buttons, title and sky; the mode selection's buttons and its background.
+const kMenuPoints = [[160, 170], [60, 40], [240, 40], [160, 350], [30, 280], [300, 420]];
 const kModePoints = [[150, 390], [170, 285], [140, 200], [170, 100], [30, 240], [300, 60]];
+
+// The page's screen at the given design points against the headless host's after script.
+async function expectDrawnAsNative(setup, game, script, points, name) {
+  const web = await game.gameShot(path.join(setup.out, `web-${name}.png`));
+  const native = await nativeShot(setup.shotProgram, '320x480', script,
+                                  path.join(setup.out, `native-${name}.png`));
+  for (const [x, y] of points) {
+    const p = game.toPage(x, y);
+    const a = pixelAt(web, p.x, p.y), b = pixelAt(native, p.x, p.y);
+    assert(sameColour(a, b), `${name}: at ${x},${y} the page shows ${a}, the headless host ${b}`);
+  }
+}
 
 const restFetched = (page) => page.evaluate(() => performance.getEntriesByType('resource')
     .some((e) => /-rest\.data$/.test(e.name)));
@@ -31,6 +44,9 @@ runTests({
     try {
       await game.waitScene('CMainScene');
       assert(!(await restFetched(game.page)), 'the rest of the resources is held back');
+      // The first package alone draws the whole main menu.
+      await game.page.waitForTimeout(1000);
+      await expectDrawnAsNative(setup, game, 'frames 3\nwait 1', kMenuPoints, 'main-held');
       await game.tap(160, 170);
       await game.waitScene('CWaitScene');
       const first = await game.gameShot(path.join(setup.out, 'web-wait-1.png'));
@@ -47,14 +63,8 @@ runTests({
       await game.page.evaluate(() => Module.tessarionReleaseResources());
       await game.waitScene('CModeScene');
       await game.page.waitForTimeout(1000);
-      const web = await game.gameShot(path.join(setup.out, 'web-mode-after-wait.png'));
-      const native = await nativeShot(setup.shotProgram, '320x480', 'frames 3\ntap 160 170\nwait 1',
-                                      path.join(setup.out, 'native-mode.png'));
-      for (const [x, y] of kModePoints) {
-        const p = game.toPage(x, y);
-        const c = pixelAt(web, p.x, p.y), d = pixelAt(native, p.x, p.y);
-        assert(sameColour(c, d), `at ${x},${y} the page shows ${c}, the headless host ${d}`);
-      }
+      await expectDrawnAsNative(setup, game, 'frames 3\ntap 160 170\nwait 1', kModePoints,
+                                'mode-after-wait');
     } finally {
       await game.context.close();
     }
