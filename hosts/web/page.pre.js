@@ -28,6 +28,9 @@ Module.preInit.push(function () {
     saving = true;
     FS.syncfs(false, function (err) {
       if (err) console.log('tessarion: cannot save the storage: ' + err);
+      // A file the game replaced while the copy ran (no such file, errno 44) is copied by
+      // the next one, made at once.
+      if (err && err.errno === 44) again = true;
       saving = false;
       Module.tessarionStorageSaves++;
       if (again) {
