@@ -43,6 +43,9 @@ public:
     virtual bool showMessage(const std::string& /*title*/, const std::string& /*text*/) {
         return false;
     }
+    // The host still fetches resources that the splash and the main menu do without; a core
+    // whose scenes need none of them (the demo) ignores it.
+    virtual void setResourcesPending(bool /*pending*/) {}
     // The game's scale (1 or 2) and its own storage folder ("" for none).
     virtual int pictureScale() const { return 1; }
     virtual std::string selfStorageDir() const { return ""; }

@@ -55,6 +55,9 @@ public:
         tessarion_show_message(title.c_str(), text.c_str());
         return true;
     }
+    void setResourcesPending(bool pending) override {
+        tessarion_set_resources_pending(pending ? 1 : 0);
+    }
     int pictureScale() const override { return tessarion_picture_scale(); }
     std::string selfStorageDir() const override { return tessarion_self_storage_dir(); }
     bool readFirstPlay(bool& firstPlay) const override {

@@ -10,6 +10,8 @@ EM_JS(void, pageOpenLink, (const char* url), { Module.tessarionOpenLink(UTF8ToSt
 EM_JS(void, pageShowMessage, (const char* text, const char* title),
       { Module.tessarionShowMessage(UTF8ToString(text), UTF8ToString(title)); });
 EM_JS(void, pageGameExited, (), { Module.tessarionExited(); });
+EM_JS(int, pageResourcesPending, (), { return Module.tessarionResourcesPending() ? 1 : 0; });
+EM_JS(void, pageFetchResources, (), { Module.tessarionFetchResources(); });
 
 }  // namespace
 
@@ -27,5 +29,9 @@ void showMessageInPage(const std::string& text, const std::string& title) {
 }
 
 void tellPageGameExited() { pageGameExited(); }
+
+bool pageFetchesResourcesLater() { return pageResourcesPending() != 0; }
+
+void fetchResourcesInPage() { pageFetchResources(); }
 
 }  // namespace web

@@ -12,6 +12,11 @@ void saveStorageToPage();
 bool openLinkInPage(const std::string& url);
 // An ordinary message box of the game.
 void showMessageInPage(const std::string& text, const std::string& title);
+// True when the page fetches part of the resources after the game starts.
+bool pageFetchesResourcesLater();
+// Asks the page to fetch them now; it calls tessarion_web_resources_arrived once they are in
+// place.
+void fetchResourcesInPage();
 // The game asked to close: the page says so, since a page cannot close its own tab.
 void tellPageGameExited();
 

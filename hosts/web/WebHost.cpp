@@ -90,6 +90,10 @@ bool WebHost::startCore() {
     core_ = driver::startCore(options_, setup, w, h, error);
     if (!core_) std::fprintf(stderr, "tessarion-web: %s\n", error.c_str());
     if (core_) photos_ = std::make_unique<photos::PhotoDrop>(*core_, photos::PhotoDrop::kInPump);
+    if (core_ && pageFetchesResourcesLater()) {
+        core_->setResourcesPending(true);
+        fetchResourcesAfterFrame_ = true;
+    }
     // The first start wrote the user id and the storage folders.
     saveStorage();
     return core_ != nullptr;
@@ -222,7 +226,15 @@ void WebHost::tick() {
     core_->frame();
     frameTimeTotal_ += emscripten_get_now() - begin;
     ++framesTimed_;
+    if (fetchResourcesAfterFrame_) {
+        fetchResourcesAfterFrame_ = false;
+        fetchResourcesInPage();
+    }
     if (storageDirty_) saveStorage();
+}
+
+void WebHost::resourcesArrived() {
+    if (core_) core_->setResourcesPending(false);
 }
 
 bool WebHost::photosBusy() const { return !photos_ || photos_->busy(); }

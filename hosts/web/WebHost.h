@@ -59,6 +59,9 @@ public:
     bool photosBusy() const;
     void takePhotos();
 
+    // The resources the page fetches after the first frame are in place.
+    void resourcesArrived();
+
 private:
     bool openWindow();
     bool startCore();
@@ -90,6 +93,8 @@ private:
         float x, y;
     };
     std::map<long long, Finger> fingers_;
+    // The page is to fetch the rest of the resources once the first frame is drawn.
+    bool fetchResourcesAfterFrame_ = false;
     bool storageDirty_ = false;
     double frameTimeTotal_ = 0;
     int framesTimed_ = 0;

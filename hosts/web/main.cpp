@@ -18,7 +18,8 @@ WebHost* pageHost() { return gHost.get(); }
 
 }  // namespace web
 
-// What the page's photo button calls (tessarion.html).
+// What the page calls: the photo button (tessarion.html), the resources fetched later
+// (resources.pre.js).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int tessarion_web_photos_busy() {
@@ -28,6 +29,11 @@ EMSCRIPTEN_KEEPALIVE int tessarion_web_photos_busy() {
 // Takes what the page copied into WebHost::kPhotosRoot.
 EMSCRIPTEN_KEEPALIVE void tessarion_web_take_photos() {
     if (web::gHost) web::gHost->takePhotos();
+}
+
+// What the page calls once the resources it fetched after the first frame are in place.
+EMSCRIPTEN_KEEPALIVE void tessarion_web_resources_arrived() {
+    if (web::gHost) web::gHost->resourcesArrived();
 }
 }
 

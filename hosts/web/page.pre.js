@@ -1,7 +1,9 @@
 // Runs inside the module before it starts: the player's storage in IndexedDB, the
 // functions the host calls on the page (PageBridge.cpp).
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+// Read while the module still compiles (preInit runs as soon as this script has run;
+// preRun would wait for the module).
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
   FS.mkdir('/storage');
   FS.mount(IDBFS, {}, '/storage');
   // The game starts only once the saved storage is back in place.
@@ -26,6 +28,9 @@ Module.preRun.push(function () {
     saving = true;
     FS.syncfs(false, function (err) {
       if (err) console.log('tessarion: cannot save the storage: ' + err);
+      // A file the game replaced while the copy ran (no such file, errno 44) is copied by
+      // the next one, made at once.
+      if (err && err.errno === 44) again = true;
       saving = false;
       Module.tessarionStorageSaves++;
       if (again) {

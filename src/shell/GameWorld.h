@@ -92,6 +92,9 @@ public:
     bool reviewAllowed = true;   // the review is offered at most once per game
     // Whether the display's motion plays; off, every tween shows its end at once.
     bool animations = true;
+    // The host is still fetching resources that only the splash and the main menu can do
+    // without (tessarion_set_resources_pending).
+    bool resourcesPending = false;
 
     // The started game: made by the host's first renderer start, null before.
     std::unique_ptr<CAppDelegate> app;

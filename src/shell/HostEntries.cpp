@@ -142,4 +142,6 @@ void tessarion_set_catalogue_url(const char* baseUrl) {
 
 void tessarion_set_animations(int on) { world().animations = on != 0; }
 
+void tessarion_set_resources_pending(int pending) { world().resourcesPending = pending != 0; }
+
 }  // extern "C"

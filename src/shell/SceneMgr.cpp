@@ -25,6 +25,7 @@
 #include "scenes/PackageScene.h"
 #include "scenes/PreviewScene.h"
 #include "scenes/ShopScene.h"
+#include "scenes/WaitScene.h"
 #include "shell/Enviroment.h"
 #include "shell/GameWorld.h"
 #include "shell/HostChannel.h"
@@ -160,6 +161,11 @@ void CSceneMgr::Show(SceneKind kind, const char* pageName) {
     SceneFactory factory = CGameWorld::Current().sceneFactories[kind];
     if (!factory) {
         if (kind != kMainMenu) ShowMainMenu();
+        return;
+    }
+    if (CGameWorld::Current().resourcesPending && kind != kCompany && kind != kMainMenu) {
+        RunScene(CWaitScene::create(
+            [this, kind, page = std::string(pageName)] { Show(kind, page.c_str()); }));
         return;
     }
     Analytics::Page(pageName);

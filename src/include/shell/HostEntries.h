@@ -65,6 +65,11 @@ const char* tessarion_self_storage_dir(void);
 // command): shown over the running scene in the game's own panel, with "Ok". Null is "".
 void tessarion_show_message(const char* title, const char* text);
 
+// A host that fetches most resources after the game starts (the web page) sets this while
+// they are on their way: the splash and the main menu need none of them, any other scene
+// waits behind a spinner until the host sets it back to 0, then shows.
+void tessarion_set_resources_pending(int pending);
+
 // Replaces the catalogue server's base address (the build setting) for this game.
 void tessarion_set_catalogue_url(const char* baseUrl);
 
