@@ -62,6 +62,7 @@ CPhotoPanel::CPhotoPanel() {
     plat::ColorLayer* dim =
         plat::ColorLayer::create(64, 64, 64, 64, float(ScaleByEnv(320)), float(ScaleByEnv(480)));
     dim->setPosition(plat::Point(float(-ScaleByEnv(160)), float(-ScaleByEnv(240))));
+    dim->setCoversSurface(true);
     addChild(dim);
     if (plat::Sprite* box = fund::CreateSpriteByName("photodialog")) addChild(box);
     title = AddLabel(this, 45, 15);
