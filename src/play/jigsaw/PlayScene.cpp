@@ -30,7 +30,7 @@ CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack)
     AddMenuItem("rearrange", this, &CPlayScene::OnRearrange, RearrangePosition(), 3);
     AddMenuItem("preview", this, &CPlayScene::OnPreview,
                 PointByEnv(buttonMargin + 2 * buttonStep, statisticsY), 3);
-    if (rotationOn) AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
+    if (rotationOn) rotateTips = AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
     if (!Load()) Rearrange();
 }
 
@@ -182,6 +182,8 @@ bool CPlayScene::Check() {
     leader->stopAllActions();
     leader->setPosition(GetPosition(leader->GetX(), leader->GetY()));
     for (int turns = 0; turns < 4 && leader->GetRotation() != 0; ++turns) leader->Rotate();
+    // Nothing is left to turn, and the banner takes its place.
+    if (rotateTips) rotateTips->setVisible(false);
     ShowWin();
     return true;
 }

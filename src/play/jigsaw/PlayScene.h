@@ -84,6 +84,8 @@ private:
     JigsawHelper jigsaw;
     // A child of the scene, null until first shown.
     plat::Sprite* preview = nullptr;
+    // The hint how to turn a piece, a child of the scene with rotation on.
+    plat::Sprite* rotateTips = nullptr;
     std::vector<JigsawSpriteProxy> groups;
     JigsawSprite* selected = nullptr;
     std::vector<JigsawSprite*> pieces;
