@@ -10,8 +10,6 @@ namespace web {
 void saveStorageToPage();
 // Opens a web link in a new tab.
 bool openLinkInPage(const std::string& url);
-// An ordinary message box of the game.
-void showMessageInPage(const std::string& text, const std::string& title);
 // The game asked to close: the page says so, since a page cannot close its own tab.
 void tellPageGameExited();
 

@@ -133,6 +133,10 @@ void CPhotoPanel::SetButtons(const char* first, const char* second) {
     }
 }
 
+std::string CPhotoPanel::GetTitle() const { return title ? title->getString() : std::string(); }
+
+std::string CPhotoPanel::GetDetail() const { return detail ? detail->getString() : std::string(); }
+
 // Every touch but those on a button, which go to the menu, ends here.
 bool CPhotoPanel::touchBegan(plat::Touch*) { return !closing; }
 
