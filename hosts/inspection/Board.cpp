@@ -20,11 +20,13 @@ namespace {
 
 plat::Scene* runningScene() { return plat::Director::instance().getRunningScene(); }
 
-Tile tileOf(int id, int rotation, const plat::Sprite& sprite) {
+// Where the cell's tile rests, not where it is drawn mid-glide.
+template <typename Cell>
+Tile tileOf(int id, int rotation, const Cell& cell) {
     Tile tile;
     tile.id = id;
     tile.rotation = rotation;
-    tile.at = designPointOf(sprite);
+    tile.at = designPointOf(*cell.sprite->getParent(), cell.home);
     return tile;
 }
 
@@ -39,9 +41,9 @@ void readBoard(const Scene& scene, TileGame game, TileBoard& out) {
     for (int k = 0; k < tiles.GetCount(); ++k) {
         const auto& cell = *tiles.GetCell(k);
         if constexpr (std::is_same_v<Scene, Mode3::CPlayScene>) {
-            out.cells.push_back(tileOf(k, cell.rotation, *cell.sprite));  // tiles never move
+            out.cells.push_back(tileOf(k, cell.rotation, cell));  // tiles never move
         } else {
-            out.cells.push_back(tileOf(cell.id, 0, *cell.sprite));
+            out.cells.push_back(tileOf(cell.id, 0, cell));
         }
     }
 }

@@ -9,11 +9,15 @@
 #include "pictures/Image.h"
 #include "plat/graph/Sprite.h"
 #include "play/TileGrid.h"
+#include "play/TileLook.h"
+#include "ui/Tween.h"
 
 // A picture cut into a grid of tiles, one cell a tile, and what every tile mode asks of it.
 // Cell r x columns + c stands in row r (counted as the numbering says), column c from the
 // left. A Cell is built as Cell(sprite, index) and has:
 // - sprite, the tile's sprite, a child of the frame (which holds it);
+// - home, the centre of the cell's place in the frame: the sprite is drawn there once its
+//   motion has ended, and touches are judged by it, never by where the sprite is drawn;
 // - IsHome(index), whether the cell shows what the solved picture shows there;
 // - Saved(), the cell's value in the save body.
 // Item is one entry of the save body, a struct of one 32-bit value.
@@ -26,11 +30,10 @@ public:
     TileBoard(const TileBoard&) = delete;
     TileBoard& operator=(const TileBoard&) = delete;
 
-    // The first cell, in cell order, whose sprite covers the frame point (a turn of the sprite
-    // is not considered, tiles being square); null when none does.
+    // The first cell, in cell order, whose place covers the frame point; null when none does.
     Cell* GetPiece(const plat::Point& framePoint) {
         for (Cell& cell : cells) {
-            if (RectOf(cell.sprite).containsPoint(framePoint)) return &cell;
+            if (RectOf(cell).containsPoint(framePoint)) return &cell;
         }
         return nullptr;
     }
@@ -52,6 +55,10 @@ public:
         }
         return true;
     }
+    // Every tile's motion jumps to its end, so a new move starts from a still board.
+    void FinishMotion() {
+        for (Cell& cell : cells) TileLook::Finish(cell.sprite);
+    }
     // Every cell's value in cell order; false when count is not the number of cells.
     bool Save(Item* items, int count) const {
         if (count != GetCount()) return false;
@@ -60,8 +67,8 @@ public:
     }
 
 protected:
-    // Cuts the picture's top-left width x height pixels into rows x columns tiles, added to
-    // frame (not owned; it must outlive the board) at zOrder, centred in it. Stays empty when
+    // Cuts the picture's top-left width x height pixels into rows x columns bevelled tiles, added
+    // to frame (not owned; it must outlive the board) at zOrder, centred in it. Stays empty when
     // the picture cannot be loaded, there is no frame or no cell.
     TileBoard(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width, int height,
               int rowCount, int columnCount, GridRows numbering)
@@ -69,8 +76,10 @@ protected:
         const std::vector<plat::Sprite*> tiles =
             CutTileGrid(picture, name, frame, zOrder, width, height, rows, columns, numbering);
         cells.reserve(tiles.size());
-        for (std::size_t k = 0; k < tiles.size(); ++k)
+        for (std::size_t k = 0; k < tiles.size(); ++k) {
+            TileLook::AddBevel(tiles[k]);
             cells.emplace_back(tiles[k], static_cast<int>(k));
+        }
     }
     // Removes every tile sprite from the frame.
     ~TileBoard() {
@@ -86,44 +95,45 @@ protected:
     CImage picture;
 
 private:
-    // The rectangle a centred sprite covers in its parent's coordinates.
-    static plat::Rect RectOf(const plat::Sprite* sprite) {
-        const plat::Size size = sprite->getContentSize();
-        const plat::Point at = sprite->getPosition();
+    // The rectangle the cell's tile covers at rest in the frame's coordinates.
+    static plat::Rect RectOf(const Cell& cell) {
+        const plat::Size size = cell.sprite->getContentSize();
+        const plat::Point at = cell.home;
         return plat::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
     }
 };
 
 // A tile that trades cells with others: cell k holds the tile id, which belongs in cell id.
 struct MovingTile {
-    MovingTile(plat::Sprite* tileSprite, int tileId) : id(tileId), sprite(tileSprite) {}
+    MovingTile(plat::Sprite* tileSprite, int tileId)
+        : id(tileId), sprite(tileSprite), home(tileSprite->getPosition()) {}
 
     // The tile: it belongs in cell id.
     int id;
-    // The tile's sprite, a child of the frame (which holds it); it stands at this cell's place.
+    // The tile's sprite, a child of the frame (which holds it); it comes to rest at home.
     plat::Sprite* sprite;
-    // Where the sprite stood and its z-order when a drag began.
-    plat::Point savedPosition;
+    // This cell's place; it stays with the cell.
+    plat::Point home;
+    // The sprite's z-order when a drag began.
     int savedZOrder = 0;
 
     bool IsHome(int index) const { return id == index; }
     std::int32_t Saved() const { return id; }
 };
 
-// Trades tiles: each sprite moves to where the other one stands, then the cells exchange ids
-// and sprites; everything else stays with the cells.
+// Trades tiles: the cells exchange ids and sprites, and each sprite goes to its new cell's
+// home, gliding over seconds (0: at once); everything else stays with the cells.
 template <class Tile>
-void SwapTiles(Tile& a, Tile& b) {
+void SwapTiles(Tile& a, Tile& b, float seconds = 0) {
     if (&a == &b) return;
-    const plat::Point mine = a.sprite->getPosition();
-    a.sprite->setPosition(b.sprite->getPosition());
-    b.sprite->setPosition(mine);
     std::swap(a.id, b.id);
     std::swap(a.sprite, b.sprite);
+    Tween::Glide(a.sprite, a.home, seconds);
+    Tween::Glide(b.sprite, b.home, seconds);
 }
 
 // A board of moving tiles (Cell derives from MovingTile and has Swap(other)): the sprite of
-// cell k always stands at cell k's place; only ids and sprites move.
+// cell k always comes to rest at cell k's place; only ids and sprites move.
 template <class Cell, class Item>
 class MovingTileBoard : public TileBoard<Cell, Item> {
 public:

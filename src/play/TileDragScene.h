@@ -1,10 +1,12 @@
 #pragma once
 
+#include "play/TileLook.h"
 #include "play/TilePlayScene.h"
+#include "ui/Tween.h"
 
 // A tile scene whose tiles are dragged: the tile grabbed is lifted over the others and follows
-// the finger, and a cancelled drag puts it back. The mode says which tile may be grabbed and
-// what a drop does. Cells remember where their sprite stood (savedPosition, savedZOrder).
+// the finger, and a cancelled drag glides it back. The mode says which tile may be grabbed and
+// what a drop does. Cells remember their sprite's z-order (savedZOrder) while it is held.
 template <class Mgr>
 class TileDragScene : public TilePlayScene<Mgr> {
 protected:
@@ -17,16 +19,20 @@ protected:
     PieceTouch Grab(Piece* cell, const plat::Point& framePoint) {
         dragged = cell;
         if (!cell) return PieceTouch::Missed;
-        this->dragOffset = framePoint - cell->sprite->getPosition();
-        cell->savedPosition = cell->sprite->getPosition();
+        this->pieceMgr->FinishMotion();
+        this->dragOffset = framePoint - cell->home;
         cell->savedZOrder = cell->sprite->getZOrder();
         cell->sprite->setZOrder(kDraggedZOrder);
+        TileLook::Lift(cell->sprite);
         return PieceTouch::Held;
     }
-    // The cell's sprite back where and how it stood when it was grabbed.
+    // The cell's tile put down: back to its size, and to its z-order once it has landed; its
+    // sprite still where it was let go.
+    static void PutDown(Piece& cell) { TileLook::Settle(cell.sprite, cell.savedZOrder); }
+    // The cell's tile put down and gliding home.
     static void PutBack(Piece& cell) {
-        cell.sprite->setPosition(cell.savedPosition);
-        cell.sprite->setZOrder(cell.savedZOrder);
+        PutDown(cell);
+        Tween::Glide(cell.sprite, cell.home);
     }
     void MovePieceDrag() override { this->FollowFinger(dragged ? dragged->sprite : nullptr); }
     void CancelPieceDrag() override {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "plat/system/Host.h"
 #include "play/PlaySceneBase.h"
+#include "play/TileLook.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"
+#include "ui/Confetti.h"
 
 // What the three tile modes' scenes share over the play scene base: a board that never pans,
 // cut into n x n tiles held by Mgr (a TileBoard with Random(), Reset() and Load(items,
@@ -32,12 +35,21 @@ protected:
     // the "rearrange" button, then the tiles, which Mgr shuffles.
     explicit TilePlayScene(CSceneCallBack* callBack);
 
-    // One move; a solved board starts the finish sequence.
+    // One move; a solved board is celebrated and starts the finish sequence.
     void Moved();
+    // The cells among these whose tile this move brought to its place flash, with a chime
+    // unless the move won (the fanfare follows then).
+    void ShowPlaced(std::initializer_list<typename Mgr::Tile*> moved);
+    // The win shown over the board: confetti. A mode adds its own touches, then calls this.
+    virtual void Celebrate();
 
     std::unique_ptr<Mgr> pieceMgr;
     // In the scene's menu; turned off once the game is won.
     CMenuItemFrame* rearrange = nullptr;
+
+private:
+    // Over the board and the finish banner.
+    static constexpr int kConfettiZOrder = 10;
 };
 
 template <class Mgr>
@@ -53,9 +65,30 @@ template <class Mgr>
 void TilePlayScene<Mgr>::Moved() {
     Move();
     if (!pieceMgr->Win()) return;
+    Celebrate();
     ShowWin();
     // A reshuffle now could not be played, and leaving would save it as a game.
     if (rearrange) rearrange->setEnabled(false);
+}
+
+template <class Mgr>
+void TilePlayScene<Mgr>::ShowPlaced(std::initializer_list<typename Mgr::Tile*> moved) {
+    bool placed = false;
+    for (typename Mgr::Tile* cell : moved) {
+        if (!cell->IsHome(pieceMgr->IndexOf(cell))) continue;
+        TileLook::Highlight(cell->sprite);
+        placed = true;
+    }
+    if (placed && !pieceMgr->Win()) CAudio::Instance()->Placed();
+}
+
+template <class Mgr>
+void TilePlayScene<Mgr>::Celebrate() {
+    const plat::Point corner = PointByEnv(boardX - boardWidth / 2, boardY - boardHeight / 2);
+    Confetti::Burst(this,
+                    plat::Rect(corner.x, corner.y, float(ScaleByEnv(boardWidth)),
+                               float(ScaleByEnv(boardHeight))),
+                    kConfettiZOrder);
 }
 
 template <class Mgr>

@@ -11,6 +11,7 @@ const char* const kClickFile = "click.wav";
 const char* const kSlideFile = "slide.wav";
 const char* const kVictoryFile = "victory.mp3";
 const char* const kHitFile = "hit.wav";
+const char* const kPlacedFile = "placed.wav";
 
 plat::AudioPlayer& player() { return plat::AudioPlayer::instance(); }
 
@@ -25,6 +26,7 @@ CAudio::CAudio() {
     player().preloadEffect(kSlideFile);
     player().preloadEffect(kVictoryFile);
     player().preloadEffect(kHitFile);
+    player().preloadEffect(kPlacedFile);
 }
 
 CAudio::~CAudio() { player().end(); }
@@ -54,6 +56,7 @@ void CAudio::PlaySoundFx(const char* file, bool loop) {
 void CAudio::ButtonClick() { PlaySoundFx(kClickFile, false); }
 void CAudio::Slide() { PlaySoundFx(kSlideFile, false); }
 void CAudio::Hit() { PlaySoundFx(kHitFile, false); }
+void CAudio::Placed() { PlaySoundFx(kPlacedFile, false); }
 void CAudio::Victory() { PlaySoundFx(kVictoryFile, false); }
 
 void CAudio::Pause() {

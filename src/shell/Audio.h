@@ -5,7 +5,7 @@
 // The one place that plays sound: background music and effects, as the options allow.
 class CAudio {
 public:
-    // Created on first use; preloads the effects (click, slide, victory, hit).
+    // Created on first use; preloads the effects (click, slide, victory, hit, placed).
     static CAudio* Instance();
     ~CAudio();
 
@@ -20,6 +20,8 @@ public:
     void ButtonClick();
     void Slide();
     void Hit();
+    // A tile has just reached its right place.
+    void Placed();
     void Victory();
     // Background: effects stop, music pauses. Foreground: music resumes, effects do not.
     void Pause();

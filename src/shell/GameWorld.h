@@ -90,6 +90,8 @@ public:
     // Once-per-game conditions of the scenes.
     bool firstModeScene = true;  // the first mode selection starts on the built-in package
     bool reviewAllowed = true;   // the review is offered at most once per game
+    // Whether the display's motion plays; off, every tween shows its end at once.
+    bool animations = true;
 
     // The started game: made by the host's first renderer start, null before.
     std::unique_ptr<CAppDelegate> app;

@@ -18,6 +18,7 @@
 #include "plat/graph/Sprite.h"
 #include "plat/render/Texture.h"
 #include "play/SaveData.h"
+#include "ui/Tween.h"
 
 namespace playtest {
 
@@ -57,12 +58,15 @@ protected:
 };
 
 // A mode's play scene (Scene, mode kMode) at 4 x 4 on picture 3, built on a seeded shuffle.
+// The tiles' motion is off, so every tile stands where a move put it at once; the motion
+// itself is tested on its own.
 template <class Scene, PlayMode kMode>
 class SceneTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
         Choose(kMode, 4, 3);
+        Tween::SetEnabled(false);
     }
     Scene* Make(long seed = 7) {
         srand48(seed);

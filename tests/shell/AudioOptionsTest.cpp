@@ -62,7 +62,8 @@ protected:
 TEST_F(AudioOptions, CreationPreloadsTheEffects) {
     EXPECT_EQ(setup->preloads,
               (std::vector<std::string>{"effect preload click.wav", "effect preload slide.wav",
-                                        "effect preload victory.mp3", "effect preload hit.wav"}));
+                                        "effect preload victory.mp3", "effect preload hit.wav",
+                                        "effect preload placed.wav"}));
 }
 
 TEST_F(AudioOptions, OptionsFileCases) {
@@ -126,6 +127,7 @@ TEST_F(AudioOptions, EffectsFollowTheirOption) {
     audio->ButtonClick();
     audio->Slide();
     audio->Hit();
+    audio->Placed();
     audio->Victory();
     options->ToggleSoundFx();
     audio->ButtonClick();
@@ -133,7 +135,8 @@ TEST_F(AudioOptions, EffectsFollowTheirOption) {
     EXPECT_EQ(events(), (std::vector<std::string>{
                             "music play background1.mp3 loop", "effect play click.wav once",
                             "effect play slide.wav once", "effect play hit.wav once",
-                            "effect play victory.mp3 once", "music play other.mp3 once"}));
+                            "effect play placed.wav once", "effect play victory.mp3 once",
+                            "music play other.mp3 once"}));
     options->ToggleSoundFx();
 }
 

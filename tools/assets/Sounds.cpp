@@ -1,7 +1,8 @@
-// The game's five sounds, synthesised: soft effects as WAV, music and fanfare as MP3.
+// The game's six sounds, synthesised: soft effects as WAV, music and fanfare as MP3.
 #include "Random.h"
 #include "Resources.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assets {
@@ -120,12 +121,32 @@ std::vector<float> hit() {
     return buf;
 }
 
+std::vector<float> placed() {
+    // A tile finding its place: a quick rising pair of bell tones, brighter than the knock.
+    std::vector<float> buf(std::size_t(0.32 * kRate), 0.0f);
+    const double at[2] = {0.0, 0.07};
+    const double hz[2] = {noteHz(88), noteHz(95)};
+    for (int n = 0; n < 2; ++n) {
+        const std::size_t offset = std::size_t(at[n] * kRate);
+        for (std::size_t i = offset; i < buf.size(); ++i) {
+            const double t = double(i - offset) / kRate;
+            const double attack = std::min(1.0, t / 0.004);
+            buf[i] += float(attack * std::exp(-t * 14) *
+                            (std::sin(2 * M_PI * hz[n] * t) +
+                             0.3 * std::sin(2 * M_PI * hz[n] * 2.76 * t) * std::exp(-t * 30)));
+        }
+    }
+    normalise(buf, 0.6);
+    return buf;
+}
+
 }  // namespace
 
 void writeSounds(Output& out) {
     out.writeBoth("click.wav", encodeWav(click(), kRate));
     out.writeBoth("slide.wav", encodeWav(slide(), kRate));
     out.writeBoth("hit.wav", encodeWav(hit(), kRate));
+    out.writeBoth("placed.wav", encodeWav(placed(), kRate));
     out.writeBoth("background1.mp3", encodeMp3(music(), kRate, out.root()));
     out.writeBoth("victory.mp3", encodeMp3(fanfare(), kRate, out.root()));
 }

@@ -56,6 +56,27 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!updating_) compact();
 }
 
+void ActionManager::finishActionsByTag(Node* target, int tag) {
+    Element* element = find(target);
+    if (!element) return;
+    std::vector<RefPtr<Action>> finishing;
+    for (RefPtr<Action>& a : element->actions) {
+        if (a && a->getTag() == tag) {
+            finishing.push_back(a);
+            a.reset();
+        }
+    }
+    if (finishing.empty()) return;
+    // Keep the node alive through the stop hooks: one may remove it.
+    RefPtr<Node> alive = element->target;
+    if (!updating_) compact();
+    RenderDevice::markChanged();
+    for (RefPtr<Action>& action : finishing) {
+        action->update(1);
+        action->stop();
+    }
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Element* element = find(target)) element->paused = true;
 }

@@ -86,6 +86,102 @@ void ScaleTo::update(float t) {
     target_->setScaleY(startY_ + (endY_ - startY_) * t);
 }
 
+DelayTime* DelayTime::create(float duration) {
+    auto* action = new DelayTime(duration);
+    action->autorelease();
+    return action;
+}
+
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    auto* action = new FadeTo(duration, opacity);
+    action->autorelease();
+    return action;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    if (target) start_ = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    if (target_) target_->setOpacity(std::uint8_t(std::lround(start_ + (end_ - start_) * t)));
+}
+
+RotateTo* RotateTo::create(float duration, float degrees) {
+    auto* action = new RotateTo(duration, degrees);
+    action->autorelease();
+    return action;
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    if (!target) return;
+    start_ = target->getRotation();
+    delta_ = std::remainder(end_ - start_, 360.0f);
+}
+
+void RotateTo::update(float t) {
+    if (target_) target_->setRotation(t >= 1 ? end_ : start_ + delta_ * t);
+}
+
+EaseOut* EaseOut::create(FiniteTimeAction* inner) {
+    if (!inner) return nullptr;
+    auto* action = new EaseOut(inner);
+    action->autorelease();
+    return action;
+}
+
+EaseOut::EaseOut(FiniteTimeAction* inner) : FiniteTimeAction(inner->getDuration()) {
+    inner_.reset(inner);
+}
+
+EaseOut::~EaseOut() = default;
+
+void EaseOut::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void EaseOut::update(float t) { inner_->update(1 - (1 - t) * (1 - t)); }
+
+void EaseOut::stop() {
+    inner_->stop();
+    FiniteTimeAction::stop();
+}
+
+Spawn* Spawn::create(FiniteTimeAction* first, FiniteTimeAction* second) {
+    if (!first || !second) return nullptr;
+    auto* action = new Spawn(first, second);
+    action->autorelease();
+    return action;
+}
+
+Spawn::Spawn(FiniteTimeAction* first, FiniteTimeAction* second)
+    : FiniteTimeAction(std::max(first->getDuration(), second->getDuration())) {
+    actions_[0].reset(first);
+    actions_[1].reset(second);
+}
+
+Spawn::~Spawn() = default;
+
+void Spawn::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    for (auto& action : actions_) action->startWithTarget(target);
+}
+
+void Spawn::update(float t) {
+    const float now = t * getDuration();
+    for (auto& action : actions_) {
+        const float duration = action->getDuration();
+        action->update(t >= 1 || duration <= 0 ? 1.0f : std::min(1.0f, now / duration));
+    }
+}
+
+void Spawn::stop() {
+    for (auto& action : actions_) action->stop();
+    FiniteTimeAction::stop();
+}
+
 Sequence* Sequence::create(FiniteTimeAction* first, FiniteTimeAction* second) {
     if (!first || !second) return nullptr;
     auto* action = new Sequence(first, second);

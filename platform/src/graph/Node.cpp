@@ -160,6 +160,10 @@ void Node::stopAllActions() {
     Director::instance().getActionManager().removeAllActionsFromTarget(this);
 }
 
+void Node::finishActionsByTag(int tag) {
+    Director::instance().getActionManager().finishActionsByTag(this, tag);
+}
+
 std::size_t Node::numberOfRunningActions() const {
     return Director::instance().getActionManager().numberOfRunningActionsInTarget(this);
 }

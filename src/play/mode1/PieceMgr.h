@@ -16,9 +16,10 @@ struct SaveItemData {
 struct Piece : MovingTile {
     using MovingTile::MovingTile;
 
-    // Trades tiles with other: each sprite moves to where the other one stands, then the cells
-    // exchange ids and sprites. The saved position and z-order stay with the cells.
-    void Swap(Piece& other) { SwapTiles(*this, other); }
+    // Trades tiles with other: the cells exchange ids and sprites, and each sprite goes to its
+    // new cell's home, gliding over seconds (0: at once). The saved position and z-order stay with
+    // the cells.
+    void Swap(Piece& other, float seconds = 0) { SwapTiles(*this, other, seconds); }
 };
 
 // The tiles of a tile-swap board: cell r x columns + c is row r from the bottom, column c from

@@ -14,13 +14,16 @@ void CPlayScene::DropPiece() {
     Piece* cell = dragged;
     dragged = nullptr;
     if (!cell) return;
-    const plat::Point dropped = cell->sprite->getPosition();
-    PutBack(*cell);
-    Piece* target = pieceMgr->GetPiece(dropped);
-    if (!target || target == cell) return;
+    Piece* target = pieceMgr->GetPiece(cell->sprite->getPosition());
+    if (!target || target == cell) {
+        PutBack(*cell);
+        return;
+    }
+    PutDown(*cell);
     CAudio::Instance()->Slide();
-    cell->Swap(*target);
+    cell->Swap(*target, Tween::kGlideSeconds);
     Moved();
+    ShowPlaced({cell, target});
 }
 
 }  // namespace Mode1

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "play/TileLook.h"
 #include "shell/Enviroment.h"
 #include "ui/Label.h"
 
@@ -13,6 +14,7 @@ Piece::Piece(plat::Sprite* tileSprite, int tileId) : MovingTile(tileSprite, tile
     const plat::Size size = sprite->getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
     label->setVisible(false);
+    TileLook::AddBadge(label);
     sprite->addChild(label, 0);
 }
 
@@ -86,6 +88,14 @@ void CPieceMgr::ShowSeqNo(bool flag) {
     for (std::size_t k = 0; k + 1 < cells.size(); ++k) {
         if (cells[k].label) cells[k].label->setVisible(flag);
     }
+}
+
+void CPieceMgr::FillGap() {
+    Piece* gap = GetPiece(GetCount() - 1);
+    if (!gap || gap->sprite->isVisible()) return;
+    gap->sprite->setOpacity(0);
+    gap->sprite->setVisible(true);
+    Tween::Fade(gap->sprite, 255);
 }
 
 }  // namespace Mode2

@@ -24,9 +24,10 @@ struct Piece : MovingTile {
     // it): it travels with the tile, so cell k always refers to the number of tile k.
     CLabel* label = nullptr;
 
-    // Trades tiles with other: each sprite moves to where the other one stands, then the cells
-    // exchange ids and sprites. The saved position, z-order and label stay with the cells.
-    void Swap(Piece& other) { SwapTiles(*this, other); }
+    // Trades tiles with other: the cells exchange ids and sprites, and each sprite goes to its
+    // new cell's home, gliding over seconds (0: at once). The saved position, z-order and label
+    // stay with the cells.
+    void Swap(Piece& other, float seconds = 0) { SwapTiles(*this, other, seconds); }
 };
 
 // The tiles of a sliding puzzle: cell r x columns + c is row r from the top, column c from the
@@ -56,6 +57,8 @@ public:
     void Reset();
     // Shows or hides the numbers of every tile but the gap.
     void ShowSeqNo(bool flag);
+    // The gap's tile fades in, so that the whole picture shows.
+    void FillGap();
 };
 
 }  // namespace Mode2

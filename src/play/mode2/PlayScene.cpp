@@ -18,14 +18,22 @@ void CPlayScene::DropPiece() {
     dragged = nullptr;
     if (!cell) return;
     CAudio::Instance()->Slide();
-    const plat::Point end = cell->sprite->getPosition();
-    PutBack(*cell);
     // From where the finger first touched the tile to where the tile's centre was let go.
-    const plat::Point start = dragOffset + cell->savedPosition;
-    Piece* target = pieceMgr->GetSlidePiece(start, end);
-    if (!target || target->sprite->isVisible() || !pieceMgr->IsNeighbor(cell, target)) return;
-    cell->Swap(*target);
+    const plat::Point start = dragOffset + cell->home;
+    Piece* target = pieceMgr->GetSlidePiece(start, cell->sprite->getPosition());
+    if (!target || target->sprite->isVisible() || !pieceMgr->IsNeighbor(cell, target)) {
+        PutBack(*cell);
+        return;
+    }
+    PutDown(*cell);
+    cell->Swap(*target, Tween::kGlideSeconds);
     Moved();
+}
+
+void CPlayScene::Celebrate() {
+    pieceMgr->ShowSeqNo(false);
+    pieceMgr->FillGap();
+    TileDragScene::Celebrate();
 }
 
 }  // namespace Mode2

@@ -17,6 +17,8 @@ private:
     PieceTouch BeginPieceDrag(const plat::Point& framePoint) override;
     // The tile slides into the gap when the drag points from it to the gap beside it.
     void DropPiece() override;
+    // The gap fills with its tile and the numbers hide before the confetti.
+    void Celebrate() override;
 };
 
 }  // namespace Mode2

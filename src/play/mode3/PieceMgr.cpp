@@ -12,9 +12,9 @@ bool IsQuarterTurn(std::int32_t degrees) {
 
 }  // namespace
 
-void Piece::Turn() {
+void Piece::Turn(float seconds) {
     rotation = (rotation + 90) % 360;
-    sprite->setRotation(float(rotation));
+    Tween::Turn(sprite, float(rotation), seconds);
 }
 
 CPieceMgr::CPieceMgr(plat::Sprite* frameSprite, int zOrder, const std::string& name, int width,

@@ -15,15 +15,18 @@ struct SaveItemData {
 // One tile; it never leaves its cell.
 struct Piece {
     // An upright tile; the cell is not kept, as the tile never leaves it.
-    Piece(plat::Sprite* tileSprite, int /*cell*/) : sprite(tileSprite) {}
+    Piece(plat::Sprite* tileSprite, int /*cell*/)
+        : sprite(tileSprite), home(tileSprite->getPosition()) {}
 
     // 0, 90, 180 or 270 degrees; 0 is upright.
     int rotation = 0;
     // The tile's sprite, a child of the frame (which holds it), turned by rotation.
     plat::Sprite* sprite;
+    // The centre of the tile's cell in the frame.
+    plat::Point home;
 
-    // A further quarter turn.
-    void Turn();
+    // A further quarter turn, the sprite turning over seconds (0: at once).
+    void Turn(float seconds = 0);
     bool IsHome(int) const { return rotation == 0; }
     std::int32_t Saved() const { return rotation; }
 };

@@ -9,9 +9,11 @@ CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack) : TilePlayScene(sceneCallB
 CPlaySceneBase::PieceTouch CPlayScene::BeginPieceDrag(const plat::Point& at) {
     touched = pieceMgr->GetPiece(at);
     if (!touched) return PieceTouch::Missed;
+    pieceMgr->FinishMotion();
     CAudio::Instance()->Slide();
-    touched->Turn();
+    touched->Turn(Tween::kTurnSeconds);
     Moved();
+    ShowPlaced({touched});
     return PieceTouch::Taken;
 }
 

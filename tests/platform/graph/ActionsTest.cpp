@@ -119,3 +119,70 @@ TEST_F(ActionsTest, NullPartsGiveNoSequence) {
     EXPECT_EQ(plat::Sequence::create(nullptr, plat::FadeIn::create(1)), nullptr);
     EXPECT_EQ(plat::Sequence::create(plat::FadeIn::create(1), nullptr), nullptr);
 }
+
+TEST_F(ActionsTest, FadeToRotateToEaseOutSpawnAndDelayFollowTheirCurves) {
+    struct Sample {
+        float dt;
+        int opacity;
+        float rotation, eased, spawnX, spawnScale;
+    };
+    plat::Node* fading = plat::Node::create();
+    plat::Node* turning = plat::Node::create();
+    plat::Node* eased = plat::Node::create();
+    plat::Node* spawned = plat::Node::create();
+    for (plat::Node* n : {fading, turning, eased, spawned}) scene_->addChild(n);
+    fading->setOpacity(200);
+    fading->runAction(plat::FadeTo::create(1, 100));
+    // From 270 to 0 the short way is a quarter turn forward, through 360.
+    turning->setRotation(270);
+    turning->runAction(plat::RotateTo::create(1, 0));
+    eased->runAction(plat::EaseOut::create(plat::MoveTo::create(1, Point(100, 0))));
+    spawned->runAction(plat::Spawn::create(plat::MoveTo::create(1, Point(100, 0)),
+                                           plat::ScaleTo::create(0.5f, 3)));
+    node_->runAction(
+        plat::Sequence::create(plat::DelayTime::create(0.75f), plat::FadeTo::create(0, 10)));
+    const Sample samples[] = {
+        {0.5f, 150, 315, 75, 50, 3},  // eased: 1 - (1 - 0.5)^2 of the way
+        {0.5f, 100, 0, 100, 100, 3},  // the turn ends on exactly the target, not 360
+    };
+    for (const Sample& s : samples) {
+        frame(s.dt);
+        SCOPED_TRACE(::testing::Message() << "after a frame of " << s.dt);
+        EXPECT_NEAR(fading->getOpacity(), s.opacity, 1);
+        EXPECT_FLOAT_EQ(turning->getRotation(), s.rotation);
+        EXPECT_NEAR(eased->getPosition().x, s.eased, 1e-3);
+        EXPECT_NEAR(spawned->getPosition().x, s.spawnX, 1e-3);
+        EXPECT_NEAR(spawned->getScale(), s.spawnScale, 1e-4);
+    }
+    EXPECT_EQ(node_->getOpacity(), 10) << "the delay ended within the second frame";
+    EXPECT_EQ(plat::EaseOut::create(nullptr), nullptr);
+    EXPECT_EQ(plat::Spawn::create(plat::FadeIn::create(1), nullptr), nullptr);
+}
+
+TEST_F(ActionsTest, FinishingByTagAppliesTheEndsAndStopHooksAndLeavesOtherTagsRunning) {
+    plat::Action* move =
+        plat::Sequence::create(plat::MoveTo::create(1, Point(100, 0)), StopHook::create("moved"));
+    move->setTag(7);
+    plat::Action* fade = plat::FadeTo::create(1, 0);
+    fade->setTag(8);
+    node_->runAction(move);
+    node_->runAction(fade);
+    frame(0.25f);
+    node_->finishActionsByTag(7);
+    EXPECT_EQ(node_->getPosition(), Point(100, 0));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"moved stopped"}));
+    EXPECT_EQ(node_->numberOfRunningActions(), 1u);
+    node_->finishActionsByTag(7);  // nothing left with that tag
+    EXPECT_EQ(journal().size(), 1u);
+    frame(0.25f);
+    EXPECT_NEAR(node_->getOpacity(), 128, 1);
+
+    // A node not yet running has its actions waiting; finishing still brings them to the end.
+    plat::Node* waiting = plat::Node::create();
+    plat::Action* turn = plat::RotateTo::create(1, 90);
+    turn->setTag(7);
+    waiting->runAction(turn);
+    waiting->finishActionsByTag(7);
+    EXPECT_FLOAT_EQ(waiting->getRotation(), 90);
+    EXPECT_EQ(waiting->numberOfRunningActions(), 0u);
+}

@@ -187,6 +187,16 @@ TEST_F(RedrawTest, ACrossFadeDrawsEveryFrameUntilItIsOverAndThenNothing) {
     EXPECT_EQ(drawsOver(30), 0u);
 }
 
+TEST_F(RedrawTest, AnActionFinishedAtOnceDrawsItsEndOnceAndThenNothing) {
+    plat::Action* move = plat::MoveTo::create(5, {10, 10});
+    move->setTag(3);
+    stage_.sprite->runAction(move);
+    EXPECT_EQ(drawsOver(2), 2u);
+    stage_.sprite->finishActionsByTag(3);
+    EXPECT_EQ(drawsOver(30), 1u);
+    EXPECT_EQ(Director::instance().secondsUntilNextFrame(), std::numeric_limits<double>::max());
+}
+
 TEST_F(RedrawTest, APausedDirectorDrawsChangesButActionsDoNotKeepItDrawing) {
     stage_.sprite->runAction(plat::MoveTo::create(5, {50, 50}));
     Director::instance().pause();

@@ -59,7 +59,8 @@ TEST_P(SlidingAutoplay, WinsThroughRealDragsInMovesAPlayerWouldAccept) {
     EXPECT_TRUE(scene->GetPieceMgr().Win());
     EXPECT_TRUE(playtest::ShowsFrame(scene, "GreatJob"));
     EXPECT_FALSE(std::filesystem::exists(game.SaveFile(n, 2)));
-    EXPECT_FALSE(scene->GetPieceMgr().GetCell(n * n - 1)->sprite->isVisible());
+    EXPECT_TRUE(scene->GetPieceMgr().GetCell(n * n - 1)->sprite->isVisible())
+        << "the gap fills with its tile once the picture is whole";
     // Every drag slid one tile: the counter holds exactly the slides autoplay made.
     EXPECT_GT(scene->GetMoves(), 0);
     EXPECT_LT(scene->GetMoves(), 60 * n * n) << "a constructive solve, not a wander";
@@ -131,14 +132,13 @@ TEST_P(SlidingShot, TheGapShowsTheFrameWhilePlayingAndWhenFinished) {
     game.host.stepFrames(1);
 
     ASSERT_TRUE(game.host.runScript("autoplay\n", error)) << error;
-    game.host.stepFrames(15);
+    game.host.stepFrames(100);  // the gap's tile has faded in and the confetti has gone
     plat::Image finished;
     ASSERT_TRUE(game.host.capture(finished));
     ASSERT_TRUE(game.host.shot("shots/sliding-" + name + "-finished.png", error)) << error;
     EXPECT_TRUE(game.Scene()->GetPieceMgr().Win());
     const Rgb gapFinished = At(finished, game.host.designToView(game.Cell(15) + Point(-30, -30)));
-    EXPECT_GT(Distance(gapFinished, gapPart), 60) << "the gap stays empty at the finish";
-    EXPECT_LE(Distance(gapFinished, gapPlaying), 40) << "both show the frame";
+    EXPECT_LE(Distance(gapFinished, gapPart), 40) << "the gap's tile fills it at the finish";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScales, SlidingShot, ::testing::Values(1, 2));

@@ -117,6 +117,7 @@ TEST_P(TileRotationShot, TurnedTilesAreDrawnTurnedAndTheFinishOverTheBoard) {
     EXPECT_EQ(game.Scene()->GetPieceMgr().GetCell(0)->sprite->getContentSize(),
               plat::Size(side, side));
     game.host.tap(game.Cell(6));
+    game.host.stepFrames(30);  // the turn and any flash are over
     std::string error;
     plat::Image playing;
     ASSERT_TRUE(game.host.capture(playing));
@@ -126,7 +127,7 @@ TEST_P(TileRotationShot, TurnedTilesAreDrawnTurnedAndTheFinishOverTheBoard) {
 
     game.Autoplay();
     ASSERT_TRUE(game.Scene()->GetPieceMgr().Win());
-    game.host.stepFrames(15);
+    game.host.stepFrames(100);  // the confetti has gone
     plat::Image finished;
     ASSERT_TRUE(game.host.capture(finished));
     ASSERT_TRUE(game.host.shot("shots/tilerotation-" + Name(size) + "-finished.png", error))

@@ -112,8 +112,8 @@ TEST(PieceMgr, SwapTradesIdsAndSpritesAndKeepsEverySpriteOnItsCell) {
     auto tiles = board.Make(300, 3);
     Piece& a = *tiles->GetCell(0);
     Piece& b = *tiles->GetCell(7);
-    a.savedPosition = Point(1, 2);
     a.savedZOrder = 5;
+    const Point homeA = a.home;
     const int idA = a.id, idB = b.id;
     plat::Sprite* spriteA = a.sprite;
     plat::Sprite* spriteB = b.sprite;
@@ -122,7 +122,7 @@ TEST(PieceMgr, SwapTradesIdsAndSpritesAndKeepsEverySpriteOnItsCell) {
     EXPECT_EQ(b.id, idA);
     EXPECT_EQ(a.sprite, spriteB);
     EXPECT_EQ(b.sprite, spriteA);
-    EXPECT_EQ(a.savedPosition, Point(1, 2)) << "the saved state stays with the cell";
+    EXPECT_EQ(a.home, homeA) << "the place and saved state stay with the cell";
     EXPECT_EQ(a.savedZOrder, 5);
     ExpectTilesInPlace(*tiles, 3, 100, 8);
     a.Swap(a);

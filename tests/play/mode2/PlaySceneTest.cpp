@@ -143,7 +143,7 @@ TEST_F(SlidingTest, NumbersShowOnlyWithTheOptionAndFollowTheirTiles) {
     }
 }
 
-TEST_F(SlidingTest, ResumingRestoresTheBoardAndSecondsAndTheLastSlideFinishesWithTheGapEmpty) {
+TEST_F(SlidingTest, ResumingRestoresTheBoardAndSecondsAndTheLastSlideFinishesWithTheGapFilled) {
     StoreOneSlideFromSolved(40);
     CPlayScene* scene = Make();
     std::vector<int> stored(16);
@@ -160,9 +160,8 @@ TEST_F(SlidingTest, ResumingRestoresTheBoardAndSecondsAndTheLastSlideFinishesWit
     EXPECT_TRUE(playtest::ShowsFrame(scene, "GreatJob"));
     EXPECT_EQ(Effects("victory.mp3"), 1);
     EXPECT_FALSE(std::filesystem::exists(SaveFilePath()));
-    frames(1.5f);
-    EXPECT_FALSE(scene->GetPieceMgr().GetCell(15)->sprite->isVisible())
-        << "the bottom-right part stays empty during the finish";
+    EXPECT_TRUE(scene->GetPieceMgr().GetCell(15)->sprite->isVisible())
+        << "the bottom-right part fills the gap at the finish";
 
     clearSounds();
     tap(Point(45, 465));

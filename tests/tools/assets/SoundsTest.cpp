@@ -28,7 +28,7 @@ double mp3Seconds(const Bytes& b) {
 
 TEST(SoundsTest, EffectsArePcmWavesOfAFractionOfASecond) {
     for (int scale = 1; scale <= 2; ++scale)
-        for (const char* name : {"click.wav", "slide.wav", "hit.wav"}) {
+        for (const char* name : {"click.wav", "slide.wav", "hit.wav", "placed.wav"}) {
             const Bytes b = readFile(resourceDir(scale) + name);
             ASSERT_GT(b.size(), 44u) << name;
             EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0) << name;

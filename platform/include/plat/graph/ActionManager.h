@@ -23,6 +23,9 @@ public:
     // Drops action without stop(); safe while actions are being stepped.
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
+    // Brings every action of target with the tag to its end at once: each applies its
+    // end (update(1)), is removed and gets stop(). Actions these stops add keep running.
+    void finishActionsByTag(Node* target, int tag);
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;

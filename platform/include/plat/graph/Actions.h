@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "plat/core/Geometry.h"
@@ -103,6 +104,83 @@ protected:
 private:
     float startX_ = 1, startY_ = 1;
     float endX_, endY_;
+};
+
+// Changes nothing for its duration: a wait inside a sequence.
+class DelayTime : public FiniteTimeAction {
+public:
+    static DelayTime* create(float duration);
+
+protected:
+    explicit DelayTime(float duration) : FiniteTimeAction(duration) {}
+};
+
+// Opacity from where it is at the start to the given opacity.
+class FadeTo : public FiniteTimeAction {
+public:
+    static FadeTo* create(float duration, std::uint8_t opacity);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+protected:
+    FadeTo(float duration, std::uint8_t opacity) : FiniteTimeAction(duration), end_(opacity) {}
+
+private:
+    std::uint8_t start_ = 255;
+    std::uint8_t end_;
+};
+
+// Rotation from where it is at the start to the given degrees, the short way round (at
+// most half a turn); it ends at exactly the given degrees.
+class RotateTo : public FiniteTimeAction {
+public:
+    static RotateTo* create(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+protected:
+    RotateTo(float duration, float degrees) : FiniteTimeAction(duration), end_(degrees) {}
+
+private:
+    float start_ = 0;
+    float delta_ = 0;
+    float end_;
+};
+
+// Runs inner (retained) fast at first and slowly into its end: progress t becomes
+// 1 - (1 - t)^2. Same duration as inner.
+class EaseOut : public FiniteTimeAction {
+public:
+    // Autoreleased; null when inner is null.
+    static EaseOut* create(FiniteTimeAction* inner);
+    ~EaseOut() override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+
+protected:
+    explicit EaseOut(FiniteTimeAction* inner);
+
+private:
+    RefPtr<FiniteTimeAction> inner_;
+};
+
+// first and second (both retained) at the same time; duration is the longer one's, the
+// shorter one holds its end meanwhile. Both get stop() when the spawn ends.
+class Spawn : public FiniteTimeAction {
+public:
+    // Autoreleased; null when either action is null.
+    static Spawn* create(FiniteTimeAction* first, FiniteTimeAction* second);
+    ~Spawn() override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+
+protected:
+    Spawn(FiniteTimeAction* first, FiniteTimeAction* second);
+
+private:
+    RefPtr<FiniteTimeAction> actions_[2];
 };
 
 // first, then second (both retained); duration is their sum. When the sequence

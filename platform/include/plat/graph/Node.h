@@ -86,6 +86,8 @@ public:
     void stopAction(Action* action);
     // Removes every action of this node without calling their stop().
     void stopAllActions();
+    // Brings this node's actions with the tag to their end at once, stop() included.
+    void finishActionsByTag(int tag);
     // Running actions of this node.
     std::size_t numberOfRunningActions() const;
 
