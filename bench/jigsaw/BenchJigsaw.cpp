@@ -211,7 +211,8 @@ struct Board {
             const SDL_FRect target{snapped.origin.x, snapped.origin.y, snapped.size.width,
                                    snapped.size.height};
             const SDL_Rect source{int(r.origin.x), int(r.origin.y), int(w), int(h)};
-            quads.push_back({piece->getTexture()->deviceTexture(), source, target, angle});
+            quads.push_back(
+                {piece->getTexture()->deviceTexture(), source, target, angle, SDL_Color{}});
         }
         return quads;
     }

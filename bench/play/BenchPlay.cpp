@@ -1,7 +1,8 @@
 // One drawn frame of a 6 x 6 tile-swap game at 640 x 960 against raw SDL calls drawing the same
-// quads, in the same run. The quads are taken from the game's scene once and must draw the very
-// same pixels; the reference then only clears and copies them. The figure that matters is the
-// ratio printed at the end. On a busy machine interleave the runs:
+// quads, in the same run, at rest and with two tiles gliding. The quads are taken from the game's
+// scene once and must draw the very same pixels; the reference then only clears and draws them.
+// The figures that matter are the ratios printed at the end. On a busy machine interleave the
+// runs:
 //   bench_play --benchmark_enable_random_interleaving=true --benchmark_repetitions=12
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "shell/GameWorld.h"
 #include "shell/SceneMgr.h"
 #include "state/GData.h"
+#include "ui/Tween.h"
 
 namespace {
 
@@ -73,6 +75,30 @@ void TileSwapFrame(benchmark::State& state) {
     state.counters["quads"] = director.getRenderer().copyCount();
 }
 
+// Frames of 1/60 s in which two far tiles glide to each other's cells and back, a new glide
+// starting as soon as one ends: the cost of the motion on top of the frame.
+void TileSwapGlideFrame(benchmark::State& state) {
+    Game game;
+    plat::Director& director = plat::Director::instance();
+    director.setDrawEveryFrame(true);
+    const auto* scene = dynamic_cast<const Mode1::CPlayScene*>(director.getRunningScene());
+    plat::Sprite* a = scene->GetPieceMgr().GetCell(0)->sprite;
+    plat::Sprite* b = scene->GetPieceMgr().GetCell(35)->sprite;
+    plat::Point towardsA = a->getPosition(), towardsB = b->getPosition();
+    int glides = 0;
+    for (auto _ : state) {
+        if (a->numberOfRunningActions() == 0) {
+            std::swap(towardsA, towardsB);
+            Tween::Glide(a, towardsA);
+            Tween::Glide(b, towardsB);
+            ++glides;
+        }
+        director.mainLoop(1 / 60.0f);
+    }
+    state.counters["quads"] = director.getRenderer().copyCount();
+    state.counters["glides"] = glides;
+}
+
 void RawSdlQuads(benchmark::State& state) {
     Game game;
     plat::Director& director = plat::Director::instance();
@@ -82,7 +108,7 @@ void RawSdlQuads(benchmark::State& state) {
     // The same picture from the same quads, or the comparison says nothing.
     plat::Image drawn, raw;
     director.mainLoop(0);
-    if (quads.size() != director.getRenderer().copyCount() ||
+    if (benchkit::CopiesOf(quads) != director.getRenderer().copyCount() ||
         !plat::RenderDevice::readPixels(drawn)) {
         std::abort();
     }
@@ -97,6 +123,7 @@ void RawSdlQuads(benchmark::State& state) {
 
 BENCHMARK(RawSdlQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(TileSwapFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(TileSwapGlideFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -107,8 +134,13 @@ int main(int argc, char** argv) {
     if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     const double raw = reporter.time("RawSdlQuads");
     const double game = reporter.time("TileSwapFrame");
+    const double gliding = reporter.time("TileSwapGlideFrame");
     if (raw > 0 && game > 0) {
         std::printf("tile-swap frame / raw SDL quads: %.3f (goal: at most 1.15)\n", game / raw);
+    }
+    if (raw > 0 && gliding > 0) {
+        std::printf("tile-swap frame with a glide / raw SDL quads: %.3f (goal: at most 1.15)\n",
+                    gliding / raw);
     }
     benchmark::Shutdown();
     return 0;

@@ -183,7 +183,7 @@ void DecodeAndRawFrame(benchmark::State& state) {
     benchkit::Collect(*plat::Director::instance().getRunningScene(), kHeight, quads);
     SDL_Renderer* renderer = plat::RenderDevice::renderer();
     benchkit::DrawRaw(renderer, quads, kWidth, kHeight);
-    if (quads.size() != copies || !plat::RenderDevice::readPixels(raw) ||
+    if (benchkit::CopiesOf(quads) != copies || !plat::RenderDevice::readPixels(raw) ||
         benchkit::Differences(drawn, raw) != 0) {
         state.SkipWithError("the raw quads do not draw the game's first frame");
     } else {

@@ -28,7 +28,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: tessarion-desktop [--size WxH] [--storage DIR] [--catalogue URL] [--store URL]\n"
-        "                         [--demo] [--drop PHOTOS]...\n"
+        "                         [--demo] [--no-animations] [--drop PHOTOS]...\n"
         "                         [--shot PATH --frames N]\n");
     return 2;
 }

@@ -56,6 +56,7 @@ struct GameSettings {
     std::string packageName = "com.tessarion.jigsaw";
     std::string userId;
     std::string catalogueUrl;  // empty: the build setting
+    bool animations = true;
 };
 
 // The game core through src/include/shell/HostEntries.h. One at a time: each starts a game of its

@@ -18,6 +18,7 @@ public:
         }
         tessarion_set_environment(settings_.storageRoot.c_str(), settings_.packageName.c_str(),
                                   settings_.userId.c_str());
+        tessarion_set_animations(settings_.animations ? 1 : 0);
         tessarion_renderer_init(width, height);
         return true;
     }

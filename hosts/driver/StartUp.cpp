@@ -16,6 +16,10 @@ int readSharedOption(const std::string& arg, const char* next, StartOptions& opt
         options.demo = true;
         return 1;
     }
+    if (arg == "--no-animations") {
+        options.animations = false;
+        return 1;
+    }
     if (!next) return 0;
     if (arg == "--size") {
         if (!parseSize(next, options.width, options.height)) return 0;
@@ -69,6 +73,7 @@ std::unique_ptr<CoreDriver> startCore(const StartOptions& options, const HostSet
         settings.storageRoot = setup.storageRoot;
         if (setup.userId) settings.userId = setup.userId();
         settings.catalogueUrl = options.catalogueUrl;
+        settings.animations = options.animations;
         core = makeGameDriver(settings);
     }
     if (!core->start(width, height, error)) return nullptr;

@@ -17,6 +17,7 @@ struct StartOptions {
     bool demo = false;         // --demo: the platform demo instead of the game
     std::string storage;       // --storage DIR as given; empty: the host's default
     std::string catalogueUrl;  // --catalogue URL; empty: the build setting
+    bool animations = true;    // --no-animations: every motion shows its end at once
 };
 
 // Reads one option of a host's own: arg, with next as its value (null at the end of the

@@ -14,6 +14,7 @@ namespace {
 const char* const kUsage =
     "usage: tessarion-shot [--seed N] [--size WxH] [--storage DIR] [--user ID]\n"
     "                      [--catalogue URL] [--no-downloads] [--draw-every-frame] [--demo]\n"
+    "                      [--no-animations]\n"
     "                      SCRIPT\n"
     "       tessarion-shot --help\n"
     "SCRIPT is a file, or - for standard input.\n";

@@ -258,12 +258,13 @@ void CPlaySceneBase::OnSave(plat::Ref*) {
     const std::string message = copied ? "Saved to " + name : "Couldn't save " + name;
     if (saveMessage) {
         saveMessage->SetText(message);
-        return;
+    } else {
+        saveMessage = CToast::create(message);
+        if (!saveMessage) return;
+        addChild(saveMessage, 0);
+        saveMessage->setPosition(PointByEnv(160, kToastY));
     }
-    saveMessage = CToast::create(message);
-    if (!saveMessage) return;
-    addChild(saveMessage, 0);
-    saveMessage->setPosition(PointByEnv(160, kToastY));
+    saveMessage->ShowForAWhile();
 }
 
 void CPlaySceneBase::WriteSave(Crypt::ByteView body) {

@@ -76,10 +76,8 @@ protected:
         const std::vector<plat::Sprite*> tiles =
             CutTileGrid(picture, name, frame, zOrder, width, height, rows, columns, numbering);
         cells.reserve(tiles.size());
-        for (std::size_t k = 0; k < tiles.size(); ++k) {
-            TileLook::AddBevel(tiles[k]);
+        for (std::size_t k = 0; k < tiles.size(); ++k)
             cells.emplace_back(tiles[k], static_cast<int>(k));
-        }
     }
     // Removes every tile sprite from the frame.
     ~TileBoard() {

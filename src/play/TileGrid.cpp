@@ -2,6 +2,7 @@
 
 #include "pictures/Image.h"
 #include "plat/graph/Sprite.h"
+#include "play/TileLook.h"
 
 std::vector<plat::Sprite*> CutTileGrid(CImage& picture, const std::string& name,
                                        plat::Sprite* frame, int zOrder, int width, int height,
@@ -9,8 +10,12 @@ std::vector<plat::Sprite*> CutTileGrid(CImage& picture, const std::string& name,
     std::vector<plat::Sprite*> tiles;
     // No cells at all keeps a zero grid from dividing the picture by zero.
     if (!frame || rows < 1 || columns < 1 || !picture.Load(name.c_str())) return tiles;
-    if (!picture.GetTexture()) return tiles;
     const int w = width / columns, h = height / rows;
+    // Into the pixels before they become the texture.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) TileLook::Bevel(picture, c * w, r * h, w, h);
+    }
+    if (!picture.GetTexture()) return tiles;
     const plat::Size frameSize = frame->getContentSize();
     const float left = (frameSize.width - float(width)) / 2;
     const float bottom = (frameSize.height - float(height)) / 2;

@@ -5,6 +5,7 @@
 #include "plat/graph/Actions.h"
 #include "plat/graph/ColorLayer.h"
 #include "plat/graph/Sprite.h"
+#include "plat/media/Image.h"
 #include "shell/Enviroment.h"
 #include "ui/Tween.h"
 
@@ -27,16 +28,22 @@ plat::ColorLayer* AddLayer(plat::Node* parent, std::uint8_t grey, std::uint8_t a
 
 }  // namespace
 
-void AddBevel(plat::Sprite* tile) {
-    if (!tile) return;
-    const plat::Size size = tile->getContentSize();
-    const float edge = float(std::max(1, ScaleByEnv(1)));
-    // Above the picture and anything else the tile carries, such as its number.
-    const int z = 1;
-    AddLayer(tile, 255, 140, plat::Rect(0, size.height - edge, size.width, edge), z);
-    AddLayer(tile, 255, 140, plat::Rect(0, 0, edge, size.height - edge), z);
-    AddLayer(tile, 0, 150, plat::Rect(edge, 0, size.width - edge, edge), z);
-    AddLayer(tile, 0, 150, plat::Rect(size.width - edge, edge, edge, size.height - 2 * edge), z);
+void Bevel(plat::Image& picture, int left, int top, int width, int height) {
+    unsigned char* pixels = picture.getData();
+    if (!pixels || width < 4 || height < 4) return;
+    const int stride = picture.getWidth() * picture.bytesPerPixel();
+    const int edge = std::max(1, std::min(width, height) / 64);
+    for (int y = top; y < top + height && y < picture.getHeight(); ++y) {
+        for (int x = left; x < left + width && x < picture.getWidth(); ++x) {
+            const int fromLeft = x - left, fromTop = y - top;
+            const int fromRight = left + width - 1 - x, fromBottom = top + height - 1 - y;
+            const bool dark = fromRight < edge || fromBottom < edge;
+            const bool light = !dark && (fromLeft < edge || fromTop < edge);
+            if (!dark && !light) continue;
+            unsigned char* p = pixels + y * stride + x * picture.bytesPerPixel();
+            for (int c = 0; c < 3; ++c) p[c] = dark ? p[c] * 3 / 5 : p[c] + (255 - p[c]) * 2 / 5;
+        }
+    }
 }
 
 void AddBadge(plat::Node* number) {
@@ -75,9 +82,9 @@ void Settle(plat::Sprite* tile, int zOrder) {
         tile->setZOrder(zOrder);
         return;
     }
-    plat::Action* landing = plat::Sequence::create(
-        plat::DelayTime::create(Tween::kGlideSeconds),
-        plat::CallFunc::create([tile, zOrder] { tile->setZOrder(zOrder); }));
+    plat::Action* landing =
+        plat::Sequence::create(plat::DelayTime::create(Tween::kGlideSeconds),
+                               plat::CallFunc::create([tile, zOrder] { tile->setZOrder(zOrder); }));
     landing->setTag(kLandingTag);
     tile->runAction(landing);
 }

@@ -20,6 +20,7 @@
 #include "ui/Label.h"
 #include "ui/MessageBox.h"
 #include "ui/SliderBar.h"
+#include "ui/Tween.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ void CLevelScene::OnClose() {
 bool CLevelScene::touchBegan(plat::Touch* touch) {
     if (slider && slider->TouchBegan(touch)) return true;
     if (!touchRecord.Beg(0, touch)) return false;
+    // A swipe starts from the pictures at rest, not from where a glide has got to.
+    for (plat::Sprite* picture : carousel) Tween::Finish(picture);
     const float y = touchRecord.beganPoint.y;
     const int centre = ScaleByEnv(carouselY);
     return centre - bandHeight / 2 <= y && y < centre + bandHeight / 2;
@@ -120,12 +123,17 @@ void CLevelScene::touchEnded(plat::Touch* touch) {
     CAudio::Instance()->Slide();
     touchRecord.End(touch);
     const int dx = Dx();
+    // The places the pictures moved by: the new centre picture stood one place right or left.
+    int shift = 0;
     if (dx < -kSwipe && currentPicture < package.count) {
         SetLevel(currentPicture + 1);
+        shift = 1;
     } else if (dx > kSwipe && currentPicture > 1) {
         SetLevel(currentPicture - 1);
+        shift = -1;
     }
     ShowSelect();
+    GlideCarouselFrom(dx + shift * carouselSpacing);
 }
 
 void CLevelScene::touchCancelled(plat::Touch* touch) {
@@ -134,7 +142,7 @@ void CLevelScene::touchCancelled(plat::Touch* touch) {
         return;
     }
     touchRecord.End(touch);
-    PlaceCarousel(0);
+    GlideCarouselFrom(Dx());
 }
 
 void CLevelScene::OnStart(plat::Ref*) {
@@ -284,13 +292,20 @@ int CLevelScene::Dx() const {
     return static_cast<int>(touchRecord.currentPoint.x - touchRecord.beganPoint.x);
 }
 
+plat::Point CLevelScene::CarouselPlace(int place, int dx) const {
+    return plat::Point(static_cast<float>(leftPlaceX + dx + place * carouselSpacing),
+                       static_cast<float>(ScaleByEnv(carouselY)));
+}
+
 void CLevelScene::PlaceCarousel(int dx) {
     for (int i = 0; i < 3; ++i) {
-        if (carousel[i])
-            carousel[i]->setPosition(
-                plat::Point(static_cast<float>(leftPlaceX + dx + i * carouselSpacing),
-                            static_cast<float>(ScaleByEnv(carouselY))));
+        if (carousel[i]) carousel[i]->setPosition(CarouselPlace(i, dx));
     }
+}
+
+void CLevelScene::GlideCarouselFrom(int dx) {
+    PlaceCarousel(dx);
+    for (int i = 0; i < 3; ++i) Tween::Glide(carousel[i], CarouselPlace(i, 0), kCarouselSeconds);
 }
 
 void CLevelScene::ToggleOption(PlayMode mode) {

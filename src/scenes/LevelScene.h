@@ -8,6 +8,7 @@
 #include "foundation/TouchHelper.h"
 #include "pictures/Image.h"
 #include "pictures/PackageInfo.h"
+#include "plat/core/Geometry.h"
 #include "state/PlayMode.h"
 #include "ui/BaseScene.h"
 
@@ -85,8 +86,13 @@ private:
     int SizeIndex() const;
     // Where the finger is from where it began, in whole scene points.
     int Dx() const;
+    // Where place 0, 1 or 2 is, shifted by dx scene points from where it rests.
+    plat::Point CarouselPlace(int place, int dx) const;
     // The three places, shifted by dx scene points from where they rest.
     void PlaceCarousel(int dx);
+    // The three pictures from dx scene points off their places, gliding to rest.
+    void GlideCarouselFrom(int dx);
+    static constexpr float kCarouselSeconds = 0.2f;
     // Clicks, inverts the stored option of mode 0 or 2, selects it and saves it.
     void ToggleOption(PlayMode mode);
     void AddOptionMark();

@@ -140,4 +140,6 @@ void tessarion_set_catalogue_url(const char* baseUrl) {
     SetCatalogueUrl(baseUrl);
 }
 
+void tessarion_set_animations(int on) { world().animations = on != 0; }
+
 }  // extern "C"

@@ -1,8 +1,10 @@
 #include "ui/Toast.h"
 
+#include "plat/graph/Actions.h"
 #include "plat/graph/ColorLayer.h"
 #include "plat/graph/TextLabel.h"
 #include "shell/Enviroment.h"
+#include "ui/Tween.h"
 
 CToast* CToast::create(const std::string& text) {
     auto* toast = new CToast();
@@ -27,6 +29,14 @@ bool CToast::Init(const std::string& text) {
 void CToast::SetText(const std::string& text) {
     label->setString(text);
     Fit();
+}
+
+void CToast::ShowForAWhile() {
+    // The toast runs nothing but its own hold and fade.
+    stopAllActions();
+    setOpacity(255);
+    runAction(plat::Sequence::create(plat::DelayTime::create(kHoldSeconds),
+                                     plat::CallFunc::create([this] { Tween::Fade(this, 0); })));
 }
 
 const std::string& CToast::GetText() const { return label->getString(); }

@@ -16,8 +16,13 @@ public:
     // Autoreleased; null when the font cannot be used.
     static CToast* create(const std::string& text);
 
+    // How long a toast stays before it fades out.
+    static constexpr float kHoldSeconds = 2.5f;
+
     // Shows text instead, the strip fitted to it.
     void SetText(const std::string& text);
+    // Shows the toast fully, then fades it out after kHoldSeconds; a new call starts again.
+    void ShowForAWhile();
     const std::string& GetText() const;
 
 private:

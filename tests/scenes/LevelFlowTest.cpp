@@ -86,8 +86,10 @@ void RecordWin(PlayMode mode, int picture, int pieces, int seconds, int moves) {
     ASSERT_TRUE(records.Save());
 }
 
+// A swipe, then the frames the pictures take to glide to rest.
 void Swipe(Game& game, float dx, float y = kCarousel.y) {
     game.host.drag(Point(kCarousel.x, y), Point(kCarousel.x + dx, y), 2);
+    game.host.stepFrames(15);
 }
 
 std::string BestText() { return Levels()->GetBestLabel()->getString(); }
@@ -198,9 +200,34 @@ TEST(LevelScene, SwipesOfMoreThanTenPointsPageAndTheCarouselSnapsBack) {
     EXPECT_EQ(Levels()->GetCarousel(1)->getPosition().x, rest - 30);
     EXPECT_EQ(Levels()->GetCarousel(0)->getPosition().x, rest - 30 - 213);
     game.host.touchCancelled(0, kCarousel + Point(-30, 5));
-    game.host.stepFrames(1);
+    game.host.stepFrames(15);
     EXPECT_EQ(Levels()->GetCarousel(1)->getPosition().x, rest);
     EXPECT_EQ(Levels()->GetLevel(), kPictures - 1);
+}
+
+TEST(LevelScene, TheChosenPictureGlidesInFromWhereTheFingerLeftIt) {
+    Game game;
+    game.openLevels(PlayMode::TileSwap);
+    ASSERT_EQ(game.scene(), "CLevelScene");
+    const float rest = static_cast<float>(ScaleByEnv(160));
+    // Let go 40 points left: picture 2, which stood right of the centre, is now the centre one
+    // and comes on from 213 - 40 points right of its place.
+    game.host.touchBegan(0, kCarousel);
+    game.host.touchMoved(0, kCarousel + Point(-40, 0));
+    game.host.touchEnded(0, kCarousel + Point(-40, 0));
+    ASSERT_EQ(Levels()->GetLevel(), 2);
+    EXPECT_EQ(Levels()->GetCarousel(1)->getPosition().x, rest + 213 - 40);
+    game.host.stepFrames(3);
+    const float gliding = Levels()->GetCarousel(1)->getPosition().x;
+    EXPECT_LT(gliding, rest + 213 - 40);
+    EXPECT_GT(gliding, rest);
+    // A finger that comes down mid-glide finds the pictures at rest.
+    game.host.touchBegan(0, kCarousel);
+    EXPECT_EQ(Levels()->GetCarousel(1)->getPosition().x, rest);
+    game.host.touchCancelled(0, kCarousel);
+    game.host.stepFrames(15);
+    EXPECT_EQ(Levels()->GetCarousel(1)->getPosition().x, rest);
+    EXPECT_EQ(Levels()->GetCarousel(0)->getPosition().x, rest - 213);
 }
 
 TEST(LevelScene, OnlyTouchesInTheCarouselBandPage) {

@@ -74,6 +74,7 @@ void Game::openLevels(PlayMode mode) {
     host.stepFrames(1);
     host.tap(kModeButtons[ModeNumber(mode)]);
     host.stepFrames(1);
+    host.waitForSceneChange();
 }
 
 }  // namespace scenetest

@@ -68,6 +68,10 @@ void tessarion_show_message(const char* title, const char* text);
 // Replaces the catalogue server's base address (the build setting) for this game.
 void tessarion_set_catalogue_url(const char* baseUrl);
 
+// Turns the display's motion on (1, the start) or off (0) for this game; off, every
+// animation shows its end at once. What the game does and stores is the same either way.
+void tessarion_set_animations(int on);
+
 #ifdef __cplusplus
 }
 #endif

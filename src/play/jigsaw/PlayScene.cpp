@@ -10,6 +10,7 @@
 #include "play/jigsaw/PieceReach.h"
 #include "play/jigsaw/SaveBody.h"
 #include "shell/Audio.h"
+#include "ui/Tween.h"
 
 namespace Jigsaw {
 
@@ -30,7 +31,7 @@ CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack)
     AddMenuItem("rearrange", this, &CPlayScene::OnRearrange, RearrangePosition(), 3);
     AddMenuItem("preview", this, &CPlayScene::OnPreview,
                 PointByEnv(buttonMargin + 2 * buttonStep, statisticsY), 3);
-    if (rotationOn) rotateTips = AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
+    if (rotationOn) rotationHint = AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
     if (!Load()) Rearrange();
 }
 
@@ -192,8 +193,7 @@ bool CPlayScene::Check() {
     leader->stopAllActions();
     leader->setPosition(GetPosition(leader->GetX(), leader->GetY()));
     for (int turns = 0; turns < 4 && leader->GetRotation() != 0; ++turns) leader->Rotate();
-    // Nothing is left to turn, and the banner takes its place.
-    if (rotateTips) rotateTips->setVisible(false);
+    Tween::Fade(rotationHint, 0);
     if (frameSprite) {
         motion.Celebrate(*frameSprite, jigsaw.GetTexture(), float(ScaleByEnv(boardWidth)), *this);
     }

@@ -87,14 +87,14 @@ private:
     JigsawHelper jigsaw;
     // A child of the scene, null until first shown.
     plat::Sprite* preview = nullptr;
-    // The hint how to turn a piece, a child of the scene with rotation on.
-    plat::Sprite* rotateTips = nullptr;
     std::vector<JigsawSpriteProxy> groups;
     JigsawSprite* selected = nullptr;
     std::vector<JigsawSprite*> pieces;
     plat::Point dragStart;
     std::uint32_t lastTap = 0;
     bool rotationOn;
+    // "rotatetips", a child of the scene while rotation is on; it fades out at the win.
+    plat::Sprite* rotationHint = nullptr;
     PieceMotion motion;
 };
 

@@ -41,9 +41,10 @@ Parsed parse(std::vector<std::string> words) {
 
 TEST(StartOptions, ReadsTheSharedOptionsAndHandsTheRestToTheHost) {
     const Parsed all = parse({"--own", "a", "--demo", "--size", "640x960", "--flag", "--storage",
-                              "data", "--catalogue", "http://c/"});
+                              "data", "--catalogue", "http://c/", "--no-animations"});
     ASSERT_TRUE(all.ok);
     EXPECT_TRUE(all.options.demo);
+    EXPECT_FALSE(all.options.animations);
     EXPECT_EQ(all.options.width, 640);
     EXPECT_EQ(all.options.height, 960);
     EXPECT_TRUE(all.options.sizeGiven);
@@ -54,6 +55,7 @@ TEST(StartOptions, ReadsTheSharedOptionsAndHandsTheRestToTheHost) {
     const Parsed none = parse({});
     ASSERT_TRUE(none.ok);
     EXPECT_FALSE(none.options.demo);
+    EXPECT_TRUE(none.options.animations);
     EXPECT_FALSE(none.options.sizeGiven);
     EXPECT_EQ(none.options.width, 320);
     EXPECT_EQ(none.options.height, 480);

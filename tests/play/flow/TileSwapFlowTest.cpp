@@ -21,6 +21,8 @@
 #include "play/mode1/PlayScene.h"
 #include "shell/SceneMgr.h"
 #include "state/GPuzzlesData.h"
+#include "ui/Toast.h"
+#include "ui/Tween.h"
 
 namespace {
 
@@ -105,6 +107,7 @@ TEST(TileSwapFlow, AutoplayWinsAFirstGameRecordsItAndSavesThePicture) {
     const CToast* toast = playtest::ToastOf(scene);
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->GetText(), "Saved to Images/3.jpg");
+    EXPECT_EQ(toast->getOpacity(), 255);
     const plat::Rect frame = WorldBounds(scene->GetFrame());
     for (const plat::Node* part : toast->getChildren()) {
         const plat::Rect r = WorldBounds(part);
@@ -114,9 +117,13 @@ TEST(TileSwapFlow, AutoplayWinsAFirstGameRecordsItAndSavesThePicture) {
     }
     std::filesystem::remove(image);
     std::filesystem::create_directory(image);
+    // It fades out after a moment; a second try brings it back.
+    game.host.stepFrames(int((CToast::kHoldSeconds + Tween::kFadeSeconds) * 60) + 2);
+    EXPECT_EQ(toast->getOpacity(), 0);
     game.host.tap(Point(75, 67));
     EXPECT_EQ(playtest::ToastOf(scene), toast) << "one toast, its text replaced";
     EXPECT_EQ(toast->GetText(), "Couldn't save Images/3.jpg");
+    EXPECT_EQ(toast->getOpacity(), 255);
 
     // "Next" clicks and goes to the level settings (code 3).
     const int clicks = game.Audio("effect play click.wav");

@@ -173,27 +173,6 @@ TEST_F(JigsawSceneTest, DamagedSavesStartAfreshWithNothingApplied) {
     }
 }
 
-TEST_F(JigsawSceneTest, TheRotationHintGivesWayToTheBannerAtTheFinish) {
-    CPlayScene* scene = Make(1);
-    const auto hintShown = [scene] {
-        for (const plat::Node* child : scene->getChildren()) {
-            if (child->isVisible() && playtest::ShowsFrame(child, "rotatetips")) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(hintShown());
-    JigsawSprite* leader = At(*scene, 1, 1);
-    for (JigsawSprite* piece : scene->GetPieces()) {
-        if (piece != leader) {
-            ASSERT_TRUE(scene->ConnectNoCheck(leader, piece));
-        }
-    }
-    ASSERT_TRUE(scene->Check());
-    frames(0.5f);
-    EXPECT_FALSE(hintShown());
-    EXPECT_TRUE(playtest::ShowsFrame(scene, "GreatJob"));
-}
-
 TEST_F(JigsawSceneTest, RearrangeWithOneGroupLeftMovesNothing) {
     CPlayScene* scene = Make(0);
     JigsawSprite* leader = At(*scene, 1, 1);
@@ -207,6 +186,27 @@ TEST_F(JigsawSceneTest, RearrangeWithOneGroupLeftMovesNothing) {
     scene->Rearrange();
     frames(0.6f);
     EXPECT_EQ(leader->getPosition(), at);
+}
+
+TEST_F(JigsawSceneTest, TheRotationHintFadesOutAtTheWin) {
+    CPlayScene* scene = Make(1);
+    const auto hint = [&] {
+        for (plat::Node* child : scene->getChildren()) {
+            if (playtest::ShowsFrame(child, "rotatetips")) return child;
+        }
+        return static_cast<plat::Node*>(nullptr);
+    };
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(hint()->getOpacity(), 255);
+    JigsawSprite* leader = At(*scene, 1, 1);
+    for (JigsawSprite* piece : scene->GetPieces()) {
+        if (piece != leader) {
+            ASSERT_TRUE(scene->ConnectNoCheck(leader, piece));
+        }
+    }
+    ASSERT_TRUE(scene->Check());
+    frames(0.5f);
+    EXPECT_EQ(hint()->getOpacity(), 0);
 }
 
 }  // namespace
