@@ -237,7 +237,14 @@ void HeadlessHost::touchCancelled(int id, plat::Point design) {
     core_->touchCancelled(id, p.x, p.y);
 }
 
+void HeadlessHost::waitForSceneChange() {
+    // A bound, so a scene that keeps changing cannot hold a script forever.
+    const int limit = static_cast<int>(10 / kFrameStep);
+    for (int i = 0; i < limit && plat::Director::instance().isChangingScene(); ++i) stepFrames(1);
+}
+
 void HeadlessHost::tap(plat::Point design) {
+    waitForSceneChange();
     touchBegan(0, design);
     stepFrames(1);
     touchEnded(0, design);
@@ -245,6 +252,7 @@ void HeadlessHost::tap(plat::Point design) {
 }
 
 void HeadlessHost::drag(plat::Point a, plat::Point b, int steps) {
+    waitForSceneChange();
     touchBegan(0, a);
     stepFrames(1);
     for (int i = 1; i <= steps; ++i) {

@@ -66,11 +66,15 @@ public:
     [[nodiscard]] bool run(const ScriptCommand& command, std::string& error);
 
     void stepFrames(int count);
-    // A touch that begins and ends at a design point, one frame after each event.
+    // Frames until a cross-fade of scenes is over (none when no scene is changing), as a
+    // player waits for it: a touch that begins during one reaches no scene.
+    void waitForSceneChange();
+    // A touch that begins and ends at a design point, one frame after each event, once a
+    // change of scenes is over.
     void tap(plat::Point design);
-    // From a to b in steps moves, one frame after each event.
+    // From a to b in steps moves, one frame after each event, once a change of scenes is over.
     void drag(plat::Point a, plat::Point b, int steps);
-    // Single touch events at a design point, without frames.
+    // Single touch events at a design point, without frames or waiting.
     void touchBegan(int id, plat::Point design);
     void touchMoved(int id, plat::Point design);
     void touchEnded(int id, plat::Point design);

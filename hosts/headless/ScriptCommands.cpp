@@ -205,27 +205,28 @@ using A = Arg;
 
 const std::vector<CommandForm>& scriptCommands() {
     // X Y are design units (origin bottom left) at any scale; each tap, drag step
-    // and key is followed by one frame.
+    // and key is followed by one frame. Taps and drags first wait for a cross-fade of
+    // scenes to end, as a player would.
     static const std::vector<CommandForm> table = {
         {"tap",
          {A::kNumber, A::kNumber},
          false,
          "X Y",
-         "a touch down and up at X Y, a frame after each",
+         "a touch down and up at X Y, a frame after each (after a scene fade)",
          runTap,
          nullptr},
         {"drag",
          {A::kNumber, A::kNumber, A::kNumber, A::kNumber, A::kCount},
          false,
          "X1 Y1 X2 Y2 STEPS",
-         "a touch from X1 Y1 to X2 Y2 in STEPS moves",
+         "a touch from X1 Y1 to X2 Y2 in STEPS moves (after a scene fade)",
          runDrag,
          nullptr},
         {"touch",
          {A::kWord, A::kCount, A::kNumber, A::kNumber},
          false,
          "began|moved|ended|cancelled ID X Y",
-         "one touch event, no frame",
+         "one touch event, no frame, not waiting for a scene fade",
          runTouch,
          nullptr},
         {"key", {A::kWord}, false, "back|CODE", "a key, then a frame", runKey, nullptr},

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "Board.h"
+#include "JsonText.h"
 #include "WebHost.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
 #include "plat/render/RenderDevice.h"
 #include "shell/Enviroment.h"
+#include "ui/PhotoPanel.h"
 
 namespace web {
 // The page's host, made in main.cpp.
@@ -67,6 +69,11 @@ EMSCRIPTEN_KEEPALIVE const char* tessarion_test_scene() {
     return gReply.c_str();
 }
 
+// Nonzero while scenes cross-fade: a touch that begins then reaches no scene.
+EMSCRIPTEN_KEEPALIVE int tessarion_test_scene_changing() {
+    return plat::Director::instance().isChangingScene() ? 1 : 0;
+}
+
 // The tile-swap game as JSON: its clock in seconds and one entry per cell in cell order,
 // the tile it holds and where the cell stands on the canvas:
 // {"seconds":4,"cells":[{"id":3,"x":40.5,"y":120}, ...]}; no cells when the running scene
@@ -92,6 +99,16 @@ EMSCRIPTEN_KEEPALIVE const char* tessarion_test_tile_swap_board() {
 EMSCRIPTEN_KEEPALIVE const char* tessarion_test_jigsaw_board() {
     inspect::JigsawBoard board;
     gReply = inspect::readJigsawBoard(board) ? jigsawBoard(board) : "{}";
+    return gReply.c_str();
+}
+
+// The message the game's own box shows, {"title":"Tessarion","text":"Download ..."}; {}
+// while none shows (a box that is closing shows none).
+EMSCRIPTEN_KEEPALIVE const char* tessarion_test_message() {
+    const CPhotoPanel* panel = CPhotoPanel::Current();
+    gReply = panel ? "{\"title\":\"" + hostkit::jsonEscape(panel->GetTitle()) + "\",\"text\":\"" +
+                         hostkit::jsonEscape(panel->GetDetail()) + "\"}"
+                   : "{}";
     return gReply.c_str();
 }
 

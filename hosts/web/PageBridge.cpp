@@ -7,8 +7,6 @@ namespace {
 // Each hands over to a function of Module that tessarion.html defines.
 EM_JS(void, pageSaveStorage, (), { Module.tessarionSaveStorage(); });
 EM_JS(void, pageOpenLink, (const char* url), { Module.tessarionOpenLink(UTF8ToString(url)); });
-EM_JS(void, pageShowMessage, (const char* text, const char* title),
-      { Module.tessarionShowMessage(UTF8ToString(text), UTF8ToString(title)); });
 EM_JS(void, pageGameExited, (), { Module.tessarionExited(); });
 EM_JS(int, pageResourcesPending, (), { return Module.tessarionResourcesPending() ? 1 : 0; });
 EM_JS(void, pageFetchResources, (), { Module.tessarionFetchResources(); });
@@ -22,10 +20,6 @@ void saveStorageToPage() { pageSaveStorage(); }
 bool openLinkInPage(const std::string& url) {
     pageOpenLink(url.c_str());
     return true;
-}
-
-void showMessageInPage(const std::string& text, const std::string& title) {
-    pageShowMessage(text.c_str(), title.c_str());
 }
 
 void tellPageGameExited() { pageGameExited(); }

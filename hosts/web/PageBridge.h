@@ -10,8 +10,6 @@ namespace web {
 void saveStorageToPage();
 // Opens a web link in a new tab.
 bool openLinkInPage(const std::string& url);
-// An ordinary message box of the game.
-void showMessageInPage(const std::string& text, const std::string& title);
 // True when the page fetches part of the resources after the game starts.
 bool pageFetchesResourcesLater();
 // Asks the page to fetch them now; it calls tessarion_web_resources_arrived once they are in

@@ -114,7 +114,10 @@ void WebHost::startCommandChannel(const std::string& storageRoot) {
     hooks.photosAnswer = [this](const std::string& answer) {
         if (photos_) photos_->answer(answer);
     };
-    hooks.showMessage = showMessageInPage;
+    // In the game's own box, as on the desktop: a browser's alert would stop the page.
+    hooks.showMessage = [this](const std::string& text, const std::string& title) {
+        if (core_) (void)core_->showMessage(title, text);
+    };
     // The link opener hands over {"xdg-open", link}; the page opens the link instead.
     hooks.spawner = [](const std::vector<std::string>& argv) {
         return argv.size() == 2 && openLinkInPage(argv[1]);

@@ -42,9 +42,6 @@ Module.preInit.push(function () {
 })();
 
 Module.tessarionOpenLink = function (url) { window.open(url, '_blank', 'noopener'); };
-Module.tessarionShowMessage = function (text, title) {
-  window.alert(title ? title + '\n\n' + text : text);
-};
 Module.tessarionExited = function () {
   document.body.setAttribute('data-exited', 'true');
 };

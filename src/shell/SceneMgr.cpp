@@ -33,6 +33,7 @@
 #include "state/GData.h"
 #include "state/GStorageData.h"
 #include "ui/PhotoPanel.h"
+#include "ui/Tween.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void CSceneMgr::RunScene(plat::Scene* scene) {
     CPhotoPanel::MoveTo(scene);
     plat::Director& director = plat::Director::instance();
     if (director.getRunningScene()) {
-        director.replaceScene(scene);
+        director.replaceScene(scene, Tween::Enabled() ? Tween::kFadeSeconds : 0);
     } else {
         director.runWithScene(scene);
     }

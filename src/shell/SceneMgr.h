@@ -57,7 +57,8 @@ public:
     void ShowShop();
     void ShowPreview();
 
-    // Replaces the running scene at once (no transition), or starts the director with it.
+    // Replaces the running scene, cross-faded while tweens are on (at once while they are
+    // off), or starts the director with it.
     void RunScene(plat::Scene* scene);
 
     // Adds the foreground seconds since the last accounting and saves the storage file.

@@ -16,7 +16,7 @@
 #include "ui/SpiderAction.h"
 #include "ui/SpriteByName.h"
 
-// A modal box in the middle of the design screen: a dimmed screen, a background picture
+// A modal box in the middle of the design screen: a dimmed window, a background picture
 // and up to three buttons. It fades in, takes every touch and the back key away from what
 // lies below it, fades out when a button is pressed and then reports the button (1, 2 or
 // 3) to its owner through callback(box, result), once.
@@ -42,6 +42,7 @@ public:
 
         dimLayer = plat::ColorLayer::create(64, 64, 64, 64, float(ScaleByEnv(kDesignWidth)),
                                             float(ScaleByEnv(kDesignHeight)));
+        dimLayer->setCoversSurface(true);
         addChild(dimLayer);
         dimLayer->setPosition(plat::Point(float(-ScaleByEnv(160)), float(-ScaleByEnv(240))));
 

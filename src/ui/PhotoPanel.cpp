@@ -62,6 +62,7 @@ CPhotoPanel::CPhotoPanel() {
     plat::ColorLayer* dim =
         plat::ColorLayer::create(64, 64, 64, 64, float(ScaleByEnv(320)), float(ScaleByEnv(480)));
     dim->setPosition(plat::Point(float(-ScaleByEnv(160)), float(-ScaleByEnv(240))));
+    dim->setCoversSurface(true);
     addChild(dim);
     if (plat::Sprite* box = fund::CreateSpriteByName("photodialog")) addChild(box);
     title = AddLabel(this, 45, 15);
@@ -131,6 +132,10 @@ void CPhotoPanel::SetButtons(const char* first, const char* second) {
         add(second, &CPhotoPanel::OnKeep, 60);
     }
 }
+
+std::string CPhotoPanel::GetTitle() const { return title ? title->getString() : std::string(); }
+
+std::string CPhotoPanel::GetDetail() const { return detail ? detail->getString() : std::string(); }
 
 // Every touch but those on a button, which go to the menu, ends here.
 bool CPhotoPanel::touchBegan(plat::Touch*) { return !closing; }

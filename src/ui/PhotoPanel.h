@@ -45,6 +45,10 @@ public:
     bool touchBegan(plat::Touch* touch) override;
     bool onKeyDown(int key) override;
 
+    // The two lines shown; empty where a line is missing.
+    std::string GetTitle() const;
+    std::string GetDetail() const;
+
 private:
     CPhotoPanel();
     void SetButtons(const char* first, const char* second);

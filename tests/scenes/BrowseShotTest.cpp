@@ -37,7 +37,9 @@ protected:
         return "shots/" + scene + "-" + std::to_string(320 * GetParam()) + "x" +
                std::to_string(480 * GetParam()) + ".png";
     }
+    // The screen once it has come in whole.
     void Shot(Game& game, const std::string& scene, plat::Image& image) {
+        game.host.waitForSceneChange();
         std::string error;
         ASSERT_TRUE(game.host.shot(Name(scene), error)) << error;
         ASSERT_TRUE(game.host.capture(image));

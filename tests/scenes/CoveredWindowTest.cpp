@@ -80,6 +80,36 @@ TEST_P(CoveredWindow, TheMenuButtonsStayWhereTheFitPutsThem) {
     EXPECT_GT(play.g, play.b);
 }
 
+// The options dialog dims the bars as it dims the design area: every pixel away from its box
+// turns to the same mix of what was there and the dimmer's grey.
+TEST_P(CoveredWindow, ADialogDimsTheWholeWindow) {
+    const Window w = GetParam();
+    Game game({}, w.width, w.height);
+    game.wait(0.5);
+    plat::Image before, after;
+    ASSERT_TRUE(game.host.capture(before));
+    game.host.tap(kOptions);
+    game.wait(0.6);
+    ASSERT_TRUE(game.host.capture(after));
+    const int barHeight = (w.height - w.width * 3 / 2) / 2;
+    // Two corners of each bar and two points of the design area beside the box.
+    const int probes[][2] = {{2, 1},
+                             {w.width - 3, barHeight - 2},
+                             {2, w.height - 2},
+                             {w.width - 3, w.height - barHeight + 1},
+                             {2, barHeight + 10},
+                             {w.width - 3, w.height - barHeight - 10}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+        const Rgb was = At(before, p[0], p[1]), now = At(after, p[0], p[1]);
+        // Grey 64 at alpha 64 over what was there.
+        const auto dimmed = [](int c) { return (c * 191 + 64 * 64 + 127) / 255; };
+        EXPECT_NEAR(now.r, dimmed(was.r), 3);
+        EXPECT_NEAR(now.g, dimmed(was.g), 3);
+        EXPECT_NEAR(now.b, dimmed(was.b), 3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tall, CoveredWindow,
                          ::testing::Values(Window{720, 1280}, Window{1080, 1920},
                                            Window{720, 1600}));

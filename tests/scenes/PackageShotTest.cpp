@@ -69,6 +69,7 @@ TEST_P(PackageShots, PackageSelectionAndDownloadCentre) {
     Game game(Prepared(size.width / 320), size.width, size.height);
     CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Package, 0);
     game.host.stepFrames(2);
+    game.host.waitForSceneChange();
     std::string error;
     ASSERT_TRUE(game.host.shot("shots/packages-" + Name(size) + ".png", error)) << error;
     plat::Image image;

@@ -9,10 +9,12 @@
 
 #include "FileBytes.h"
 #include "SceneGame.h"
+#include "plat/graph/Director.h"
 #include "plat/input/KeyDispatcher.h"
 #include "plat/media/Image.h"
 #include "state/GData.h"
 #include "state/GOptions.h"
+#include "ui/Tween.h"
 
 namespace {
 
@@ -202,6 +204,58 @@ TEST(SceneFlow, TheMenuIsDrawnWhereItIsPlacedAndTheDialogDimsIt) {
             << at.x << "," << at.y << ": " << before.r << "," << before.g << "," << before.b
             << " became " << after.r << "," << after.g << "," << after.b;
     }
+}
+
+// A finger down and up at once, without the headless host's wait for a scene change.
+void TouchNow(Game& game, Point at) {
+    game.host.touchBegan(3, at);
+    game.host.touchEnded(3, at);
+    game.host.stepFrames(1);
+}
+
+TEST(SceneFlow, ScenesCrossFadeAndTakeTouchesOnlyOnceShown) {
+    Game game;
+    plat::Image menu, middle, shown;
+    ASSERT_TRUE(game.host.capture(menu));
+    TouchNow(game, kPlay);
+    ASSERT_EQ(game.scene(), "CModeScene");
+    game.pages();
+    game.host.stepFrames(6);
+    ASSERT_TRUE(game.host.capture(middle));
+    // A mode button pressed during the fade does nothing, then or later.
+    TouchNow(game, kModeButtons[1]);
+    game.host.waitForSceneChange();
+    game.host.stepFrames(2);
+    EXPECT_EQ(game.scene(), "CModeScene");
+    EXPECT_TRUE(game.pages().empty());
+    ASSERT_TRUE(game.host.capture(shown));
+    // Midway both scenes show: the point differs from the menu and from the mode selection.
+    const Point at = game.host.designToView(Point(20, 300));
+    const Rgb was = PixelAt(game.host, menu, Point(20, 300)),
+              mid = PixelAt(game.host, middle, Point(20, 300)),
+              now = PixelAt(game.host, shown, Point(20, 300));
+    const auto apart = [](const Rgb& a, const Rgb& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    ASSERT_GT(apart(was, now), 60) << "the two scenes differ at " << at.x << "," << at.y;
+    EXPECT_GT(apart(mid, was), 20);
+    EXPECT_GT(apart(mid, now), 20);
+    // Once shown, the same press leads on.
+    TouchNow(game, kModeButtons[1]);
+    game.host.stepFrames(1);
+    EXPECT_EQ(game.scene(), "CLevelScene");
+}
+
+TEST(SceneFlow, WithAnimationsOffScenesChangeAtOnceAndTakeTheNextTouch) {
+    Game game;
+    Tween::SetEnabled(false);
+    TouchNow(game, kPlay);
+    game.host.stepFrames(1);
+    ASSERT_EQ(game.scene(), "CModeScene");
+    EXPECT_FALSE(plat::Director::instance().isChangingScene());
+    TouchNow(game, kModeButtons[1]);
+    game.host.stepFrames(1);
+    EXPECT_EQ(game.scene(), "CLevelScene");
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ Game::Game(const std::function<void(const std::string& root)>& prepare, int widt
     std::string error;
     EXPECT_TRUE(host.start(error)) << error;
     host.stepFrames(2);
+    // The main menu shown whole, as a player first sees it.
+    host.waitForSceneChange();
 }
 
 std::vector<std::string> Game::sent() {
@@ -72,6 +74,7 @@ void Game::openLevels(PlayMode mode) {
     host.stepFrames(1);
     host.tap(kModeButtons[ModeNumber(mode)]);
     host.stepFrames(1);
+    host.waitForSceneChange();
 }
 
 }  // namespace scenetest

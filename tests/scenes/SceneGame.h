@@ -43,7 +43,7 @@ struct Game {
     std::string optionsFile() const { return storage.path() + "private/options.dat"; }
     // A point of an atlas picture centred on the screen (a dialog), in design units.
     plat::Point dialogPoint(const char* frameName, float x, float y) const;
-    // From the main menu through the mode selection to the level settings of mode.
+    // From the main menu through the mode selection to the level settings of mode, shown whole.
     void openLevels(PlayMode mode);
 };
 

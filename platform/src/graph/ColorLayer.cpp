@@ -21,10 +21,23 @@ void ColorLayer::setColor(const Color3B& colour) {
     RenderDevice::markChanged();
 }
 
+void ColorLayer::setCoversSurface(bool covers) {
+    if (coversSurface_ == covers) return;
+    coversSurface_ = covers;
+    RenderDevice::markChanged();
+}
+
 void ColorLayer::draw(Renderer& renderer) {
+    const Color4B colour(colour_.r, colour_.g, colour_.b, 255);
+    if (coversSurface_) {
+        renderer.drawOnBars(true);
+        renderer.fillQuad(renderer.surfaceArea(), AffineTransform::identity(), colour,
+                          drawOpacity());
+        renderer.drawOnBars(false);
+        return;
+    }
     const Size& size = getContentSize();
-    renderer.fillQuad(Rect(0, 0, size.width, size.height), drawTransform(),
-                      Color4B(colour_.r, colour_.g, colour_.b, 255), drawOpacity());
+    renderer.fillQuad(Rect(0, 0, size.width, size.height), drawTransform(), colour, drawOpacity());
 }
 
 }  // namespace plat

@@ -23,18 +23,30 @@ void Director::runWithScene(Scene* scene) {
     scene->onEnter();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(Scene* scene) { replaceScene(scene, 0); }
+
+void Director::replaceScene(Scene* scene, float fadeSeconds) {
     if (!scene) return;
     if (!running_) {
         pending_ = nullptr;
+        pendingFade_ = 0;
         runWithScene(scene);
         return;
     }
     pending_.reset(scene);
+    pendingFade_ = fadeSeconds > 0 ? fadeSeconds : 0;
 }
+
+bool Director::isChangingScene() const { return (pending_ && pendingFade_ > 0) || fadeLeft_ > 0; }
 
 void Director::applyPendingScene() {
     if (!pending_) return;
+    if (pendingFade_ > 0) {
+        startFade(pendingFade_);
+    } else {
+        stopFade();
+    }
+    pendingFade_ = 0;
     RefPtr<Scene> old = std::move(running_);
     running_ = std::move(pending_);
     if (old) {
@@ -46,6 +58,38 @@ void Director::applyPendingScene() {
     old = nullptr;
     if (running_ && !running_->isRunning()) running_->onEnter();
     RenderDevice::markChanged();
+}
+
+void Director::startFade(float seconds) {
+    // Drawn into a new picture, since the one fading now is part of what is shown.
+    RefPtr<Texture> picture = RefPtr<Texture>::adopt(new Texture());
+    const bool drawn = RenderDevice::hasDevice() &&
+                       picture->initRenderTarget(RenderDevice::width(), RenderDevice::height()) &&
+                       renderer_.beginPicture(*picture, view_);
+    if (drawn) {
+        drawScene();
+        renderer_.endPicture();
+    }
+    fadePicture_ = drawn ? picture : nullptr;
+    fadeSeconds_ = fadeLeft_ = seconds;
+}
+
+void Director::advanceFade(float dt) {
+    if (fadeLeft_ <= 0) return;
+    fadeLeft_ -= dt;
+    // Frames of float seconds leave crumbs: a fade of 15 frames ends on the 15th.
+    if (fadeLeft_ < 1e-4f) stopFade();
+    RenderDevice::markChanged();
+}
+
+void Director::stopFade() {
+    fadeLeft_ = 0;
+    fadePicture_ = nullptr;
+}
+
+void Director::drawScene() {
+    if (running_) running_->visit(renderer_, AffineTransform::identity(), 1.0f);
+    if (fadePicture_) renderer_.drawOverOutput(*fadePicture_, fadeLeft_ / fadeSeconds_);
 }
 
 Size Director::getWinSize() const { return view_ ? view_->getDesignSize() : Size(); }
@@ -72,6 +116,7 @@ void Director::mainLoop(float dt) {
     applyPendingScene();
     if (!paused_) {
         actionManager_.update(dt);
+        advanceFade(dt);
         scheduler_.update(dt);
     }
     lastFrameDrawn_ = drawEveryFrame_ || changedSinceDrawn();
@@ -84,15 +129,15 @@ bool Director::changedSinceDrawn() const {
 }
 
 double Director::secondsUntilNextFrame() const {
-    if (pending_ || changedSinceDrawn() || (!paused_ && actionManager_.hasRunningActions()))
-        return 0;
+    const bool moving = actionManager_.hasRunningActions() || fadeLeft_ > 0;
+    if (pending_ || changedSinceDrawn() || (!paused_ && moving)) return 0;
     return paused_ ? std::numeric_limits<double>::max() : scheduler_.secondsUntilDue();
 }
 
 void Director::drawFrame() {
     everDrawn_ = true;
     if (renderer_.beginFrame(view_)) {
-        if (running_) running_->visit(renderer_, AffineTransform::identity(), 1.0f);
+        drawScene();
         renderer_.endFrame();
     }
     // Counted after drawing: what changes while drawing (a label rendered again for a new
@@ -109,6 +154,8 @@ void Director::end() {
     }
     running = nullptr;
     pending = nullptr;
+    pendingFade_ = 0;
+    stopFade();
     paused_ = false;
     haveLastTime_ = false;
     AutoreleasePool::instance().drain();

@@ -1,6 +1,8 @@
 #include "plat/input/TouchDispatcher.h"
 
 #include <algorithm>
+
+#include "plat/graph/Director.h"
 #include "plat/system/Runtime.h"
 
 namespace plat {
@@ -112,6 +114,8 @@ void TouchDispatcher::applyPending() {
 
 void TouchDispatcher::handleTouchBegan(int id, Point scenePoint) {
     if (touches_.count(id)) deliver(id, touches_[id]->getLocation(), Phase::kCancelled);
+    // Neither the scene going nor the one coming takes a touch while they cross-fade.
+    if (Director::instance().isChangingScene()) return;
 
     auto touch = std::make_shared<Touch>(id, scenePoint);
     touches_[id] = touch;

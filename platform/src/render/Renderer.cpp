@@ -70,6 +70,34 @@ void Renderer::endFrame() {
     renderer_ = nullptr;
 }
 
+bool Renderer::beginPicture(Texture& target, const View* view) {
+    SDL_Renderer* device = RenderDevice::renderer();
+    SDL_Texture* sdl = device ? target.deviceTexture() : nullptr;
+    if (!sdl || SDL_SetRenderTarget(device, sdl) != 0) return false;
+    if (beginFrame(view)) return true;
+    SDL_SetRenderTarget(device, nullptr);
+    return false;
+}
+
+void Renderer::endPicture() {
+    if (!renderer_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    renderer_ = nullptr;
+}
+
+void Renderer::drawOverOutput(Texture& picture, float opacity) {
+    const std::uint8_t alpha = toByte(opacity);
+    SDL_Texture* sdl = renderer_ && alpha > 0 ? picture.deviceTexture() : nullptr;
+    if (!sdl) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(sdl, alpha);
+    SDL_SetTextureColorMod(sdl, 255, 255, 255);
+    SDL_RenderCopy(renderer_, sdl, nullptr, nullptr);
+    ++copies_;
+    drawOnBars(false);
+}
+
 void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
                            const AffineTransform& world, float opacity, const Color3B& tint) {
     if (!renderer_ || quad.size.width <= 0 || quad.size.height <= 0) return;

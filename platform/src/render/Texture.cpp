@@ -185,6 +185,28 @@ bool Texture::fill(const unsigned char* pixels, int bytesPerPixel, std::size_t r
     return SDL_UpdateTexture(sdl_, nullptr, rgba.data(), width * 4) == 0;
 }
 
+bool Texture::initRenderTarget(int width, int height) {
+    dropDeviceTexture();
+    path_.clear();
+    pending_.clear();
+    streaming_ = opaque_ = false;
+    width_ = height_ = 0;
+    SDL_Renderer* renderer = RenderDevice::renderer();
+    if (!renderer || width <= 0 || height <= 0) return false;
+    sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width,
+                             height);
+    if (!sdl_) {
+        Host::log("texture", "cannot make a %d x %d drawing target: %s", width, height,
+                  SDL_GetError());
+        return false;
+    }
+    generation_ = RenderDevice::generation();
+    width_ = width;
+    height_ = height;
+    SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 bool Texture::initWithFile(const std::string& path) {
     const std::vector<unsigned char> data = FileUtils::getFileData(path);
     if (data.empty()) {

@@ -63,6 +63,8 @@ plat::Point CPlayScene::GetPosition(int x, int y) const {
 
 void CPlayScene::Rearrange() {
     if (groups.size() < 2) return;
+    // A group held meanwhile by a finger is measured at its own size.
+    motion.Land();
     Reorder();
     const plat::Rect area = PlayArea();
     for (JigsawSpriteProxy& group : groups) {
@@ -107,6 +109,7 @@ CPlaySceneBase::PieceTouch CPlayScene::BeginPieceDrag(const plat::Point& at) {
     if (!selected) return PieceTouch::Missed;
     dragStart = selected->getPosition();
     if (rotationOn && TurnOnDoubleTap(previous)) return PieceTouch::Spent;
+    motion.Lift(*selected);
     return PieceTouch::Held;
 }
 
@@ -131,14 +134,21 @@ void CPlayScene::MovePieceDrag() {
 
 void CPlayScene::DropPiece() {
     Move();
+    motion.Land();
     // A join counts where the finger let go; only then is the group pulled back into reach.
     JigsawSprite* dropped = selected;
     const bool joined = Connect(selected, true);
     if (dropped) KeepInReach(dropped->GetParent() ? *dropped->GetParent() : *dropped, PlayArea());
+    motion.Settle(joined);
     if (joined) {
         selected = nullptr;
         (void)Check();
     }
+}
+
+void CPlayScene::CancelPieceDrag() {
+    motion.Land();
+    motion.Settle(false);
 }
 
 bool CPlayScene::Connect(JigsawSprite* piece, bool sound) {
@@ -184,6 +194,9 @@ bool CPlayScene::Check() {
     leader->setPosition(GetPosition(leader->GetX(), leader->GetY()));
     for (int turns = 0; turns < 4 && leader->GetRotation() != 0; ++turns) leader->Rotate();
     Tween::Fade(rotationHint, 0);
+    if (frameSprite) {
+        motion.Celebrate(*frameSprite, jigsaw.GetTexture(), float(ScaleByEnv(boardWidth)), *this);
+    }
     ShowWin();
     return true;
 }

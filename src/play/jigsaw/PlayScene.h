@@ -7,6 +7,7 @@
 #include "play/jigsaw/JigsawHelper.h"
 #include "play/jigsaw/JigsawSprite.h"
 #include "play/jigsaw/JigsawSpriteProxy.h"
+#include "play/jigsaw/PieceMotion.h"
 
 namespace Jigsaw {
 
@@ -69,6 +70,8 @@ private:
     void MovePieceDrag() override;
     // Counts a move and joins the group where it fits.
     void DropPiece() override;
+    // The group let go where it is.
+    void CancelPieceDrag() override;
 
     void AddPieces();
     bool IsPreviewShown() const;
@@ -92,6 +95,7 @@ private:
     bool rotationOn;
     // "rotatetips", a child of the scene while rotation is on; it fades out at the win.
     plat::Sprite* rotationHint = nullptr;
+    PieceMotion motion;
 };
 
 }  // namespace Jigsaw

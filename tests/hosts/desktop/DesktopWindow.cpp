@@ -128,6 +128,9 @@ bool DesktopWindow::xdotool(const std::vector<std::string>& args, std::string& w
 }
 
 bool DesktopWindow::press(float x, float y, std::string& why) {
+    // What the test waited for may be a scene still fading in, which takes no touch until its
+    // quarter of a second is over; a player's finger comes later too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
     const WindowPoint p = designToWindow(x, y, width_, height_);
     return xdotool({"mousemove", "--window", window_, "--sync", std::to_string(p.x),
                     std::to_string(p.y), "mousedown", "1"},

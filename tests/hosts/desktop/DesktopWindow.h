@@ -38,7 +38,8 @@ public:
     [[nodiscard]] bool waitUntil(const Check& check, std::string& why,
                                  std::chrono::seconds limit = std::chrono::seconds(30));
 
-    // The left button pressed at / released at / clicked at a design point.
+    // The left button pressed at / released at / clicked at a design point; a press comes a
+    // little after the call, once a cross-fade of scenes would be over.
     [[nodiscard]] bool press(float x, float y, std::string& why);
     [[nodiscard]] bool release(std::string& why);
     [[nodiscard]] bool click(float x, float y, std::string& why);

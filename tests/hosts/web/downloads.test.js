@@ -1,8 +1,8 @@
 // The page's downloads against a hostile server on its own origin: a stalled package fails
-// after the stall period with the player's message and holds back no other download; an
-// archive that lies about its size is refused, and an honest one of many megabytes
-// unpacked, while frames keep coming; an answer far past the bound for a package is refused
-// after at most the bound's bytes and leaves memory as it was. Each case prints its
+// after the stall period with the player's message in the game's own box and holds back no
+// other download; an archive that lies about its size is refused, and an honest one of many
+// megabytes unpacked, while frames keep coming; an answer far past the bound for a package is
+// refused after at most the bound's bytes and leaves memory as it was. Each case prints its
 // figures: the longest frame gap and the memory around it.
 'use strict';
 const fs = require('fs');
@@ -20,17 +20,35 @@ const kPackageNames = ['Summits', 'NightSky', 'Reef', 'Mosaic'];
 const kFirstCard = [53, 306];
 const kSecondCard = [160, 306];
 
-// Before the page starts: message boxes are kept with the page's clock instead of blocking
-// it, and every animation frame is timed.
+// Before the page starts: every animation frame is timed, and each message the game's own box
+// comes to show is kept with the page's clock, as "title\n\ntext". A browser alert would be
+// a fault: it is kept too, so a test sees it.
 function instrumentPage() {
   window.messagesSeen = [];
-  window.alert = (text) => window.messagesSeen.push({text, at: performance.now()});
+  window.alertsSeen = [];
+  window.alert = (text) => window.alertsSeen.push(text);
   window.frameTimes = [];
+  let shown = '';
   const tick = (time) => {
     window.frameTimes.push(time);
+    const test = window.Module && window.Module.calledRun && window.Module.tessarionTest;
+    const message = test ? test.message() : {};
+    const text = message.title === undefined ? '' : message.title + '\n\n' + message.text;
+    if (text && text !== shown) window.messagesSeen.push({text, at: performance.now()});
+    shown = text;
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
+}
+
+// The game's box "Ok", where the box stands over any scene.
+const kMessageOk = [160, 195];
+
+// Closes the message the game shows, so the scene below takes touches again.
+async function dismissMessage(game) {
+  await game.tap(...kMessageOk);
+  await game.page.waitForFunction(() => Module.tessarionTest.message().title === undefined,
+                                  null, {timeout: 5000, polling: 50});
 }
 
 async function openHostileShop(setup) {
@@ -63,6 +81,8 @@ async function failureMessage(game, name, seconds) {
     const seen = await game.page.evaluate(() => window.messagesSeen.map((m) => m.text));
     throw new Error(`no failure message for ${name}; messages: ${JSON.stringify(seen)}`);
   }
+  const alerts = await game.page.evaluate(() => window.alertsSeen);
+  assert(alerts.length === 0, 'the page shows no browser alert: ' + JSON.stringify(alerts));
   return game.page.evaluate((t) => window.messagesSeen.find((m) => m.text === t), text);
 }
 
@@ -244,6 +264,7 @@ runTests({
         const begin = await now(game);
         const answer = await download(game, server, c.card);
         const message = await failureMessage(game, answer.name, 60);
+        await dismissMessage(game);
         const gap = await longestFrameGap(game, begin, message.at);
         for (let i = 0; i < 50 && !answer.closed; i++) await frames(game.page, 3);
         assert(answer.closed, `${c.kind}: the page let go of the answer`);

@@ -105,6 +105,7 @@ class Game {
     } catch (e) {
       throw new Error(`expected the scene ${name}, the page runs ${await this.scene()}`);
     }
+    await this.sceneSettled();
   }
 
   // A design point in page pixels: the game fits 320 x 480 into the canvas with bars.
@@ -114,7 +115,16 @@ class Game {
             y: (this.height - 480 * fit) / 2 + (480 - y) * fit};
   }
 
+  // Until a running cross-fade of scenes is over, as a player waits for it: a touch then
+  // reaches no scene.
+  async sceneSettled() {
+    await this.page.waitForFunction(
+        () => !(window.Module && Module.calledRun && Module.tessarionTest.sceneChanging()), null,
+        {timeout: 5000, polling: 'raf'});
+  }
+
   async tap(x, y) {
+    await this.sceneSettled();
     const p = this.toPage(x, y);
     await this.page.mouse.move(p.x, p.y);
     await this.page.mouse.down();
@@ -125,6 +135,7 @@ class Game {
 
   // From one page point to another in steps, a frame after each event.
   async dragPixels(from, to, steps = 6) {
+    await this.sceneSettled();
     await this.page.mouse.move(from.x, from.y);
     await this.page.mouse.down();
     await frames(this.page);

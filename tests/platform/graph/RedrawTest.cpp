@@ -179,6 +179,14 @@ TEST_F(RedrawTest, EveryFrameDrawsWhileAnActionRunsAndNoneAfterItEnds) {
     EXPECT_EQ(drawsOver(30), 0u);
 }
 
+TEST_F(RedrawTest, ACrossFadeDrawsEveryFrameUntilItIsOverAndThenNothing) {
+    Director::instance().replaceScene(plat::Scene::create(), 0.25f);
+    EXPECT_EQ(Director::instance().secondsUntilNextFrame(), 0);
+    EXPECT_EQ(drawsOver(15), 15u);
+    EXPECT_FALSE(Director::instance().isChangingScene());
+    EXPECT_EQ(drawsOver(30), 0u);
+}
+
 TEST_F(RedrawTest, AnActionFinishedAtOnceDrawsItsEndOnceAndThenNothing) {
     plat::Action* move = plat::MoveTo::create(5, {10, 10});
     move->setTag(3);

@@ -175,6 +175,7 @@ TEST_P(JigsawShot, PiecesShowTheirCellsThePreviewCoversAndJoinsLeaveNoGap) {
     WriteBytes(game.SaveFile(kSide, kPicture, 1), save);
     CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Play, 0);
     game.host.stepFrames(2);
+    game.host.waitForSceneChange();
     scene = game.Scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->GetGroups().size(), 9u);

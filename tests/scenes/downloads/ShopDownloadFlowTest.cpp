@@ -76,6 +76,8 @@ struct DownloadGame {
         host.stepFrames(1);
         host.tap(kMoreCard);
         host.stepFrames(1);
+        // Shown whole: the tests press its buttons with single touch events.
+        host.waitForSceneChange();
         ASSERT_NE(Shop(), nullptr) << scene();
     }
     bool Sent(const std::string& title, const std::string& text) const {

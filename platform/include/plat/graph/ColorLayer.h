@@ -16,6 +16,10 @@ public:
                               float width, float height);
     void setColor(const Color3B& colour);
     const Color3B& getColor() const { return colour_; }
+    // A dimmer of the whole output: the colour fills every pixel, the bars beside the design
+    // area included, whatever the layer's own size and place.
+    void setCoversSurface(bool covers);
+    bool coversSurface() const { return coversSurface_; }
 
     void draw(Renderer& renderer) override;
 
@@ -24,6 +28,7 @@ protected:
 
 private:
     Color3B colour_;
+    bool coversSurface_ = false;
 };
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include "plat/graph/ActionManager.h"
 #include "plat/graph/Scheduler.h"
 #include "plat/render/Renderer.h"
+#include "plat/render/Texture.h"
 
 namespace plat {
 
@@ -12,9 +13,9 @@ class Scene;
 class View;
 
 // Runs the scene on screen, one frame per mainLoop call. A frame: a pending scene
-// replacement takes effect; unless paused, actions then scheduled updates advance by
-// dt; the running scene is drawn (when a rendering device exists) if anything on screen
-// changed since it was last drawn (RenderDevice::markChanged); the autorelease pool is
+// replacement takes effect; unless paused, actions, a scene cross-fade, then scheduled
+// updates advance by dt; the running scene is drawn (when a rendering device exists) if anything on
+// screen changed since it was last drawn (RenderDevice::markChanged); the autorelease pool is
 // drained.
 class Director {
 public:
@@ -26,6 +27,13 @@ public:
     // replaces then gets onExit and cleanup and loses the director's reference. A
     // later request in the same frame wins; the earlier one is released unseen.
     void replaceScene(Scene* scene);
+    // The same, cross-faded over fadeSeconds (0: at once): the replaced scene still goes
+    // when the new one enters, but a picture of what was on screen then fades out over the
+    // new scene. Touches that begin between this call and the fade's end go nowhere
+    // (TouchDispatcher).
+    void replaceScene(Scene* scene, float fadeSeconds);
+    // True while a cross-faded replacement waits to enter or its fade runs.
+    bool isChangingScene() const;
     // The scene being shown (a pending replacement does not count yet), or null.
     Scene* getRunningScene() const { return running_.get(); }
 
@@ -74,9 +82,21 @@ private:
     Director() = default;
     void applyPendingScene();
     bool changedSinceDrawn() const;
+    // Takes a picture of what is shown now, to fade out over seconds.
+    void startFade(float seconds);
+    void advanceFade(float dt);
+    void stopFade();
+    // The running scene and, over it, what is left of the fading picture.
+    void drawScene();
 
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
+    float pendingFade_ = 0;
+    // Seconds of the fade running and what is left of them; the picture is null when no
+    // device could hold it (the fade then only holds touches back).
+    float fadeSeconds_ = 0;
+    float fadeLeft_ = 0;
+    RefPtr<Texture> fadePicture_;
     bool paused_ = false;
     double animationInterval_ = 1.0 / 60;
     bool haveLastTime_ = false;

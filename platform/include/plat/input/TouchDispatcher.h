@@ -31,7 +31,7 @@ public:
 
     // Host side: one event per call, points in scene coordinates. A began with an id that
     // is still down cancels the old touch first; moved/ended/cancelled of an unknown id are
-    // ignored.
+    // ignored. A touch that begins while the director cross-fades scenes is offered to no one.
     void handleTouchBegan(int id, Point scenePoint);
     void handleTouchMoved(int id, Point scenePoint);
     void handleTouchEnded(int id, Point scenePoint);

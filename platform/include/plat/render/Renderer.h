@@ -26,6 +26,14 @@ public:
     bool beginFrame(const View* view);
     // Presents the frame (a no-op for the offscreen device).
     void endFrame();
+    // As beginFrame, but draws into target (Texture::initRenderTarget, the output's size)
+    // instead of the output. False without a device or when the target is empty.
+    bool beginPicture(Texture& target, const View* view);
+    // Ends a picture: drawing goes to the output again; nothing is presented.
+    void endPicture();
+    // Draws picture (a texture of the output's size) over the whole output, bars included;
+    // opacity 0..1.
+    void drawOverOutput(Texture& picture, float opacity);
 
     // Draws the part source of texture (texture pixels, origin top left) on the quad
     // quad (node points, y up) of a node whose node-to-world transform is world.

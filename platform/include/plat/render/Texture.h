@@ -43,6 +43,10 @@ public:
     // unscaled for long with transparent parts is better made with initWithData.
     [[nodiscard]] bool initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
                                      std::size_t rowBytes = 0);
+    // A width x height texture the renderer can draw into (Renderer::beginPicture), its pixels
+    // undefined until drawn. It keeps no copy: after a device loss it stays empty. False, with
+    // a log line, when the device cannot make one.
+    [[nodiscard]] bool initRenderTarget(int width, int height);
     // Reads and decodes path (PNG or JPEG) and remembers it for reloading; false, with a log
     // line naming the file and the reason, when it cannot.
     [[nodiscard]] bool initWithFile(const std::string& path);
