@@ -3,7 +3,9 @@
 //    picture and a first-touch copy of its four layers (goal: at most 4x);
 //  - one drawn frame of all n x n pieces, scattered and turned, at 640 x 960 on the software
 //    renderer, against raw SDL copies of the same quads from the same textures, which must draw
-//    the very same pixels (goal: at most 1.15x).
+//    the very same pixels (goal: at most 0.8x), and against the frame of 6 x 6 (at most 1.15x);
+//  - a frame of 24 x 24 while a group of 50 pieces on top is dragged, against the frame at rest
+//    (at most 1.2x).
 // The ratios are printed after the table. On a busy machine repeat the runs (not interleaved:
 // the extra-large screen, once set, stays set):
 //   bench_jigsaw --benchmark_repetitions=5
@@ -38,6 +40,7 @@
 #include "play/jigsaw/CMaskHelper.h"
 #include "play/jigsaw/JigsawHelper.h"
 #include "play/jigsaw/JigsawSprite.h"
+#include "play/jigsaw/JigsawSpriteProxy.h"
 #include "shell/Enviroment.h"
 
 namespace {
@@ -226,6 +229,33 @@ void PiecesFrame(benchmark::State& state, int n) {
     state.counters["quads"] = director.getRenderer().copyCount();
 }
 
+// The same board with a 10 x 5 block of pieces joined into one group on top, dragged by a
+// point each frame.
+void DraggedGroupFrame(benchmark::State& state, int n) {
+    if (!UseScreen(state, false)) return;
+    Board board(n);
+    Jigsaw::JigsawSprite* leader = board.jigsaw.At(0, 0);
+    leader->SetRotation(0);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 5; ++y)
+            if (x || y) leader->ConnectOne(board.jigsaw.At(x, y));
+    if (leader->PieceCount() != 50) {
+        state.SkipWithError("the group is not 50 pieces");
+        return;
+    }
+    leader->setPosition(kWidth / 3.0f, kHeight / 2.0f);
+    Jigsaw::JigsawSpriteProxy(leader).ToFront();
+    plat::Director& director = plat::Director::instance();
+    director.mainLoop(0);
+    float step = 1;
+    for (auto _ : state) {
+        leader->setPosition(leader->getPosition() + plat::Point(step, step));
+        step = -step;
+        director.mainLoop(0);
+    }
+    state.counters["quads"] = director.getRenderer().copyCount();
+}
+
 void RawSdlPieces(benchmark::State& state, int n) {
     if (!UseScreen(state, false)) return;
     Board board(n);
@@ -262,6 +292,7 @@ void RegisterAll() {
         add("RawSdlPieces" + size, RawSdlPieces, n);
         add("PiecesFrame" + size, PiecesFrame, n);
     }
+    add("DraggedGroupFrame_24", DraggedGroupFrame, 24);
     for (int n : kSizes) {
         const std::string size = "_" + std::to_string(n);
         add("ReferenceXLarge" + size, DecodeAndCopyLayers, n, true);
@@ -280,23 +311,30 @@ int main(int argc, char** argv) {
     benchkit::RatioReporter reporter;
     if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     struct Figure {
-        const char* what;
-        const char* ours;
-        const char* reference;
+        std::string what;
+        std::string ours;
+        std::string reference;
         double goal;
-    } figures[] = {
-        {"create, scale 2", "CreateScale2", "ReferenceScale2", 4},
-        {"create, extra large", "CreateXLarge", "ReferenceXLarge", 4},
-        {"frame of pieces", "PiecesFrame", "RawSdlPieces", 1.15},
     };
-    for (const Figure& f : figures)
-        for (int n : kSizes) {
-            const std::string arg = "_" + std::to_string(n);
-            const double ours = reporter.time(f.ours + arg), ref = reporter.time(f.reference + arg);
-            if (ours > 0 && ref > 0)
-                std::printf("%s, n = %d: %.2fx the reference (goal: at most %.2fx)\n", f.what, n,
-                            ours / ref, f.goal);
-        }
+    std::vector<Figure> figures;
+    for (int n : kSizes) {
+        const std::string size = "_" + std::to_string(n);
+        figures.push_back({"create, scale 2", "CreateScale2" + size, "ReferenceScale2" + size, 4});
+        figures.push_back(
+            {"create, extra large", "CreateXLarge" + size, "ReferenceXLarge" + size, 4});
+        figures.push_back({"frame of pieces against raw copies", "PiecesFrame" + size,
+                           "RawSdlPieces" + size, 0.8});
+        figures.push_back(
+            {"frame of pieces against 6 x 6", "PiecesFrame" + size, "PiecesFrame_6", 1.15});
+    }
+    figures.push_back({"frame with a group dragged against at rest", "DraggedGroupFrame_24",
+                       "PiecesFrame_24", 1.2});
+    for (const Figure& f : figures) {
+        const double ours = reporter.time(f.ours), ref = reporter.time(f.reference);
+        if (ours > 0 && ref > 0)
+            std::printf("%s: %s %.2fx %s (goal: at most %.2fx)\n", f.what.c_str(), f.ours.c_str(),
+                        ours / ref, f.reference.c_str(), f.goal);
+    }
     Jigsaw::CMaskHelper::Instance()->Clear();
     plat::RenderDevice::reset();
     benchmark::Shutdown();

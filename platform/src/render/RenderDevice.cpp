@@ -98,6 +98,14 @@ int RenderDevice::height() {
     return h;
 }
 
+unsigned RenderDevice::outputFormat() {
+    const DeviceState& s = state();
+    if (!s.renderer) return SDL_PIXELFORMAT_UNKNOWN;
+    if (s.surface) return s.surface->format->format;
+    SDL_Window* window = SDL_RenderGetWindow(s.renderer);
+    return window ? SDL_GetWindowPixelFormat(window) : unsigned(SDL_PIXELFORMAT_UNKNOWN);
+}
+
 unsigned RenderDevice::generation() { return state().generation; }
 
 void RenderDevice::markChanged() { ++state().changes; }

@@ -36,6 +36,8 @@ public:
     // Output size in pixels (0 without a device).
     static int width();
     static int height();
+    // The SDL pixel format of the output (SDL_PIXELFORMAT_UNKNOWN without a device).
+    static unsigned outputFormat();
     // Changes each time the device or its textures are lost; textures compare it.
     static unsigned generation();
     // Copies the current contents of the output into out as RGBA (rows top first).
