@@ -52,10 +52,11 @@ public:
     // Lets drawing reach the bars beside the design area (false limits it to the area again).
     void drawOnBars(bool on);
 
-    // Quads drawn with SDL_RenderCopyExF / SDL_RenderGeometry since beginFrame.
+    // Quads of this frame that go to SDL_RenderCopyExF / SDL_RenderGeometry (whether drawn
+    // one by one or taken from the snapshot) since beginFrame.
     unsigned copyCount() const { return copies_; }
     unsigned geometryCount() const { return geometries_; }
-    // Calls of the last frame drawn by copying the snapshot instead.
+    // Calls of the last finished frame drawn by copying the snapshot instead.
     unsigned reusedCount() const;
     // Off: every frame is drawn call by call (to compare against, or to measure).
     void setSnapshotsEnabled(bool enabled);
