@@ -4,10 +4,12 @@
 //  - one drawn frame of all n x n pieces, scattered and turned, at 640 x 960 on the software
 //    renderer, against raw SDL copies of the same quads from the same textures, which must draw
 //    the very same pixels (goal: at most 0.8x), and against the frame of 6 x 6 (at most 1.15x);
+//    the frame again drawn call by call, without the snapshot of its unchanged beginning, is
+//    what a frame costs when the bottom of the board changes;
 //  - a frame of 24 x 24 while a group of 50 pieces on top is dragged, against the frame at rest
 //    (at most 1.2x).
-// The ratios are printed after the table. On a busy machine repeat the runs (not interleaved:
-// the extra-large screen, once set, stays set):
+// The ratios are printed after the table, then the memory a 24 x 24 jigsaw keeps. On a busy
+// machine repeat the runs (not interleaved: the extra-large screen, once set, stays set):
 //   bench_jigsaw --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
@@ -220,17 +222,37 @@ struct Board {
     }
 };
 
-void PiecesFrame(benchmark::State& state, int n) {
+// The board drawn again and again, unchanged: what a frame costs while the pieces rest and
+// something else on screen changes. With snapshots the frames must show the pixels the
+// frame drawn call by call shows.
+void PiecesFrame(benchmark::State& state, int n, bool snapshots) {
     if (!UseScreen(state, false)) return;
     Board board(n);
     plat::Director& director = plat::Director::instance();
+    plat::Renderer& renderer = director.getRenderer();
+    renderer.setSnapshotsEnabled(false);
     director.setDrawEveryFrame(true);
+    plat::Image direct, reused;
+    director.mainLoop(0);
+    if (!plat::RenderDevice::readPixels(direct)) {
+        state.SkipWithError("no pixels");
+        return;
+    }
+    renderer.setSnapshotsEnabled(snapshots);
+    for (int i = 0; i < 2; ++i) director.mainLoop(0);
+    if (!plat::RenderDevice::readPixels(reused) || benchkit::Differences(direct, reused) != 0) {
+        state.SkipWithError("a reused frame differs from the frame drawn call by call");
+        return;
+    }
     for (auto _ : state) director.mainLoop(0);
-    state.counters["quads"] = director.getRenderer().copyCount();
+    state.counters["quads"] = renderer.copyCount();
+    state.counters["reused"] = renderer.reusedCount();
+    renderer.setSnapshotsEnabled(true);
+    director.setDrawEveryFrame(false);
 }
 
-// The same board with a 10 x 5 block of pieces joined into one group on top, dragged by a
-// point each frame.
+// The same board with a 10 x 5 block of pieces joined into one group on top, upright as the
+// pieces of a group are turned alike, dragged by a point each frame.
 void DraggedGroupFrame(benchmark::State& state, int n) {
     if (!UseScreen(state, false)) return;
     Board board(n);
@@ -238,7 +260,10 @@ void DraggedGroupFrame(benchmark::State& state, int n) {
     leader->SetRotation(0);
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 5; ++y)
-            if (x || y) leader->ConnectOne(board.jigsaw.At(x, y));
+            if (x || y) {
+                board.jigsaw.At(x, y)->SetRotation(0);
+                leader->ConnectOne(board.jigsaw.At(x, y));
+            }
     if (leader->PieceCount() != 50) {
         state.SkipWithError("the group is not 50 pieces");
         return;
@@ -254,6 +279,7 @@ void DraggedGroupFrame(benchmark::State& state, int n) {
         director.mainLoop(0);
     }
     state.counters["quads"] = director.getRenderer().copyCount();
+    state.counters["reused"] = director.getRenderer().reusedCount();
 }
 
 void RawSdlPieces(benchmark::State& state, int n) {
@@ -279,6 +305,31 @@ void RawSdlPieces(benchmark::State& state, int n) {
     state.counters["quads"] = double(quads.size());
 }
 
+// What a 24 x 24 jigsaw keeps in memory: its four layers (each also a device texture of the
+// same size) and the mask, against the picture's own pixels and the snapshot of the screen.
+std::string MemoryOf24(bool extraLarge) {
+    CEnviroment::Instance()->SetScreenSize(extraLarge ? 1280 : kWidth, extraLarge ? 1920 : kHeight);
+    Jigsaw::JigsawHelper jigsaw(24);
+    if (!jigsaw.Create(TheResources().picture.c_str())) return "no jigsaw\n";
+    constexpr double kMiB = 1024.0 * 1024.0;
+    std::size_t layers = 0;
+    for (int k = 0; k < 4; ++k) layers += jigsaw.GetLayer(k).getDataLen();
+    std::size_t masks = 0;
+    for (const CImage* mask : Jigsaw::CMaskHelper::Instance()->Get(24))
+        if (mask) masks += mask->getDataLen();
+    const int side = ScaleByEnv(300) / 24 * 24;
+    const double picture = double(side) * side * 4;
+    const int screenW = extraLarge ? 1280 : kWidth, screenH = extraLarge ? 1920 : kHeight;
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "memory at 24 x 24, %s: four layers %.2f MiB (%.1fx the picture's %d x %d RGBA, "
+                  "%.2f MiB) in memory and as many on the device, mask %.3f MiB, screen snapshot "
+                  "%.2f MiB\n",
+                  extraLarge ? "extra large" : "scale 2", layers / kMiB, layers / picture, side,
+                  side, picture / kMiB, masks / kMiB, double(screenW) * screenH * 4 / kMiB);
+    return line;
+}
+
 // Each benchmark once per size, named "<what>_<n>", the reference first; the extra-large ones
 // after all others.
 void RegisterAll() {
@@ -290,7 +341,8 @@ void RegisterAll() {
         add("ReferenceScale2" + size, DecodeAndCopyLayers, n, false);
         add("CreateScale2" + size, Create, n, false);
         add("RawSdlPieces" + size, RawSdlPieces, n);
-        add("PiecesFrame" + size, PiecesFrame, n);
+        add("PiecesFrame" + size, PiecesFrame, n, true);
+        add("PiecesFrameCallByCall" + size, PiecesFrame, n, false);
     }
     add("DraggedGroupFrame_24", DraggedGroupFrame, 24);
     for (int n : kSizes) {
@@ -308,6 +360,7 @@ int main(int argc, char** argv) {
     // The game makes its pieces with the device running, so their textures upload at once.
     if (!plat::RenderDevice::createOffscreen(kWidth, kHeight)) return 1;
     RegisterAll();
+    const std::string memoryScale2 = MemoryOf24(false);
     benchkit::RatioReporter reporter;
     if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     struct Figure {
@@ -326,6 +379,8 @@ int main(int argc, char** argv) {
                            "RawSdlPieces" + size, 0.8});
         figures.push_back(
             {"frame of pieces against 6 x 6", "PiecesFrame" + size, "PiecesFrame_6", 1.15});
+        figures.push_back({"frame drawn call by call against raw copies",
+                           "PiecesFrameCallByCall" + size, "RawSdlPieces" + size, 0.8});
     }
     figures.push_back({"frame with a group dragged against at rest", "DraggedGroupFrame_24",
                        "PiecesFrame_24", 1.2});
@@ -335,6 +390,7 @@ int main(int argc, char** argv) {
             std::printf("%s: %s %.2fx %s (goal: at most %.2fx)\n", f.what.c_str(), f.ours.c_str(),
                         ours / ref, f.reference.c_str(), f.goal);
     }
+    std::printf("%s%s", memoryScale2.c_str(), MemoryOf24(true).c_str());
     Jigsaw::CMaskHelper::Instance()->Clear();
     plat::RenderDevice::reset();
     benchmark::Shutdown();
