@@ -78,8 +78,7 @@ bool FrameSnapshot::compose(std::size_t count) {
 bool FrameSnapshot::snapshotFits() {
     int w = 0, h = 0, tw = 0, th = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (snapshot_ && snapshotGeneration_ != RenderDevice::generation())
-        snapshot_ = nullptr;  // gone with its device
+    if (snapshot_ && snapshotGeneration_ != RenderDevice::generation()) dropSnapshot();
     if (snapshot_ && SDL_QueryTexture(snapshot_, nullptr, nullptr, &tw, &th) == 0 && tw == w &&
         th == h)
         return true;
@@ -88,11 +87,14 @@ bool FrameSnapshot::snapshotFits() {
     if (w <= 0 || h <= 0 || format == SDL_PIXELFORMAT_UNKNOWN) return false;
     snapshot_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     snapshotGeneration_ = RenderDevice::generation();
+    snapshotRenderer_ = RenderDevice::rendererGeneration();
     return snapshot_ != nullptr;
 }
 
 void FrameSnapshot::dropSnapshot() {
-    if (snapshot_ && snapshotGeneration_ == RenderDevice::generation() && RenderDevice::hasDevice())
+    // A renderer that is gone took its textures with it.
+    if (snapshot_ && snapshotRenderer_ == RenderDevice::rendererGeneration() &&
+        RenderDevice::hasDevice())
         SDL_DestroyTexture(snapshot_);
     snapshot_ = nullptr;
     kept_ = 0;

@@ -53,6 +53,7 @@ private:
     // The snapshot shows previous_[0, kept_).
     SDL_Texture* snapshot_ = nullptr;
     unsigned snapshotGeneration_ = 0;
+    unsigned snapshotRenderer_ = 0;
     std::size_t kept_ = 0;
     std::size_t reused_ = 0;
     bool enabled_ = true;

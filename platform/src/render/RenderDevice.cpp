@@ -19,6 +19,7 @@ void dropDevice(DeviceState& s) {
     // Textures first: SDL frees a renderer's textures with it.
     TextureRegistry::dropAll(s);
     ++s.generation;
+    ++s.renderers;
     ++s.changes;
     if (s.owned) {
         if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -107,6 +108,8 @@ unsigned RenderDevice::outputFormat() {
 }
 
 unsigned RenderDevice::generation() { return state().generation; }
+
+unsigned RenderDevice::rendererGeneration() { return state().renderers; }
 
 void RenderDevice::markChanged() { ++state().changes; }
 

@@ -10,6 +10,7 @@
 #include "plat/graph/ColorLayer.h"
 #include "plat/graph/Scene.h"
 #include "plat/graph/Sprite.h"
+#include "plat/render/RenderDevice.h"
 #include "plat/render/Texture.h"
 
 using namespace graphtest;
@@ -104,6 +105,12 @@ TEST_F(FrameSnapshotTest, FramesMatchTheFramesDrawnCallByCall) {
         {"the texture is refilled in place",
          [this] { ASSERT_TRUE(texture_->initWithData(stripes(32, 77).data(), 4, 32, 32)); }, 0},
         {"a sprite is taken away", [this] { sprites_[3]->setVisible(false); }, -1},
+        {"the textures are lost and refilled",
+         [this] {
+             plat::RenderDevice::invalidateTextures();
+             ASSERT_TRUE(texture_->initWithData(stripes(32, 77).data(), 4, 32, 32));
+         },
+         0},
         {"a new device with another view",
          [this] {
              useSurface(320, 480, 320, 480);

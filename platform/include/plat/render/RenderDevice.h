@@ -40,6 +40,9 @@ public:
     static unsigned outputFormat();
     // Changes each time the device or its textures are lost; textures compare it.
     static unsigned generation();
+    // Changes only when the renderer itself goes: an SDL texture made while it stays the same
+    // is still the renderer's to destroy, even after its pixels were lost.
+    static unsigned rendererGeneration();
     // Copies the current contents of the output into out as RGBA (rows top first).
     [[nodiscard]] static bool readPixels(Image& out);
 
