@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -104,8 +105,16 @@ bool UseScreen(benchmark::State& state, bool extraLarge) {
     return false;
 }
 
+// Pages the process has touched for the first time so far.
+long FirstTouches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void Create(benchmark::State& state, int n, bool extraLarge) {
     if (!UseScreen(state, extraLarge)) return;
+    const long before = FirstTouches();
     for (auto _ : state) {
         Jigsaw::JigsawHelper jigsaw(n);
         if (!jigsaw.Create(TheResources().picture.c_str()) || !jigsaw.At(n - 1, n - 1)) {
@@ -114,6 +123,10 @@ void Create(benchmark::State& state, int n, bool extraLarge) {
         }
         benchmark::DoNotOptimize(jigsaw.At(0, 0));
     }
+    // Fresh pages cost the kernel a fault and a clearing each, which a loaded machine makes
+    // slow: a cut that touches more of them than its reference is less steady.
+    state.counters["pages"] =
+        benchmark::Counter(double(FirstTouches() - before), benchmark::Counter::kAvgIterations);
 }
 
 // Pages straight from the system, so the first write to each one is a first touch (a freed
@@ -139,6 +152,7 @@ public:
 void DecodeAndCopyLayers(benchmark::State& state, int n, bool extraLarge) {
     if (!UseScreen(state, extraLarge)) return;
     const int side = n * (ScaleByEnv(300) / n);
+    const long before = FirstTouches();
     for (auto _ : state) {
         CImage picture, enlarged;
         if (!picture.Load(TheResources().picture.c_str(), CImage::kJpegToRgba, side, side) ||
@@ -158,6 +172,8 @@ void DecodeAndCopyLayers(benchmark::State& state, int n, bool extraLarge) {
             benchmark::ClobberMemory();
         }
     }
+    state.counters["pages"] =
+        benchmark::Counter(double(FirstTouches() - before), benchmark::Counter::kAvgIterations);
 }
 
 // A scene with every piece of an n x n jigsaw, scattered over the surface and turned by
