@@ -32,6 +32,7 @@
 #include "TempDir.h"
 #include "pictures/Image.h"
 #include "plat/core/AffineTransform.h"
+#include "plat/core/AutoreleasePool.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Scene.h"
 #include "plat/graph/View.h"
@@ -122,6 +123,12 @@ void Create(benchmark::State& state, int n, bool extraLarge) {
             return;
         }
         benchmark::DoNotOptimize(jigsaw.At(0, 0));
+        // The pieces and textures are handed to the pool, which the game drains after every
+        // frame; undrained, each cut's pixels would stay and the machine would page ever more.
+        // Ending a puzzle is not part of its cut, so the drain is not timed.
+        state.PauseTiming();
+        plat::AutoreleasePool::instance().drain();
+        state.ResumeTiming();
     }
     // Fresh pages cost the kernel a fault and a clearing each, which a loaded machine makes
     // slow: a cut that touches more of them than its reference is less steady.
