@@ -98,9 +98,17 @@ Resources& TheResources() {
 // Both screens run at scale 2; only the extra-large one doubles the layers. The extra-large
 // flag is never cleared once set, so those benchmarks run last and the others refuse to run
 // after them.
+void SetScreen(bool extraLarge) {
+    CEnviroment::Instance()->SetScreenSize(extraLarge ? 1280 : kWidth, extraLarge ? 1920 : kHeight);
+    // The mask cache knows the piece count only, so the other screen's mask must not stay.
+    static bool masksOfExtraLarge = false;
+    if (masksOfExtraLarge != extraLarge) Jigsaw::CMaskHelper::Instance()->Clear();
+    masksOfExtraLarge = extraLarge;
+}
+
 bool UseScreen(benchmark::State& state, bool extraLarge) {
     TheResources();
-    CEnviroment::Instance()->SetScreenSize(extraLarge ? 1280 : kWidth, extraLarge ? 1920 : kHeight);
+    SetScreen(extraLarge);
     if (CEnviroment::Instance()->IsXLargeScreen() == extraLarge) return true;
     state.SkipWithError("an extra-large screen was set before: run these first");
     return false;
@@ -301,8 +309,18 @@ void DraggedGroupFrame(benchmark::State& state, int n) {
         step = -step;
         director.mainLoop(0);
     }
-    state.counters["quads"] = director.getRenderer().copyCount();
-    state.counters["reused"] = director.getRenderer().reusedCount();
+    plat::Renderer& renderer = director.getRenderer();
+    state.counters["quads"] = renderer.copyCount();
+    state.counters["reused"] = renderer.reusedCount();
+    // The last dragged frame, drawn again call by call, must show the same pixels.
+    plat::Image reused, direct;
+    const bool read = plat::RenderDevice::readPixels(reused);
+    renderer.setSnapshotsEnabled(false);
+    director.drawFrame();
+    renderer.setSnapshotsEnabled(true);
+    if (!read || !plat::RenderDevice::readPixels(direct) ||
+        benchkit::Differences(reused, direct) != 0)
+        state.SkipWithError("a dragged frame differs from the frame drawn call by call");
 }
 
 void RawSdlPieces(benchmark::State& state, int n) {
@@ -331,7 +349,7 @@ void RawSdlPieces(benchmark::State& state, int n) {
 // What a 24 x 24 jigsaw keeps in memory: its four layers (each also a device texture of the
 // same size) and the mask, against the picture's own pixels and the snapshot of the screen.
 std::string MemoryOf24(bool extraLarge) {
-    CEnviroment::Instance()->SetScreenSize(extraLarge ? 1280 : kWidth, extraLarge ? 1920 : kHeight);
+    SetScreen(extraLarge);
     Jigsaw::JigsawHelper jigsaw(24);
     if (!jigsaw.Create(TheResources().picture.c_str())) return "no jigsaw\n";
     constexpr double kMiB = 1024.0 * 1024.0;
