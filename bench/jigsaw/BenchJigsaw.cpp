@@ -3,14 +3,19 @@
 //    picture and a first-touch copy of its four layers (goal: at most 4x);
 //  - one drawn frame of all n x n pieces, scattered and turned, at 640 x 960 on the software
 //    renderer, against raw SDL copies of the same quads from the same textures, which must draw
-//    the very same pixels (goal: at most 1.15x).
-// The ratios are printed after the table. On a busy machine repeat the runs (not interleaved:
-// the extra-large screen, once set, stays set):
+//    the very same pixels (goal: at most 0.8x), and against the frame of 6 x 6 (at most 1.15x);
+//    the frame again drawn call by call, without the snapshot of its unchanged beginning, is
+//    what a frame costs when the bottom of the board changes;
+//  - a frame of 24 x 24 while a group of 50 pieces on top is dragged, against the frame at rest
+//    (at most 1.2x).
+// The ratios are printed after the table, then the memory a 24 x 24 jigsaw keeps. On a busy
+// machine repeat the runs (not interleaved: the extra-large screen, once set, stays set):
 //   bench_jigsaw --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -27,6 +32,7 @@
 #include "TempDir.h"
 #include "pictures/Image.h"
 #include "plat/core/AffineTransform.h"
+#include "plat/core/AutoreleasePool.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Scene.h"
 #include "plat/graph/View.h"
@@ -38,6 +44,7 @@
 #include "play/jigsaw/CMaskHelper.h"
 #include "play/jigsaw/JigsawHelper.h"
 #include "play/jigsaw/JigsawSprite.h"
+#include "play/jigsaw/JigsawSpriteProxy.h"
 #include "shell/Enviroment.h"
 
 namespace {
@@ -91,16 +98,32 @@ Resources& TheResources() {
 // Both screens run at scale 2; only the extra-large one doubles the layers. The extra-large
 // flag is never cleared once set, so those benchmarks run last and the others refuse to run
 // after them.
+void SetScreen(bool extraLarge) {
+    CEnviroment::Instance()->SetScreenSize(extraLarge ? 1280 : kWidth, extraLarge ? 1920 : kHeight);
+    // The mask cache knows the piece count only, so the other screen's mask must not stay.
+    static bool masksOfExtraLarge = false;
+    if (masksOfExtraLarge != extraLarge) Jigsaw::CMaskHelper::Instance()->Clear();
+    masksOfExtraLarge = extraLarge;
+}
+
 bool UseScreen(benchmark::State& state, bool extraLarge) {
     TheResources();
-    CEnviroment::Instance()->SetScreenSize(extraLarge ? 1280 : kWidth, extraLarge ? 1920 : kHeight);
+    SetScreen(extraLarge);
     if (CEnviroment::Instance()->IsXLargeScreen() == extraLarge) return true;
     state.SkipWithError("an extra-large screen was set before: run these first");
     return false;
 }
 
+// Pages the process has touched for the first time so far.
+long FirstTouches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void Create(benchmark::State& state, int n, bool extraLarge) {
     if (!UseScreen(state, extraLarge)) return;
+    const long before = FirstTouches();
     for (auto _ : state) {
         Jigsaw::JigsawHelper jigsaw(n);
         if (!jigsaw.Create(TheResources().picture.c_str()) || !jigsaw.At(n - 1, n - 1)) {
@@ -108,7 +131,17 @@ void Create(benchmark::State& state, int n, bool extraLarge) {
             return;
         }
         benchmark::DoNotOptimize(jigsaw.At(0, 0));
+        // The pieces and textures are handed to the pool, which the game drains after every
+        // frame; undrained, each cut's pixels would stay and the machine would page ever more.
+        // Ending a puzzle is not part of its cut, so the drain is not timed.
+        state.PauseTiming();
+        plat::AutoreleasePool::instance().drain();
+        state.ResumeTiming();
     }
+    // Fresh pages cost the kernel a fault and a clearing each, which a loaded machine makes
+    // slow: a cut that touches more of them than its reference is less steady.
+    state.counters["pages"] =
+        benchmark::Counter(double(FirstTouches() - before), benchmark::Counter::kAvgIterations);
 }
 
 // Pages straight from the system, so the first write to each one is a first touch (a freed
@@ -134,6 +167,7 @@ public:
 void DecodeAndCopyLayers(benchmark::State& state, int n, bool extraLarge) {
     if (!UseScreen(state, extraLarge)) return;
     const int side = n * (ScaleByEnv(300) / n);
+    const long before = FirstTouches();
     for (auto _ : state) {
         CImage picture, enlarged;
         if (!picture.Load(TheResources().picture.c_str(), CImage::kJpegToRgba, side, side) ||
@@ -153,6 +187,8 @@ void DecodeAndCopyLayers(benchmark::State& state, int n, bool extraLarge) {
             benchmark::ClobberMemory();
         }
     }
+    state.counters["pages"] =
+        benchmark::Counter(double(FirstTouches() - before), benchmark::Counter::kAvgIterations);
 }
 
 // A scene with every piece of an n x n jigsaw, scattered over the surface and turned by
@@ -218,13 +254,74 @@ struct Board {
     }
 };
 
-void PiecesFrame(benchmark::State& state, int n) {
+// The board drawn again and again, unchanged: what a frame costs while the pieces rest and
+// something else on screen changes. With snapshots the frames must show the pixels the
+// frame drawn call by call shows.
+void PiecesFrame(benchmark::State& state, int n, bool snapshots) {
     if (!UseScreen(state, false)) return;
     Board board(n);
     plat::Director& director = plat::Director::instance();
+    plat::Renderer& renderer = director.getRenderer();
+    renderer.setSnapshotsEnabled(false);
     director.setDrawEveryFrame(true);
+    plat::Image direct, reused;
+    director.mainLoop(0);
+    if (!plat::RenderDevice::readPixels(direct)) {
+        state.SkipWithError("no pixels");
+        return;
+    }
+    renderer.setSnapshotsEnabled(snapshots);
+    for (int i = 0; i < 2; ++i) director.mainLoop(0);
+    if (!plat::RenderDevice::readPixels(reused) || benchkit::Differences(direct, reused) != 0) {
+        state.SkipWithError("a reused frame differs from the frame drawn call by call");
+        return;
+    }
     for (auto _ : state) director.mainLoop(0);
-    state.counters["quads"] = director.getRenderer().copyCount();
+    state.counters["quads"] = renderer.copyCount();
+    state.counters["reused"] = renderer.reusedCount();
+    renderer.setSnapshotsEnabled(true);
+    director.setDrawEveryFrame(false);
+}
+
+// The same board with a 10 x 5 block of pieces joined into one group on top, upright as the
+// pieces of a group are turned alike, dragged by a point each frame.
+void DraggedGroupFrame(benchmark::State& state, int n) {
+    if (!UseScreen(state, false)) return;
+    Board board(n);
+    Jigsaw::JigsawSprite* leader = board.jigsaw.At(0, 0);
+    leader->SetRotation(0);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 5; ++y)
+            if (x || y) {
+                board.jigsaw.At(x, y)->SetRotation(0);
+                leader->ConnectOne(board.jigsaw.At(x, y));
+            }
+    if (leader->PieceCount() != 50) {
+        state.SkipWithError("the group is not 50 pieces");
+        return;
+    }
+    leader->setPosition(kWidth / 3.0f, kHeight / 2.0f);
+    Jigsaw::JigsawSpriteProxy(leader).ToFront();
+    plat::Director& director = plat::Director::instance();
+    director.mainLoop(0);
+    float step = 1;
+    for (auto _ : state) {
+        leader->setPosition(leader->getPosition() + plat::Point(step, step));
+        step = -step;
+        director.mainLoop(0);
+    }
+    plat::Renderer& renderer = director.getRenderer();
+    state.counters["quads"] = renderer.copyCount();
+    state.counters["reused"] = renderer.reusedCount();
+    // The last dragged frame, drawn again call by call, must show the same pixels.
+    plat::Image reused, direct;
+    const bool read = plat::RenderDevice::readPixels(reused);
+    renderer.setSnapshotsEnabled(false);
+    director.drawFrame();
+    renderer.setSnapshotsEnabled(true);
+    if (!read || !plat::RenderDevice::readPixels(direct) ||
+        benchkit::Differences(reused, direct) != 0)
+        state.SkipWithError("a dragged frame differs from the frame drawn call by call");
 }
 
 void RawSdlPieces(benchmark::State& state, int n) {
@@ -250,6 +347,31 @@ void RawSdlPieces(benchmark::State& state, int n) {
     state.counters["quads"] = double(quads.size());
 }
 
+// What a 24 x 24 jigsaw keeps in memory: its four layers (each also a device texture of the
+// same size) and the mask, against the picture's own pixels and the snapshot of the screen.
+std::string MemoryOf24(bool extraLarge) {
+    SetScreen(extraLarge);
+    Jigsaw::JigsawHelper jigsaw(24);
+    if (!jigsaw.Create(TheResources().picture.c_str())) return "no jigsaw\n";
+    constexpr double kMiB = 1024.0 * 1024.0;
+    std::size_t layers = 0;
+    for (int k = 0; k < 4; ++k) layers += jigsaw.GetLayer(k).getDataLen();
+    std::size_t masks = 0;
+    for (const CImage* mask : Jigsaw::CMaskHelper::Instance()->Get(24))
+        if (mask) masks += mask->getDataLen();
+    const int side = ScaleByEnv(300) / 24 * 24;
+    const double picture = double(side) * side * 4;
+    const int screenW = extraLarge ? 1280 : kWidth, screenH = extraLarge ? 1920 : kHeight;
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "memory at 24 x 24, %s: four layers %.2f MiB (%.1fx the picture's %d x %d RGBA, "
+                  "%.2f MiB) in memory and as many on the device, mask %.3f MiB, screen snapshot "
+                  "%.2f MiB\n",
+                  extraLarge ? "extra large" : "scale 2", layers / kMiB, layers / picture, side,
+                  side, picture / kMiB, masks / kMiB, double(screenW) * screenH * 4 / kMiB);
+    return line;
+}
+
 // Each benchmark once per size, named "<what>_<n>", the reference first; the extra-large ones
 // after all others.
 void RegisterAll() {
@@ -261,8 +383,10 @@ void RegisterAll() {
         add("ReferenceScale2" + size, DecodeAndCopyLayers, n, false);
         add("CreateScale2" + size, Create, n, false);
         add("RawSdlPieces" + size, RawSdlPieces, n);
-        add("PiecesFrame" + size, PiecesFrame, n);
+        add("PiecesFrame" + size, PiecesFrame, n, true);
+        add("PiecesFrameCallByCall" + size, PiecesFrame, n, false);
     }
+    add("DraggedGroupFrame_24", DraggedGroupFrame, 24);
     for (int n : kSizes) {
         const std::string size = "_" + std::to_string(n);
         add("ReferenceXLarge" + size, DecodeAndCopyLayers, n, true);
@@ -278,26 +402,37 @@ int main(int argc, char** argv) {
     // The game makes its pieces with the device running, so their textures upload at once.
     if (!plat::RenderDevice::createOffscreen(kWidth, kHeight)) return 1;
     RegisterAll();
+    const std::string memoryScale2 = MemoryOf24(false);
     benchkit::RatioReporter reporter;
     if (!benchkit::RunAll(argc, argv, reporter)) return 1;
     struct Figure {
-        const char* what;
-        const char* ours;
-        const char* reference;
+        std::string what;
+        std::string ours;
+        std::string reference;
         double goal;
-    } figures[] = {
-        {"create, scale 2", "CreateScale2", "ReferenceScale2", 4},
-        {"create, extra large", "CreateXLarge", "ReferenceXLarge", 4},
-        {"frame of pieces", "PiecesFrame", "RawSdlPieces", 1.15},
     };
-    for (const Figure& f : figures)
-        for (int n : kSizes) {
-            const std::string arg = "_" + std::to_string(n);
-            const double ours = reporter.time(f.ours + arg), ref = reporter.time(f.reference + arg);
-            if (ours > 0 && ref > 0)
-                std::printf("%s, n = %d: %.2fx the reference (goal: at most %.2fx)\n", f.what, n,
-                            ours / ref, f.goal);
-        }
+    std::vector<Figure> figures;
+    for (int n : kSizes) {
+        const std::string size = "_" + std::to_string(n);
+        figures.push_back({"create, scale 2", "CreateScale2" + size, "ReferenceScale2" + size, 4});
+        figures.push_back(
+            {"create, extra large", "CreateXLarge" + size, "ReferenceXLarge" + size, 4});
+        figures.push_back({"frame of pieces against raw copies", "PiecesFrame" + size,
+                           "RawSdlPieces" + size, 0.8});
+        figures.push_back(
+            {"frame of pieces against 6 x 6", "PiecesFrame" + size, "PiecesFrame_6", 1.15});
+        figures.push_back({"frame drawn call by call against raw copies",
+                           "PiecesFrameCallByCall" + size, "RawSdlPieces" + size, 0.8});
+    }
+    figures.push_back({"frame with a group dragged against at rest", "DraggedGroupFrame_24",
+                       "PiecesFrame_24", 1.2});
+    for (const Figure& f : figures) {
+        const double ours = reporter.time(f.ours), ref = reporter.time(f.reference);
+        if (ours > 0 && ref > 0)
+            std::printf("%s: %s %.2fx %s (goal: at most %.2fx)\n", f.what.c_str(), f.ours.c_str(),
+                        ours / ref, f.reference.c_str(), f.goal);
+    }
+    std::printf("%s%s", memoryScale2.c_str(), MemoryOf24(true).c_str());
     Jigsaw::CMaskHelper::Instance()->Clear();
     plat::RenderDevice::reset();
     benchmark::Shutdown();

@@ -19,6 +19,7 @@ void dropDevice(DeviceState& s) {
     // Textures first: SDL frees a renderer's textures with it.
     TextureRegistry::dropAll(s);
     ++s.generation;
+    ++s.renderers;
     ++s.changes;
     if (s.owned) {
         if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -98,7 +99,17 @@ int RenderDevice::height() {
     return h;
 }
 
+unsigned RenderDevice::outputFormat() {
+    const DeviceState& s = state();
+    if (!s.renderer) return SDL_PIXELFORMAT_UNKNOWN;
+    if (s.surface) return s.surface->format->format;
+    SDL_Window* window = SDL_RenderGetWindow(s.renderer);
+    return window ? SDL_GetWindowPixelFormat(window) : unsigned(SDL_PIXELFORMAT_UNKNOWN);
+}
+
 unsigned RenderDevice::generation() { return state().generation; }
+
+unsigned RenderDevice::rendererGeneration() { return state().renderers; }
 
 void RenderDevice::markChanged() { ++state().changes; }
 

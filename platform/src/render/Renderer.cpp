@@ -8,6 +8,8 @@
 #include "plat/render/PixelSnap.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/render/Texture.h"
+#include "render/DrawCommand.h"
+#include "render/FrameSnapshot.h"
 
 namespace plat {
 
@@ -27,6 +29,14 @@ SDL_FRect toSdl(const Rect& r) {
 
 }  // namespace
 
+Renderer::Renderer() : snapshot_(std::make_unique<FrameSnapshot>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setSnapshotsEnabled(bool enabled) { snapshotsWanted_ = enabled; }
+
+unsigned Renderer::reusedCount() const { return unsigned(snapshot_->reused()); }
+
 bool Renderer::beginFrame(const View* view) {
     renderer_ = RenderDevice::renderer();
     copies_ = geometries_ = 0;
@@ -45,27 +55,28 @@ bool Renderer::beginFrame(const View* view) {
     surface_ = view && view->getDesignSize().height > 0
                    ? view->getVisibleRect()
                    : Rect(0, 0, float(RenderDevice::width()), float(RenderDevice::height()));
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Only the software renderer keeps snapshots: it is the one that pays per copy.
+    snapshot_->setEnabled(RenderDevice::isSoftware() && snapshotsWanted_);
+    snapshot_->begin(renderer_);
     drawOnBars(false);
     return true;
 }
 
 void Renderer::drawOnBars(bool on) {
     if (!renderer_) return;
-    if (on) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    const SDL_Rect clip{int(std::lround(viewport_.origin.x)), int(std::lround(viewport_.origin.y)),
-                        int(std::lround(viewport_.size.width)),
-                        int(std::lround(viewport_.size.height))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    // A change of clip is a call of the frame like any other, kept in its order.
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Clip;
+    c.clipped = !on;
+    c.clip =
+        SDL_Rect{int(std::lround(viewport_.origin.x)), int(std::lround(viewport_.origin.y)),
+                 int(std::lround(viewport_.size.width)), int(std::lround(viewport_.size.height))};
+    snapshot_->add(c);
 }
 
 void Renderer::endFrame() {
     if (!renderer_) return;
+    snapshot_->finish();
     RenderDevice::present();
     renderer_ = nullptr;
 }
@@ -111,7 +122,8 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, c
                  quad,
                  toPixels_ * world,
                  Color4B(tint.r, tint.g, tint.b, alpha),
-                 texture.isOpaque()};
+                 texture.isOpaque(),
+                 texture.contentSerial()};
     // Perpendicular axes are a rotation of a scaled (maybe mirrored) rectangle, which
     // SDL copies directly; only a skew needs geometry.
     const AffineTransform& m = q.transform;
@@ -147,14 +159,18 @@ void Renderer::copyRectangle(const Quad& q, float su, float sv) {
         angle -= 90;
         flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     }
-    const SDL_FRect dst = toSdl(pixelSnapped(Rect(cx - w / 2, cy - h / 2, w, h), angle));
+    DrawCommand c;
+    c.texture = q.texture;
+    c.serial = q.serial;
     // Blending an opaque picture drawn at full opacity gives its own pixels; copying them is
     // much cheaper for the software renderer.
-    SDL_SetTextureBlendMode(
-        q.texture, q.opaque && q.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(q.texture, q.colour.a);
-    SDL_SetTextureColorMod(q.texture, q.colour.r, q.colour.g, q.colour.b);
-    SDL_RenderCopyExF(renderer_, q.texture, &src, &dst, angle, nullptr, flip);
+    c.blend = q.opaque && q.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    c.colour = SDL_Color{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
+    c.source = src;
+    c.target = toSdl(pixelSnapped(Rect(cx - w / 2, cy - h / 2, w, h), angle));
+    c.angle = angle;
+    c.flip = flip;
+    snapshot_->add(c);
     ++copies_;
 }
 
@@ -179,19 +195,17 @@ void Renderer::drawGeometry(const Quad& q) {
     const Point corners[4] = {
         m.apply(Point(r.minX(), r.maxY())), m.apply(Point(r.maxX(), r.maxY())),
         m.apply(Point(r.minX(), r.minY())), m.apply(Point(r.maxX(), r.minY()))};
-    SDL_Vertex vertices[4];
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Geometry;
+    c.texture = q.texture;
+    c.serial = q.serial;
+    c.colour = SDL_Color{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
     for (int i = 0; i < 4; ++i) {
-        vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
-        vertices[i].color = SDL_Color{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
-        vertices[i].tex_coord = SDL_FPoint{u[i], v[i]};
+        c.vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
+        c.vertices[i].color = c.colour;
+        c.vertices[i].tex_coord = SDL_FPoint{u[i], v[i]};
     }
-    // Vertex colours carry tint and opacity here; keep the texture's own modulation
-    // neutral so they are not applied twice.
-    SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(q.texture, 255);
-    SDL_SetTextureColorMod(q.texture, 255, 255, 255);
-    static const int indices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(renderer_, q.texture, vertices, 4, indices, 6);
+    snapshot_->add(c);
     ++geometries_;
 }
 
@@ -201,24 +215,25 @@ void Renderer::fillQuad(const Rect& quad, const AffineTransform& world, const Co
     const std::uint8_t alpha = toByte(opacity * (colour.a / 255.0f));
     if (alpha == 0) return;
     const AffineTransform m = toPixels_ * world;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    c.colour = SDL_Color{colour.r, colour.g, colour.b, alpha};
     if (m.b == 0 && m.c == 0) {
         double upright = 0;
-        const SDL_FRect rect = toSdl(pixelSnapped(m.applyToRect(quad), upright));
-        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, alpha);
-        SDL_RenderFillRectF(renderer_, &rect);
+        c.target = toSdl(pixelSnapped(m.applyToRect(quad), upright));
+        snapshot_->add(c);
         return;
     }
     const Point corners[4] = {
         m.apply(Point(quad.minX(), quad.maxY())), m.apply(Point(quad.maxX(), quad.maxY())),
         m.apply(Point(quad.minX(), quad.minY())), m.apply(Point(quad.maxX(), quad.minY()))};
-    SDL_Vertex vertices[4];
+    c.kind = DrawCommand::Kind::Geometry;
     for (int i = 0; i < 4; ++i) {
-        vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
-        vertices[i].color = SDL_Color{colour.r, colour.g, colour.b, alpha};
-        vertices[i].tex_coord = SDL_FPoint{0, 0};
+        c.vertices[i].position = SDL_FPoint{corners[i].x, corners[i].y};
+        c.vertices[i].color = c.colour;
+        c.vertices[i].tex_coord = SDL_FPoint{0, 0};
     }
-    static const int indices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+    snapshot_->add(c);
     ++geometries_;
 }
 

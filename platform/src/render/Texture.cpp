@@ -156,6 +156,10 @@ bool Texture::upload(const unsigned char* pixels, int bytesPerPixel, std::size_t
         SDL_SetTextureScaleMode(
             sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
+    // Every texture's fills are counted together, so a texture made where a freed one lived
+    // never repeats its serial.
+    static unsigned fills = 0;
+    serial_ = ++fills;
     if (fill(pixels, bytesPerPixel, rowBytes, width, height)) return true;
     Host::log("texture", "cannot fill a %d x %d device texture: %s", width, height, SDL_GetError());
     dropDeviceTexture();

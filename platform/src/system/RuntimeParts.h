@@ -51,7 +51,8 @@ struct DeviceState {
     bool owned = false;
     bool software = false;
     unsigned generation = 1;
-    unsigned changes = 1;  // what the screen shows changed; starts unlike any drawn count
+    unsigned renderers = 1;  // changes each time the renderer is dropped
+    unsigned changes = 1;    // what the screen shows changed; starts unlike any drawn count
     unsigned presented = 0;
     std::vector<Texture*> textures;
 

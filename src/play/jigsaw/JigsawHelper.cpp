@@ -66,18 +66,22 @@ bool JigsawHelper::Create(const char* path) {
     int cell = picture.getWidth() / size;
     masks = CMaskHelper::Instance()->Get(size);
     if (extraLarge) cell *= 2;
-    // Each layer is made and cut while its pixels are still in the cache.
+    bool made[4];
+    for (int k = 0; k < 4; ++k) made[k] = MakeLayer(k, extraLarge);
     for (int k = 0; k < 4; ++k) {
-        if (MakeLayer(k, extraLarge)) CutLayer(k, cell, edges, extraLarge);
+        if (made[k]) CutLayer(k, cell, edges, extraLarge);
     }
     return true;
 }
 
-// A copy of the picture, or on extra-large screens the picture at twice its size.
+// A copy of the picture, or on extra-large screens the picture at twice its size: enlarged once,
+// into the first layer, which the others copy before it is cut.
 bool JigsawHelper::MakeLayer(int k, bool extraLarge) {
-    if (extraLarge) return layers[k].initWithEnlarged(picture, 2);
-    return layers[k].initWithImageData(picture.getData(), picture.getDataLen(), CImage::kRawData,
-                                       picture.getWidth(), picture.getHeight());
+    if (extraLarge && k == 0) return layers[0].initWithEnlarged(picture, 2);
+    const CImage& source = extraLarge ? layers[0] : picture;
+    if (source.isEmpty()) return false;
+    return layers[k].initWithImageData(source.getData(), source.getDataLen(), CImage::kRawData,
+                                       source.getWidth(), source.getHeight());
 }
 
 void JigsawHelper::CutLayer(int k, int cell, EdgeMgr& edges, bool extraLarge) {

@@ -1,6 +1,7 @@
 #include "play/jigsaw/JigsawSprite.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "plat/render/Texture.h"
 #include "play/jigsaw/JigsawConnectInfo.h"
@@ -23,6 +24,9 @@ plat::Point CellCentre(const Edge* edge) {
 }
 
 bool Within(int v, int low, int high) { return v >= low && v <= high; }
+
+// One number per grid cell; columns and rows stay far below 4096 and may be -1 at the border.
+int CellKey(int column, int row) { return (column + 1) * 4096 + row + 1; }
 
 }  // namespace
 
@@ -134,9 +138,18 @@ bool JigsawSprite::IsNeighbor(const JigsawSprite* other) const {
     std::vector<JigsawSprite*> mine, theirs;
     GetAllSprites(mine);
     other->GetAllSprites(theirs);
+    if (mine.size() > theirs.size()) mine.swap(theirs);
+    // The larger group by grid cell, so each piece of the smaller one is checked against its
+    // four grid neighbours only: a drop costs the groups' sizes, not their product.
+    std::unordered_map<int, const JigsawSprite*> byCell;
+    byCell.reserve(theirs.size());
+    for (const JigsawSprite* b : theirs) byCell.emplace(CellKey(b->x, b->y), b);
+    static constexpr int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const JigsawSprite* a : mine)
-        for (const JigsawSprite* b : theirs)
-            if (IsNeighbor(a, b)) return true;
+        for (const auto& side : kSides) {
+            const auto found = byCell.find(CellKey(a->x + side[0], a->y + side[1]));
+            if (found != byCell.end() && IsNeighbor(a, found->second)) return true;
+        }
     return false;
 }
 

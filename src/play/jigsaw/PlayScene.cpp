@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "plat/core/Clock.h"
 #include "plat/graph/Actions.h"
@@ -153,9 +154,11 @@ void CPlayScene::CancelPieceDrag() {
 
 bool CPlayScene::Connect(JigsawSprite* piece, bool sound) {
     if (!piece) return false;
+    const std::unordered_set<const JigsawSprite*> near = NeighbourGroups(*piece);
     bool joined = false;
+    // In the list's order, so the group that takes the piece is the one it always was.
     for (JigsawSpriteProxy& group : groups) {
-        if (group.Get() != piece && group.Get()->Connect(piece)) {
+        if (group.Get() != piece && near.count(group.Get()) && group.Get()->Connect(piece)) {
             joined = true;
             break;
         }
@@ -164,6 +167,23 @@ bool CPlayScene::Connect(JigsawSprite* piece, bool sound) {
     if (sound) CAudio::Instance()->Hit();
     RemoveGroup(piece);
     return true;
+}
+
+// Only a group holding a grid neighbour of one of the group's pieces can join it: a drop looks
+// at those few, not at every group on the board.
+std::unordered_set<const JigsawSprite*> CPlayScene::NeighbourGroups(
+    const JigsawSprite& leader) const {
+    static constexpr int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    std::vector<JigsawSprite*> members;
+    leader.GetAllSprites(members);
+    std::unordered_set<const JigsawSprite*> near;
+    for (const JigsawSprite* member : members)
+        for (const auto& side : kSides) {
+            const JigsawSprite* next =
+                jigsaw.At(member->GetX() + side[0], member->GetY() + side[1]);
+            if (next) near.insert(next->GetParent() ? next->GetParent() : next);
+        }
+    return near;
 }
 
 bool CPlayScene::IsLeaderInList(const JigsawSprite* piece) const {

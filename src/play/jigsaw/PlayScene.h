@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "play/PlaySceneBase.h"
@@ -74,6 +75,8 @@ private:
     void CancelPieceDrag() override;
 
     void AddPieces();
+    // The leaders of the groups that hold a grid neighbour of a piece of leader's group.
+    std::unordered_set<const JigsawSprite*> NeighbourGroups(const JigsawSprite& leader) const;
     bool IsPreviewShown() const;
     // A second touch on the selected group soon after the first: true when it turned.
     bool TurnOnDoubleTap(const JigsawSprite* previous);

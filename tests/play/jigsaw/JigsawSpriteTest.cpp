@@ -220,6 +220,7 @@ TEST_F(JigsawSpriteTest, ConnectRefusesGroupsThatAreNotNeighbours) {
     b->setPosition(Solved(1, 0));
     b->ConnectOne(Piece(2, 0));
     EXPECT_TRUE(c->IsNeighbor(b));
+    EXPECT_TRUE(b->IsNeighbor(c));
     EXPECT_TRUE(c->Connect(b));
     EXPECT_EQ(c->PieceCount(), 3);
 }

@@ -121,6 +121,33 @@ TEST_F(JigsawSceneTest, ADropJoinsOneGroupAndTheNextDropTheOther) {
     EXPECT_EQ(scene->GetMoves(), 2);
 }
 
+TEST_F(JigsawSceneTest, AGroupJoinsWhereOnlyMembersOfEitherAreNeighbours) {
+    // (0, 0) leads (1, 0) after the first join; (2, 0) is a neighbour of the member alone.
+    struct Case {
+        const char* what;
+        bool dropGroup;  // the group dropped next to (2, 0), or (2, 0) next to the group
+    } cases[] = {{"a piece dropped on a member", false},
+                 {"a group dropped with its member beside the piece", true}};
+    for (const Case& c : cases) {
+        CPlayScene* scene = Make(0);
+        At(*scene, 0, 0)->setPosition(100, 200);
+        JoinFirstPair(*scene);
+        ASSERT_EQ(scene->GetGroups().size(), 8u) << c.what;
+        JigsawSprite* lone = At(*scene, 2, 0);
+        lone->SetRotation(0);
+        lone->setPosition(240, 390);
+        if (c.dropGroup) {
+            Drag(Screen(*scene, At(*scene, 0, 0)), Screen(*scene, lone) - Point(200, 0));
+        } else {
+            Drag(Screen(*scene, lone), Screen(*scene, At(*scene, 1, 0)) + Point(100, 0));
+        }
+        EXPECT_EQ(scene->GetGroups().size(), 7u) << c.what;
+        // Whichever leads now, the three are one group.
+        const JigsawSprite* leader = lone->GetParent() ? lone->GetParent() : lone;
+        EXPECT_EQ(leader->PieceCount(), 3) << c.what;
+    }
+}
+
 TEST_F(JigsawSceneTest, ASecondFingerDoesNotTakeOverADrag) {
     CPlayScene* scene = Make(0);
     plat::TouchDispatcher& touches = plat::TouchDispatcher::instance();

@@ -72,6 +72,7 @@ public:
     ActionManager& getActionManager() { return actionManager_; }
     // The renderer of the last frame (its draw counters tell which path drew).
     const Renderer& getRenderer() const { return renderer_; }
+    Renderer& getRenderer() { return renderer_; }
 
     // Ends the running and pending scenes (onExit, cleanup, release), drains the
     // pool and leaves the director empty and unpaused. For shutdown and tests.

@@ -36,8 +36,13 @@ public:
     // Output size in pixels (0 without a device).
     static int width();
     static int height();
+    // The SDL pixel format of the output (SDL_PIXELFORMAT_UNKNOWN without a device).
+    static unsigned outputFormat();
     // Changes each time the device or its textures are lost; textures compare it.
     static unsigned generation();
+    // Changes only when the renderer itself goes: an SDL texture made while it stays the same
+    // is still the renderer's to destroy, even after its pixels were lost.
+    static unsigned rendererGeneration();
     // Copies the current contents of the output into out as RGBA (rows top first).
     [[nodiscard]] static bool readPixels(Image& out);
 

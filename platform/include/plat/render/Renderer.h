@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "plat/core/AffineTransform.h"
 #include "plat/core/Color.h"
@@ -11,6 +12,7 @@ struct SDL_Texture;
 
 namespace plat {
 
+class FrameSnapshot;
 class Texture;
 class View;
 
@@ -18,9 +20,16 @@ class View;
 // coordinates are design points (origin bottom left); the view maps them to pixels.
 // Quads whose transform keeps right angles (rotation, scale per axis, mirror,
 // translation) go through SDL_RenderCopyExF; a skew (a rotated child of a node scaled
-// unevenly) goes through SDL_RenderGeometry.
+// unevenly) goes through SDL_RenderGeometry. The calls are collected and handed to SDL at
+// the end of the frame; on the software renderer a snapshot of the frame's unchanged
+// beginning stands in for its calls (FrameSnapshot), giving the very same pixels.
 class Renderer {
 public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
     // Starts a frame: clears the output black and limits drawing to the view's design
     // area. False when there is no device (nothing is drawn then).
     bool beginFrame(const View* view);
@@ -51,9 +60,14 @@ public:
     // Lets drawing reach the bars beside the design area (false limits it to the area again).
     void drawOnBars(bool on);
 
-    // Quads drawn with SDL_RenderCopyExF / SDL_RenderGeometry since beginFrame.
+    // Quads of this frame that go to SDL_RenderCopyExF / SDL_RenderGeometry (whether drawn
+    // one by one or taken from the snapshot) since beginFrame.
     unsigned copyCount() const { return copies_; }
     unsigned geometryCount() const { return geometries_; }
+    // Calls of the last finished frame drawn by copying the snapshot instead.
+    unsigned reusedCount() const;
+    // Off: every frame is drawn call by call (to compare against, or to measure).
+    void setSnapshotsEnabled(bool enabled);
 
 private:
     // One textured quad on its way to the device; transform maps quad points to pixels.
@@ -63,8 +77,9 @@ private:
         bool rotated;
         const Rect& quad;
         AffineTransform transform;
-        Color4B colour;  // tint and opacity
-        bool opaque;     // the texture has no transparent pixel
+        Color4B colour;   // tint and opacity
+        bool opaque;      // the texture has no transparent pixel
+        unsigned serial;  // the texture's contents
     };
     // An unskewed quad: one SDL_RenderCopyExF. su and sv are the pixel lengths of its axes.
     void copyRectangle(const Quad& q, float su, float sv);
@@ -77,6 +92,8 @@ private:
     Rect viewport_;
     unsigned copies_ = 0;
     unsigned geometries_ = 0;
+    std::unique_ptr<FrameSnapshot> snapshot_;
+    bool snapshotsWanted_ = true;
 };
 
 }  // namespace plat

@@ -66,6 +66,8 @@ public:
     // The SDL texture on the current device, uploading pending pixels (or reloading
     // the file once per device) when needed; null when there is nothing to show.
     SDL_Texture* deviceTexture();
+    // Changes whenever the SDL texture is filled, so a drawing can tell new pixels from old.
+    unsigned contentSerial() const { return serial_; }
     // Drops the SDL texture (destroying it while its renderer still lives).
     void dropDeviceTexture();
 
@@ -81,6 +83,7 @@ private:
     SDL_Texture* sdl_ = nullptr;
     unsigned generation_ = 0;
     unsigned reloadTried_ = 0;
+    unsigned serial_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool streaming_ = false;

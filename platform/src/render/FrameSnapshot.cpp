@@ -1,0 +1,122 @@
+#include "render/FrameSnapshot.h"
+
+#include <algorithm>
+
+#include "plat/render/RenderDevice.h"
+
+namespace plat {
+
+namespace {
+
+// Below this many commands a snapshot saves less than its own copy costs.
+constexpr std::size_t kWorthKeeping = 8;
+
+}  // namespace
+
+FrameSnapshot::~FrameSnapshot() { dropSnapshot(); }
+
+void FrameSnapshot::begin(SDL_Renderer* renderer) {
+    if (renderer != renderer_) {
+        dropSnapshot();
+        renderer_ = renderer;
+    }
+    frame_.clear();
+}
+
+void FrameSnapshot::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) dropSnapshot();
+}
+
+std::size_t FrameSnapshot::choosePrefix() const {
+    std::size_t same = 0;
+    const std::size_t most = std::min(frame_.size(), previous_.size());
+    while (same < most && frame_[same] == previous_[same]) ++same;
+    // A frame like the last one: keep all of it, so the next still frame is a single copy.
+    if (same == frame_.size() && same == previous_.size()) return same;
+    // The snapshot still holds this frame's beginning: the rest is what moves.
+    if (snapshot_ && kept_ > 0 && kept_ <= same) return kept_;
+    return same;
+}
+
+void FrameSnapshot::finish() {
+    reused_ = 0;
+    if (!renderer_) return;
+    std::size_t keep = enabled_ ? choosePrefix() : 0;
+    if (keep < kWorthKeeping) keep = 0;
+    const bool current =
+        snapshot_ && keep == kept_ && snapshotGeneration_ == RenderDevice::generation();
+    if (keep > 0 && !current && !compose(keep)) keep = 0;
+    if (keep > 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
+        clipAsAfter(keep);
+    } else {
+        clear();
+    }
+    draw(keep, frame_.size());
+    kept_ = keep;
+    reused_ = keep;
+    previous_.swap(frame_);
+    frame_.clear();
+}
+
+bool FrameSnapshot::compose(std::size_t count) {
+    if (!snapshotFits()) return false;
+    if (SDL_SetRenderTarget(renderer_, snapshot_) != 0) {
+        dropSnapshot();
+        return false;
+    }
+    clear();
+    draw(0, count);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
+// A render target of the output's size and pixel format on the current device.
+bool FrameSnapshot::snapshotFits() {
+    int w = 0, h = 0, tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (snapshot_ && snapshotGeneration_ != RenderDevice::generation()) dropSnapshot();
+    if (snapshot_ && SDL_QueryTexture(snapshot_, nullptr, nullptr, &tw, &th) == 0 && tw == w &&
+        th == h)
+        return true;
+    dropSnapshot();
+    const Uint32 format = RenderDevice::outputFormat();
+    if (w <= 0 || h <= 0 || format == SDL_PIXELFORMAT_UNKNOWN) return false;
+    snapshot_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    snapshotGeneration_ = RenderDevice::generation();
+    snapshotRenderer_ = RenderDevice::rendererGeneration();
+    return snapshot_ != nullptr;
+}
+
+void FrameSnapshot::dropSnapshot() {
+    // A renderer that is gone took its textures with it.
+    if (snapshot_ && snapshotRenderer_ == RenderDevice::rendererGeneration() &&
+        RenderDevice::hasDevice())
+        SDL_DestroyTexture(snapshot_);
+    snapshot_ = nullptr;
+    kept_ = 0;
+}
+
+void FrameSnapshot::clear() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void FrameSnapshot::clipAsAfter(std::size_t count) {
+    for (std::size_t i = count; i > 0; --i)
+        if (frame_[i - 1].kind == DrawCommand::Kind::Clip) {
+            runCommand(renderer_, frame_[i - 1]);
+            return;
+        }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void FrameSnapshot::draw(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) runCommand(renderer_, frame_[i]);
+}
+
+}  // namespace plat
