@@ -30,6 +30,8 @@ int Brightness(Game& game, Point design) {
 
 TEST(WaitFlow, ASceneWaitsForPendingResourcesBehindASpinnerThenShows) {
     Game game;
+    // The spinner's first steps are read at once, not through a cross-fade.
+    tessarion_set_animations(0);
     game.pages();
     tessarion_set_resources_pending(1);
     game.host.tap(kPlay);

@@ -62,6 +62,13 @@ void FrameSnapshot::finish() {
     frame_.clear();
 }
 
+void FrameSnapshot::finishApart() {
+    if (!renderer_) return;
+    clear();
+    draw(0, frame_.size());
+    frame_.clear();
+}
+
 bool FrameSnapshot::compose(std::size_t count) {
     if (!snapshotFits()) return false;
     if (SDL_SetRenderTarget(renderer_, snapshot_) != 0) {

@@ -30,6 +30,9 @@ public:
     void add(const DrawCommand& command) { frame_.push_back(command); }
     // Draws the frame: the snapshot (when it still holds the frame's beginning) and the rest.
     void finish();
+    // Draws the commands over black without the snapshot, leaving it and the last frame as they
+    // were: for a picture drawn between frames into a target of its own.
+    void finishApart();
     // Commands of the last finished frame that came from the snapshot.
     std::size_t reused() const { return reused_; }
     // Off: every frame is drawn command by command (the snapshot is dropped).

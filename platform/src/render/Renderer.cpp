@@ -92,6 +92,8 @@ bool Renderer::beginPicture(Texture& target, const View* view) {
 
 void Renderer::endPicture() {
     if (!renderer_) return;
+    // A picture is drawn whole, apart from the frames the snapshot follows.
+    snapshot_->finishApart();
     SDL_SetRenderTarget(renderer_, nullptr);
     renderer_ = nullptr;
 }
@@ -99,12 +101,16 @@ void Renderer::endPicture() {
 void Renderer::drawOverOutput(Texture& picture, float opacity) {
     const std::uint8_t alpha = toByte(opacity);
     SDL_Texture* sdl = renderer_ && alpha > 0 ? picture.deviceTexture() : nullptr;
-    if (!sdl) return;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(sdl, alpha);
-    SDL_SetTextureColorMod(sdl, 255, 255, 255);
-    SDL_RenderCopy(renderer_, sdl, nullptr, nullptr);
+    int w = 0, h = 0;
+    if (!sdl || SDL_QueryTexture(sdl, nullptr, nullptr, &w, &h) != 0) return;
+    drawOnBars(true);
+    DrawCommand c;
+    c.texture = sdl;
+    c.serial = picture.contentSerial();
+    c.colour = SDL_Color{255, 255, 255, alpha};
+    c.source = SDL_Rect{0, 0, w, h};
+    c.target = SDL_FRect{0, 0, float(RenderDevice::width()), float(RenderDevice::height())};
+    snapshot_->add(c);
     ++copies_;
     drawOnBars(false);
 }
