@@ -52,8 +52,11 @@ void CPlayScene::AddPieces() {
 }
 
 plat::Point CPlayScene::GetPosition(int x, int y) const {
-    const double side = ScaleByEnv(boardWidth);
     const double n = GetRows();
+    // Joined pieces stand a whole cell apart, and the cell is the picture's width divided by
+    // n, rounded down: the solved places keep that spacing.
+    const JigsawSprite* any = jigsaw.At(0, 0);
+    const double side = any ? any->GetWidth() * n : double(ScaleByEnv(boardWidth));
     const double fw = frameRect.size.width;
     const double fh = frameRect.size.height;
     return plat::Point(float((fw - side) / 2 + (x + 0.5) * side / n),

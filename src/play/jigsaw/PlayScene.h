@@ -37,7 +37,7 @@ public:
     // The "preview" button: shows or hides the whole picture.
     virtual void OnPreview(plat::Ref* sender);
 
-    // Where the centre of grid cell (x, y) lies in the solved picture.
+    // Where the centre of grid cell (x, y) lies in the solved picture, centred on the frame.
     plat::Point GetPosition(int x, int y) const;
     // Scatters the groups over the screen, smallest on top; nothing with fewer than two.
     void Rearrange();

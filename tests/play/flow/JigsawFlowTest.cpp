@@ -111,6 +111,10 @@ TEST_P(JigsawAutoplay, WinsThroughRealTouches) {
 INSTANTIATE_TEST_SUITE_P(SizesAndRotation, JigsawAutoplay,
                          ::testing::Combine(::testing::Values(3, 6), ::testing::Values(0, 1)));
 
+// Big boards: pieces lie under others and under the buttons, and most drops land on others.
+INSTANTIATE_TEST_SUITE_P(BigBoards, JigsawAutoplay,
+                         ::testing::Values(std::make_tuple(12, 0), std::make_tuple(24, 1)));
+
 TEST(JigsawFlow, TheLastJoinPutsAPictureTurnedHalfwayUpright) {
     Game game;
     game.Start(3, 1, 1);
@@ -216,6 +220,11 @@ TEST_P(JigsawBigBoard, ResumesEveryGroupAndRecordsTheWinUnderItsSize) {
     Jigsaw::CPlayScene* scene = game.Scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->GetPieces().size(), std::size_t(n * n));
+    // Joined pieces stand a whole cell apart; so must the places they are solved in, also
+    // where the board's width is no multiple of n.
+    const float cell = float(scene->GetPieces().front()->GetWidth());
+    EXPECT_EQ(scene->GetPosition(n - 1, 0).x - scene->GetPosition(0, 0).x, (n - 1) * cell);
+    EXPECT_EQ(scene->GetPosition(0, n - 1).y - scene->GetPosition(0, 0).y, (n - 1) * cell);
     game.host.stepFrames(40);
     JoinAllButOne(*scene);
     ASSERT_EQ(scene->GetGroups().size(), 2u);
