@@ -1,47 +1,39 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "Autoplay.h"
 #include "Board.h"
 #include "plat/graph/Director.h"
+#include "play/jigsaw/PieceReach.h"
 #include "play/jigsaw/PlayScene.h"
 
 namespace inspect {
 
 namespace {
 
+using Jigsaw::CPlayScene;
 using Jigsaw::JigsawSprite;
 
 // Few moves per drag: every move costs a frame, and a drop needs only where it ends.
 constexpr int kDragSteps = 3;
-// Touches above this (design units) could land on the buttons of the statistics row.
-constexpr float kHighestTouch = 440;
+// A touch begins below the buttons of the statistics row and may end anywhere on the screen
+// (design units).
+constexpr float kHighestStart = 447;
+constexpr float kHighestEnd = 479;
 // Enough frames for a touch on the selected group to count as a new tap, not a second one.
 constexpr int kTapGapFrames = 32;
 constexpr int kMaxTurnTaps = 8;
 constexpr int kFlightFrames = 32;
 constexpr int kMaxScatters = 12;
-// A group put out of the way should leave this many cells between its pieces and others'.
-constexpr float kClearCells = 1.3f;
-// How far inside the reachable screen a pan brings a piece (design units).
-constexpr float kReachMargin = 24;
 const plat::Point kRearrangeButton(45, 465);
-
-// A frame point in the design units the touches take.
-plat::Point DesignOf(const Jigsaw::CPlayScene& scene, const plat::Point& framePoint) {
-    return designPointOf(*scene.GetFrame(), framePoint);
-}
-
-// The frame point under a design point: the frame is only moved and scaled.
-plat::Point FrameOf(const Jigsaw::CPlayScene& scene, const plat::Point& design) {
-    const plat::Point origin = DesignOf(scene, plat::Point(0, 0));
-    const float unit = DesignOf(scene, plat::Point(1, 0)).x - origin.x;
-    return (design - origin) * (1 / unit);
-}
-
-bool InScreen(const plat::Point& design) {
-    return design.x >= 1 && design.x < 319 && design.y >= 1 && design.y < kHighestTouch;
-}
+// Where a touch tries a piece, in piece widths from its centre: well inside the scene's hit
+// square of 0.6 widths, so that rounding never takes a touch out of it.
+constexpr float kPickOffsets[] = {0, -0.25f, 0.25f, -0.5f, 0.5f};
+// A hit counts this far (frame units) beyond the scene's reach, so that a touch judged free
+// of a group is free of it whatever the rounding.
+constexpr float kHitMargin = 0.5f;
 
 std::vector<JigsawSprite*> MembersOf(const JigsawSprite& leader) {
     std::vector<JigsawSprite*> members;
@@ -49,73 +41,116 @@ std::vector<JigsawSprite*> MembersOf(const JigsawSprite& leader) {
     return members;
 }
 
-// The leader the scene's pick would take at a frame point, without bringing it to the top.
-const JigsawSprite* FirstHit(const Jigsaw::CPlayScene& scene, const plat::Point& p) {
-    for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
-        if (group.Get()->IsIn(p)) return group.Get();
-    }
-    return nullptr;
+// The larger of the distances along either axis.
+float Apart(const plat::Point& a, const plat::Point& b) {
+    return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
 }
 
-// A frame point on screen where a touch picks leader's group rather than one drawn above it.
-bool PickPoint(const Jigsaw::CPlayScene& scene, const JigsawSprite& leader, plat::Point& out) {
-    const float reach = 0.5f * static_cast<float>(leader.GetWidth());
-    const float steps[] = {0, -0.5f, 0.5f, -1, 1, -1.1f, 1.1f};
-    for (const JigsawSprite* piece : MembersOf(leader)) {
-        const plat::Point centre = piece->GetRealPos();
-        for (float sx : steps) {
-            for (float sy : steps) {
-                const plat::Point p(centre.x + sx * reach, centre.y + sy * reach);
-                if (InScreen(DesignOf(scene, p)) && FirstHit(scene, p) == &leader) {
-                    out = p;
-                    return true;
-                }
+plat::Rect Between(const plat::Point& low, const plat::Point& high) {
+    return plat::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// A group imagined moved by `by` (frame units) and lifted on top, to judge a drop before it
+// is made.
+struct Moved {
+    const JigsawSprite* group = nullptr;
+    plat::Point by;
+};
+
+// The pieces' centres in buckets of the hit square's size, with the rank of their group in
+// the scene's list, so that what a touch picks is found without looking at every piece.
+class HitIndex {
+public:
+    void Build(const CPlayScene& scene) {
+        entries.clear();
+        int rank = 0;
+        for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
+            for (const JigsawSprite* piece : MembersOf(*group.Get())) {
+                entries.push_back(Entry{rank, group.Get(), piece->GetRealPos()});
+            }
+            ++rank;
+        }
+        const JigsawSprite* any = scene.GetPieces().empty() ? nullptr : scene.GetPieces()[0];
+        reach = any ? 0.6f * float(any->GetWidth()) + kHitMargin : 1;
+        cell = 2 * reach;
+        low = entries.empty() ? plat::Point() : entries[0].centre;
+        plat::Point high = low;
+        for (const Entry& e : entries) {
+            low = plat::Point(std::min(low.x, e.centre.x), std::min(low.y, e.centre.y));
+            high = plat::Point(std::max(high.x, e.centre.x), std::max(high.y, e.centre.y));
+        }
+        columns = int((high.x - low.x) / cell) + 1;
+        rows = int((high.y - low.y) / cell) + 1;
+        buckets.assign(std::size_t(columns * rows), {});
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            buckets[std::size_t(Column(entries[k].centre.x) + Row(entries[k].centre.y) * columns)]
+                .push_back(k);
+        }
+    }
+
+    // The leader a touch at p picks: the first group in the list with a piece centre within
+    // reach of p, the moved group first.
+    const JigsawSprite* FirstHit(const plat::Point& p, const Moved& moved = {}) const {
+        if (moved.group) {
+            for (const JigsawSprite* piece : MembersOf(*moved.group)) {
+                if (Apart(piece->GetRealPos() + moved.by, p) <= reach) return moved.group;
+            }
+        }
+        const Entry* best = nullptr;
+        Visit(p, reach, [&](const Entry& e) {
+            if (e.leader == moved.group || (best && best->rank <= e.rank)) return;
+            if (Apart(e.centre, p) <= reach) best = &e;
+        });
+        return best ? best->leader : nullptr;
+    }
+
+    // How many pieces of groups other than skip and base lie so close to p that a piece there
+    // would cover part of them.
+    int Crowd(const plat::Point& p, const JigsawSprite* skip, const JigsawSprite* base) const {
+        int count = 0;
+        Visit(p, 2 * reach, [&](const Entry& e) {
+            if (e.leader != skip && e.leader != base && Apart(e.centre, p) < 2 * reach) ++count;
+        });
+        return count;
+    }
+
+private:
+    struct Entry {
+        int rank;
+        const JigsawSprite* leader;
+        plat::Point centre;
+    };
+
+    int Column(float x) const { return std::clamp(int((x - low.x) / cell), 0, columns - 1); }
+    int Row(float y) const { return std::clamp(int((y - low.y) / cell), 0, rows - 1); }
+
+    template <typename F>
+    void Visit(const plat::Point& p, float radius, F&& visit) const {
+        if (entries.empty()) return;
+        for (int r = Row(p.y - radius); r <= Row(p.y + radius); ++r) {
+            for (int c = Column(p.x - radius); c <= Column(p.x + radius); ++c) {
+                for (std::size_t k : buckets[std::size_t(c + r * columns)]) visit(entries[k]);
             }
         }
     }
-    return false;
-}
 
-// Upright and where the leader's cell belongs in the solved picture.
-bool IsHome(const Jigsaw::CPlayScene& scene, const JigsawSprite& leader) {
-    const plat::Point home = scene.GetPosition(leader.GetX(), leader.GetY());
-    const plat::Point at = leader.getPosition();
-    return leader.GetRotation() == 0 && at.x - home.x < 1 && home.x - at.x < 1 &&
-           at.y - home.y < 1 && home.y - at.y < 1;
-}
+    std::vector<Entry> entries;
+    std::vector<std::vector<std::size_t>> buckets;
+    plat::Point low;
+    float reach = 1;
+    float cell = 2;
+    int columns = 1;
+    int rows = 1;
+};
 
-// Whether some piece of a's group is a grid neighbour of some piece of b's.
-bool Touches(const JigsawSprite& a, const JigsawSprite& b) {
-    const std::vector<JigsawSprite*> right = MembersOf(b);
-    for (const JigsawSprite* p : MembersOf(a)) {
-        for (const JigsawSprite* q : right) {
-            const int dx = p->GetX() - q->GetX();
-            const int dy = p->GetY() - q->GetY();
-            if (dx * dx + dy * dy == 1) return true;
-        }
-    }
-    return false;
-}
-
-const JigsawSprite& LeaderOf(const JigsawSprite& piece) {
-    return piece.GetParent() ? *piece.GetParent() : piece;
-}
-
-float Within(float v, float low, float high) { return v < low ? low : v > high ? high : v; }
-
-// The larger of the distances along either axis.
-float Apart(const plat::Point& a, const plat::Point& b) {
-    const float dx = a.x > b.x ? a.x - b.x : b.x - a.x;
-    const float dy = a.y > b.y ? a.y - b.y : b.y - a.y;
-    return dx > dy ? dx : dy;
-}
-
-// Builds the picture in its solved place around one base group. The base is drawn below
-// every other group once in place, so a group is hidden only by loose groups above it, which
-// are put out of the way onto free space. Every drop lands a group next to the base.
+// Builds the picture around the group at the bottom of the scene's list, wherever it lies and
+// however it is turned; the last join puts the picture upright in its place. That group is
+// never touched, so it stays at the bottom and hides nothing: a group is hidden only by loose
+// groups above it, which are moved aside. A drop beside it joins, and the reach rule then
+// moves the joined group as a whole.
 class Solver {
 public:
-    Solver(Player& playing, const Jigsaw::CPlayScene& game, std::string& why, int joins)
+    Solver(Player& playing, const CPlayScene& game, std::string& why, int joins)
         : player(playing), scene(game), error(why), joinLimit(joins) {}
 
     bool Run() {
@@ -123,7 +158,7 @@ public:
         // Scattered groups fly for half a second; a flying group would not stay where dropped.
         player.stepFrames(kFlightFrames);
         startGroups = scene.GetGroups().size();
-        const std::size_t limit = 8 * scene.GetPieces().size() + 16;
+        const std::size_t limit = 12 * scene.GetPieces().size() + 40;
         for (std::size_t step = 0; step < limit; ++step) {
             if (Won() || Joined()) return true;
             if (!Step()) return false;
@@ -133,6 +168,8 @@ public:
     }
 
 private:
+    enum class Outcome { Cannot, Done, Failed };
+
     bool Won() const {
         return plat::Director::instance().getRunningScene() != &scene ||
                scene.GetGroups().size() <= 1;
@@ -150,161 +187,141 @@ private:
     }
 
     bool Step() {
-        if (!anchor && !ChooseAnchor()) return Scatter();
-        const JigsawSprite& base = LeaderOf(*anchor);
-        if (!IsHome(scene, base)) return PlaceBase(base);
-        if (baseRaised) {
-            baseRaised = false;
-            RaiseAllAbove(base);
-            return true;
+        hits.Build(scene);
+        const JigsawSprite& base = *scene.GetGroups().back().Get();
+        MarkBase(base);
+        if (target && (target == &base || target->GetParent() || !Beside(*target))) {
+            target = nullptr;
         }
-        std::vector<const JigsawSprite*> hidden;
         for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
             const JigsawSprite& leader = *group.Get();
-            if (&leader == &base || !Touches(leader, base)) continue;
-            plat::Point pick;
-            if (!PickPoint(scene, leader, pick)) {
-                hidden.push_back(&leader);
-                continue;
-            }
-            if (!TurnUpright(leader)) return false;
-            if (!Won() && !leader.GetParent() && PickPoint(scene, leader, pick)) {
-                Carry(leader, pick);
-            }
-            return true;
+            if (&leader == &base || !Beside(leader)) continue;
+            const Outcome outcome = Bring(leader, base);
+            if (outcome != Outcome::Cannot) return outcome == Outcome::Done;
+            if (!target) target = &leader;
         }
-        if (hidden.empty()) return Fail("no group is left next to the base");
-        for (const JigsawSprite* group : hidden) {
-            if (Uncover(*group, base)) return true;
-        }
-        for (const JigsawSprite* group : hidden) {
-            if (Reach(*group)) return true;
-        }
-        return Scatter();
+        if (!target) return Fail("no group is left next to the base");
+        return Uncover(*target, base) || Scatter();
     }
 
-    // The first group from the top a touch reaches becomes the base.
-    bool ChooseAnchor() {
-        plat::Point pick;
-        for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
-            if (PickPoint(scene, *group.Get(), pick)) {
-                anchor = group.Get();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Carries the base to its solved place once nothing lies there; the next step brings every
-    // group it could hide above it.
-    bool PlaceBase(const JigsawSprite& base) {
-        plat::Point pick;
-        if (!PickPoint(scene, base, pick)) {
-            return Uncover(base, base) || Reach(base) || Scatter();
-        }
-        if (!TurnUpright(base)) return false;
-        if (Won() || &LeaderOf(*anchor) != &base) return true;
-        if (const JigsawSprite* below = GroupUnderHomeOf(base)) {
-            return PickPoint(scene, *below, pick) ? PutAway(*below, pick, base) || Scatter()
-                                                  : Scatter();
-        }
-        if (!PickPoint(scene, base, pick)) return true;
-        Carry(base, pick);
-        baseRaised = true;
-        return true;
-    }
-
-    // A group the base would hide once it stands in its solved place.
-    const JigsawSprite* GroupUnderHomeOf(const JigsawSprite& base) const {
-        // A touch finds a piece whose centre lies this close to one of the base's only where
-        // the base does not reach.
-        const float reach = 0.7f * static_cast<float>(base.GetWidth());
-        const std::vector<JigsawSprite*> members = MembersOf(base);
-        for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
-            if (group.Get() == &base) continue;
-            for (const JigsawSprite* piece : MembersOf(*group.Get())) {
-                for (const JigsawSprite* member : members) {
-                    const plat::Point home = scene.GetPosition(member->GetX(), member->GetY());
-                    if (Apart(piece->GetRealPos(), home) < reach) return group.Get();
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    // One tap on every group that lies over the solved picture, so that each is drawn above
-    // the base.
-    void RaiseAllAbove(const JigsawSprite& base) {
-        const float cell = static_cast<float>(base.GetWidth());
+    void MarkBase(const JigsawSprite& base) {
         const int n = scene.GetRows();
-        const plat::Point low = scene.GetPosition(0, 0) - plat::Point(cell, cell);
-        const plat::Point high = scene.GetPosition(n - 1, n - 1) + plat::Point(cell, cell);
-        std::vector<const JigsawSprite*> over;
-        for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
-            if (group.Get() == &base) continue;
-            for (const JigsawSprite* piece : MembersOf(*group.Get())) {
-                const plat::Point at = piece->GetRealPos();
-                if (at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y) {
-                    over.push_back(group.Get());
-                    break;
-                }
-            }
-        }
-        // From the bottom up, so that each tap leaves the groups tapped before it reachable.
-        for (auto it = over.rbegin(); it != over.rend(); ++it) {
-            plat::Point pick;
-            if (Won()) return;
-            if ((*it)->GetParent() || !PickPoint(scene, **it, pick)) continue;
-            if (scene.GetSelected() == *it) player.stepFrames(kTapGapFrames);
-            player.tap(DesignOf(scene, pick));
+        inBase.assign(std::size_t(n * n), false);
+        for (const JigsawSprite* piece : MembersOf(base)) {
+            inBase[std::size_t(piece->GetX() + piece->GetY() * n)] = true;
         }
     }
 
-    // The loose group drawn over a piece of hidden goes where it covers nothing.
-    bool Uncover(const JigsawSprite& hidden, const JigsawSprite& base) {
-        for (const JigsawSprite* piece : MembersOf(hidden)) {
-            const plat::Point at = piece->GetRealPos();
-            if (!InScreen(DesignOf(scene, at))) continue;
-            const JigsawSprite* cover = FirstHit(scene, at);
-            if (cover && cover != &base && cover != &hidden && PutAway(*cover, at, base)) {
+    // Whether a piece of the group is a grid neighbour of a piece of the base.
+    bool Beside(const JigsawSprite& leader) const {
+        const int n = scene.GetRows();
+        const auto based = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < n && y < n && inBase[std::size_t(x + y * n)];
+        };
+        for (const JigsawSprite* p : MembersOf(leader)) {
+            const int x = p->GetX(), y = p->GetY();
+            if (based(x - 1, y) || based(x + 1, y) || based(x, y - 1) || based(x, y + 1)) {
                 return true;
             }
         }
         return false;
     }
 
-    // Drags the group a touch at pick holds to free space; false when there is none.
-    bool PutAway(const JigsawSprite& group, const plat::Point& pick, const JigsawSprite& base) {
-        plat::Point to;
-        if (!FreePlaceFor(group, pick, base, to)) return false;
-        if (scene.GetSelected() == &group) player.stepFrames(kTapGapFrames);
-        player.drag(DesignOf(scene, pick), DesignOf(scene, to), kDragSteps);
-        return true;
+    plat::Point Design(const plat::Point& frame) const {
+        return designPointOf(*scene.GetFrame(), frame);
     }
 
-    // Pans the board with a drag on empty space until a piece of hidden lying off the screen
-    // or under the buttons comes within reach; false when no pan brings one closer.
-    bool Reach(const JigsawSprite& hidden) {
-        for (const JigsawSprite* piece : MembersOf(hidden)) {
-            const plat::Point at = DesignOf(scene, piece->GetRealPos());
-            if (InScreen(at)) continue;
-            const plat::Point inside(Within(at.x, kReachMargin, 320 - kReachMargin),
-                                     Within(at.y, kReachMargin, kHighestTouch - kReachMargin));
-            plat::Point from;
-            if (!EmptyPoint(inside - at, from)) continue;
-            player.drag(from, from + (inside - at), kDragSteps);
-            if (Apart(DesignOf(scene, piece->GetRealPos()), at) >= 1) return true;
+    static bool CanStart(const plat::Point& design) {
+        return design.x >= 1 && design.x <= 319 && design.y >= 1 && design.y <= kHighestStart;
+    }
+
+    static bool CanEnd(const plat::Point& design) {
+        return design.x >= 1 && design.x <= 319 && design.y >= 1 && design.y <= kHighestEnd;
+    }
+
+    // Where the leader stands when its group lies joined to the base.
+    plat::Point PlaceBeside(const JigsawSprite& leader, const JigsawSprite& base) const {
+        const int w = base.GetWidth();
+        int dx = (leader.GetX() - base.GetX()) * w;
+        int dy = (leader.GetY() - base.GetY()) * w;
+        JigsawSprite::RotateTranslate(dx, dy, base.GetRotation());
+        return base.getPosition() + plat::Point(float(dx), float(dy));
+    }
+
+    // How far the group must go to join the base; nowhere while it is turned otherwise.
+    plat::Point CarryOf(const JigsawSprite& leader, const JigsawSprite& base) const {
+        if (leader.GetRotation() != base.GetRotation()) return plat::Point();
+        return PlaceBeside(leader, base) - leader.getPosition();
+    }
+
+    // A frame point where a touch picks the group, and from which a drag by delta ends on the
+    // screen.
+    bool FindPick(const JigsawSprite& leader, const plat::Point& delta, plat::Point& out,
+                  const Moved& moved = {}) const {
+        const float w = float(leader.GetWidth());
+        for (const JigsawSprite* piece : MembersOf(leader)) {
+            const plat::Point centre = piece->GetRealPos();
+            for (float sx : kPickOffsets) {
+                for (float sy : kPickOffsets) {
+                    const plat::Point p = centre + plat::Point(sx * w, sy * w);
+                    if (!CanStart(Design(p)) || !CanEnd(Design(p + delta))) continue;
+                    if (hits.FirstHit(p, moved) == &leader) {
+                        out = p;
+                        return true;
+                    }
+                }
+            }
         }
         return false;
     }
 
-    // A design point where a touch finds no group and from which shift stays on the screen.
-    bool EmptyPoint(const plat::Point& shift, plat::Point& out) const {
-        for (float y = 4; y < kHighestTouch; y += 4) {
-            for (float x = 4; x < 316; x += 4) {
-                const plat::Point p(x, y);
-                if (InScreen(p + shift) && !FirstHit(scene, FrameOf(scene, p))) {
-                    out = p;
+    // Turns the group like the base, or carries it beside the base.
+    Outcome Bring(const JigsawSprite& leader, const JigsawSprite& base) {
+        plat::Point pick;
+        const plat::Point delta = CarryOf(leader, base);
+        if (!FindPick(leader, delta, pick)) return Outcome::Cannot;
+        if (leader.GetRotation() != base.GetRotation()) {
+            return TurnTo(leader, base.GetRotation()) ? Outcome::Done : Outcome::Failed;
+        }
+        Drag(leader, pick, delta);
+        return Outcome::Done;
+    }
+
+    void Drag(const JigsawSprite& leader, const plat::Point& pick, const plat::Point& delta) {
+        // A touch soon after a tap on the same group would turn it instead of dragging it.
+        if (scene.GetSelected() == &leader) player.stepFrames(kTapGapFrames);
+        player.drag(Design(pick), Design(pick + delta), kDragSteps);
+    }
+
+    // Double taps until the group is turned so; a tap that only selects is the first of two.
+    bool TurnTo(const JigsawSprite& leader, int degrees) {
+        if (!scene.IsRotationOn()) return Fail("a group is turned but rotation is off");
+        for (int tap = 0; tap < kMaxTurnTaps && leader.GetRotation() != degrees; ++tap) {
+            hits.Build(scene);
+            plat::Point pick;
+            if (!FindPick(leader, plat::Point(), pick)) return true;
+            player.tap(Design(pick));
+            if (Won() || leader.GetParent()) return true;
+        }
+        if (leader.GetRotation() != degrees) return Fail("double taps did not turn a group");
+        return true;
+    }
+
+    // Moves aside a loose group that lies over the hidden group, so that a touch reaches it.
+    bool Uncover(const JigsawSprite& hidden, const JigsawSprite& base) {
+        const float w = float(hidden.GetWidth());
+        for (const JigsawSprite* piece : MembersOf(hidden)) {
+            for (float sx : kPickOffsets) {
+                for (float sy : kPickOffsets) {
+                    const plat::Point at = piece->GetRealPos() + plat::Point(sx * w, sy * w);
+                    if (!CanStart(Design(at))) continue;
+                    // The group a touch here picks lies above the hidden one, and a touch
+                    // here picks it.
+                    const JigsawSprite* cover = hits.FirstHit(at);
+                    if (!cover || cover == &hidden || cover == &base) continue;
+                    plat::Point by;
+                    if (!PlaceAway(*cover, at, hidden, base, by)) continue;
+                    Drag(*cover, at, by);
                     return true;
                 }
             }
@@ -312,95 +329,92 @@ private:
         return false;
     }
 
-    // Where a touch holding cover at pick may let it go so that its pieces stay on the
-    // screen, clear of every other loose piece; false when no place is clear enough.
-    bool FreePlaceFor(const JigsawSprite& cover, const plat::Point& pick, const JigsawSprite& base,
-                      plat::Point& out) const {
-        const std::vector<JigsawSprite*> members = MembersOf(cover);
-        std::vector<plat::Point> others;
-        for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
-            if (group.Get() == &base || group.Get() == &cover) continue;
-            for (const JigsawSprite* piece : MembersOf(*group.Get())) {
-                others.push_back(piece->GetRealPos());
-            }
-        }
-        // The base's own cells stay clear until it stands there.
-        if (!IsHome(scene, base)) {
-            for (const JigsawSprite* piece : MembersOf(base)) {
-                others.push_back(scene.GetPosition(piece->GetX(), piece->GetY()));
-            }
-        }
-        const float cell = static_cast<float>(cover.GetWidth());
-        const float stride = DesignOf(scene, plat::Point(cell, 0)).x - DesignOf(scene, {}).x;
-        float best = 0.8f * cell;
-        bool found = false;
-        for (float y = 8; y < kHighestTouch - 8; y += stride) {
-            for (float x = 8; x < 312; x += stride) {
-                const plat::Point to = FrameOf(scene, plat::Point(x, y));
-                const float clear = Clearance(members, to - pick, others);
-                if (clear <= best) continue;
-                best = clear;
-                out = to;
-                found = true;
-                if (best >= kClearCells * cell) return true;
-            }
-        }
-        return found;
+    // The reachable area in frame units, a point inside the scene's own.
+    plat::Rect Reach() const {
+        const plat::Rect area = scene.PlayArea();
+        const plat::Node& frame = *scene.GetFrame();
+        return Between(frame.convertToNodeSpace(plat::Point(area.minX() + 1, area.minY() + 1)),
+                       frame.convertToNodeSpace(plat::Point(area.maxX() - 1, area.maxY() - 1)));
     }
 
-    // How far the pieces moved by shift stay from the others; none when one leaves the screen.
-    float Clearance(const std::vector<JigsawSprite*>& members, const plat::Point& shift,
-                    const std::vector<plat::Point>& others) const {
-        float nearest = 1e9f;
-        for (const JigsawSprite* piece : members) {
-            const plat::Point at = piece->GetRealPos() + shift;
-            if (!InScreen(DesignOf(scene, at))) return 0;
-            for (const plat::Point& other : others) {
-                const float d = Apart(at, other);
-                if (d < nearest) nearest = d;
+    plat::Rect BoundsOf(const JigsawSprite& leader) const {
+        const plat::Rect bounds = Jigsaw::GroupBounds(leader);
+        const plat::Node& frame = *scene.GetFrame();
+        return Between(frame.convertToNodeSpace(plat::Point(bounds.minX(), bounds.minY())),
+                       frame.convertToNodeSpace(plat::Point(bounds.maxX(), bounds.maxY())));
+    }
+
+    // A move for cover, held at pick, that keeps it wholly in reach and lets a touch reach
+    // hidden afterwards; of those, one that covers the fewest other pieces.
+    bool PlaceAway(const JigsawSprite& cover, const plat::Point& pick, const JigsawSprite& hidden,
+                   const JigsawSprite& base, plat::Point& out) const {
+        const plat::Rect area = Reach();
+        const plat::Rect bounds = BoundsOf(cover);
+        const float fromX = area.minX() - bounds.minX(), toX = area.maxX() - bounds.maxX();
+        const float fromY = area.minY() - bounds.minY(), toY = area.maxY() - bounds.maxY();
+        if (fromX > toX || fromY > toY) return false;
+        const float w = float(cover.GetWidth());
+        const float stride = std::max({w / 2, (toX - fromX) / 48, (toY - fromY) / 48});
+        const std::vector<JigsawSprite*> moving = MembersOf(cover);
+        const std::vector<JigsawSprite*> kept = MembersOf(hidden);
+        const plat::Point carry = CarryOf(hidden, base);
+        int best = -1;
+        for (float dy = fromY; dy <= toY; dy += stride) {
+            for (float dx = fromX; dx <= toX; dx += stride) {
+                const plat::Point by(std::round(dx), std::round(dy));
+                if (!CanEnd(Design(pick + by))) continue;
+                int crowd = 0;
+                for (const JigsawSprite* piece : moving) {
+                    crowd += hits.Crowd(piece->GetRealPos() + by, &cover, &base);
+                }
+                if (best >= 0 && crowd >= best) continue;
+                if (!ClearOf(moving, by, kept) && !Reachable(hidden, carry, Moved{&cover, by})) {
+                    continue;
+                }
+                best = crowd;
+                out = by;
+                if (best == 0) return true;
             }
         }
-        return nearest;
+        return best >= 0;
+    }
+
+    // Whether the moved pieces stay out of every touch on the kept ones.
+    bool ClearOf(const std::vector<JigsawSprite*>& moving, const plat::Point& by,
+                 const std::vector<JigsawSprite*>& kept) const {
+        const float apart = 1.2f * float(moving.front()->GetWidth()) + 2 * kHitMargin;
+        for (const JigsawSprite* m : moving) {
+            for (const JigsawSprite* k : kept) {
+                if (Apart(m->GetRealPos() + by, k->GetRealPos()) <= apart) return false;
+            }
+        }
+        return true;
+    }
+
+    bool Reachable(const JigsawSprite& leader, const plat::Point& delta, const Moved& moved) const {
+        plat::Point pick;
+        return FindPick(leader, delta, pick, moved);
     }
 
     bool Scatter() {
         if (++scatters > kMaxScatters) return Fail("no touch reaches a group next to the base");
         player.tap(kRearrangeButton);
         player.stepFrames(kFlightFrames);
+        target = nullptr;
         return true;
-    }
-
-    // Double taps until the group stands upright; a tap that only selects is the first of two.
-    bool TurnUpright(const JigsawSprite& leader) {
-        for (int tap = 0; tap < kMaxTurnTaps && leader.GetRotation() != 0; ++tap) {
-            if (!scene.IsRotationOn()) return Fail("a group is turned but rotation is off");
-            plat::Point pick;
-            if (!PickPoint(scene, leader, pick)) return true;
-            player.tap(DesignOf(scene, pick));
-            if (Won() || leader.GetParent()) return true;
-        }
-        if (leader.GetRotation() != 0) return Fail("double taps did not turn a group upright");
-        return true;
-    }
-
-    // Drags the group from pick until its leader stands on its solved cell.
-    void Carry(const JigsawSprite& leader, const plat::Point& pick) {
-        // A touch soon after a tap on the same group would turn it instead of dragging it.
-        if (scene.GetSelected() == &leader) player.stepFrames(kTapGapFrames);
-        const plat::Point home = scene.GetPosition(leader.GetX(), leader.GetY());
-        const plat::Point to = pick + (home - leader.getPosition());
-        player.drag(DesignOf(scene, pick), DesignOf(scene, to), kDragSteps);
     }
 
     Player& player;
-    const Jigsaw::CPlayScene& scene;
+    const CPlayScene& scene;
     std::string& error;
     const int joinLimit;  // 0: play to the finish
     std::size_t startGroups = 0;
-    // A piece of the base; its leader leads the base.
-    const JigsawSprite* anchor = nullptr;
-    // The base was carried to its place and drawn on top since.
-    bool baseRaised = false;
+    HitIndex hits;
+    // Grid cells of the base, x + y * n.
+    std::vector<bool> inBase;
+    // The group beside the base being uncovered, kept until it joins so that moving groups
+    // aside for one group does not undo the work for another.
+    const JigsawSprite* target = nullptr;
     int scatters = 0;
 };
 
@@ -408,7 +422,7 @@ private:
 
 bool autoplayJigsaw(Player& player, std::string& error, bool& solved, int joins) {
     const auto* game =
-        dynamic_cast<const Jigsaw::CPlayScene*>(plat::Director::instance().getRunningScene());
+        dynamic_cast<const CPlayScene*>(plat::Director::instance().getRunningScene());
     if (!game) return false;
     solved = Solver(player, *game, error, joins).Run();
     return true;

@@ -80,11 +80,18 @@ void Join(Game& game, int x, int y, int nx, int ny, float offset = 0) {
     game.host.stepFrames(40);
 }
 
-class JigsawAutoplay : public ::testing::TestWithParam<std::tuple<int, int>> {};
+struct AutoplayCase {
+    int pieces;
+    int rotation;
+    int width;  // of the window; its height is one and a half times that
+    long seed;
+};
+
+class JigsawAutoplay : public ::testing::TestWithParam<AutoplayCase> {};
 
 TEST_P(JigsawAutoplay, WinsThroughRealTouches) {
-    const auto [pieces, rotation] = GetParam();
-    Game game;
+    const auto [pieces, rotation, width, seed] = GetParam();
+    Game game(width, width * 3 / 2, seed);
     game.Start(pieces, 2, rotation);
     Jigsaw::CPlayScene* scene = game.Scene();
     ASSERT_NE(scene, nullptr);
@@ -108,12 +115,24 @@ TEST_P(JigsawAutoplay, WinsThroughRealTouches) {
     EXPECT_FALSE(std::filesystem::exists(game.SaveFile(pieces, 2, rotation)));
 }
 
+// Every size class, both rotation choices and both scales.
 INSTANTIATE_TEST_SUITE_P(SizesAndRotation, JigsawAutoplay,
-                         ::testing::Combine(::testing::Values(3, 6), ::testing::Values(0, 1)));
+                         ::testing::Values(AutoplayCase{3, 0, 320, 1}, AutoplayCase{3, 1, 320, 1},
+                                           AutoplayCase{4, 1, 640, 1}, AutoplayCase{6, 0, 320, 1},
+                                           AutoplayCase{6, 1, 320, 1}, AutoplayCase{9, 1, 640, 1},
+                                           AutoplayCase{12, 0, 320, 1}, AutoplayCase{16, 1, 320, 1},
+                                           AutoplayCase{24, 0, 320, 1},
+                                           AutoplayCase{24, 1, 320, 1}));
 
-// Big boards: pieces lie under others and under the buttons, and most drops land on others.
-INSTANTIATE_TEST_SUITE_P(BigBoards, JigsawAutoplay,
-                         ::testing::Values(std::make_tuple(12, 0), std::make_tuple(24, 1)));
+// Small boards are the most crowded: pieces kept in reach lie over one another and over the
+// picture's place. Several scatters of them, turned and not.
+INSTANTIATE_TEST_SUITE_P(CrowdedScatters, JigsawAutoplay,
+                         ::testing::Values(AutoplayCase{3, 1, 320, 2}, AutoplayCase{3, 1, 320, 3},
+                                           AutoplayCase{3, 1, 320, 4}, AutoplayCase{3, 1, 320, 5},
+                                           AutoplayCase{3, 1, 320, 6}, AutoplayCase{3, 1, 320, 7},
+                                           AutoplayCase{3, 0, 320, 8}, AutoplayCase{3, 0, 320, 9},
+                                           AutoplayCase{4, 1, 320, 10},
+                                           AutoplayCase{4, 0, 320, 11}));
 
 TEST(JigsawFlow, TheLastJoinPutsAPictureTurnedHalfwayUpright) {
     Game game;
