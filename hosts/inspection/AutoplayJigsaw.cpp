@@ -8,6 +8,7 @@
 #include "plat/graph/Director.h"
 #include "play/jigsaw/PieceReach.h"
 #include "play/jigsaw/PlayScene.h"
+#include "shell/Enviroment.h"
 
 namespace inspect {
 
@@ -18,9 +19,8 @@ using Jigsaw::JigsawSprite;
 
 // Few moves per drag: every move costs a frame, and a drop needs only where it ends.
 constexpr int kDragSteps = 3;
-// A touch begins below the buttons of the statistics row and may end anywhere on the screen
-// (design units).
-constexpr float kHighestStart = 447;
+// A touch may end anywhere on the screen (design units); it begins in the scene's reach,
+// below its buttons.
 constexpr float kHighestEnd = 479;
 // Enough frames for a touch on the selected group to count as a new tap, not a second one.
 constexpr int kTapGapFrames = 32;
@@ -158,6 +158,7 @@ public:
         // Scattered groups fly for half a second; a flying group would not stay where dropped.
         player.stepFrames(kFlightFrames);
         startGroups = scene.GetGroups().size();
+        highestStart = scene.PlayArea().maxY() / float(CEnviroment::Instance()->GetScale()) - 1;
         const std::size_t limit = 12 * scene.GetPieces().size() + 40;
         for (std::size_t step = 0; step < limit; ++step) {
             if (Won() || Joined()) return true;
@@ -231,8 +232,8 @@ private:
         return designPointOf(*scene.GetFrame(), frame);
     }
 
-    static bool CanStart(const plat::Point& design) {
-        return design.x >= 1 && design.x <= 319 && design.y >= 1 && design.y <= kHighestStart;
+    bool CanStart(const plat::Point& design) const {
+        return design.x >= 1 && design.x <= 319 && design.y >= 1 && design.y <= highestStart;
     }
 
     static bool CanEnd(const plat::Point& design) {
@@ -409,6 +410,7 @@ private:
     std::string& error;
     const int joinLimit;  // 0: play to the finish
     std::size_t startGroups = 0;
+    float highestStart = 0;
     HitIndex hits;
     // Grid cells of the base, x + y * n.
     std::vector<bool> inBase;

@@ -105,7 +105,7 @@ public:
     plat::Sprite* GetBackground() const { return background; }
     // The part of the screen a finger can reach pieces in: the design area, which the view
     // shows whole at any window shape, below the statistics row (scene points).
-    plat::Rect PlayArea() const;
+    virtual plat::Rect PlayArea() const;
 
 protected:
     // The save file's plain content: the header with the current seconds, then body.

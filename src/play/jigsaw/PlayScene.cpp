@@ -30,6 +30,7 @@ CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack)
     AddMenuItem("rearrange", this, &CPlayScene::OnRearrange, RearrangePosition(), 3);
     AddMenuItem("preview", this, &CPlayScene::OnPreview,
                 PointByEnv(buttonMargin + 2 * buttonStep, statisticsY), 3);
+    AddSortButtons();
     if (rotationOn) AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
     if (!Load()) Rearrange();
 }
@@ -65,6 +66,7 @@ plat::Point CPlayScene::GetPosition(int x, int y) const {
 
 void CPlayScene::Rearrange() {
     if (groups.size() < 2) return;
+    edgesGathered = false;
     Reorder();
     const plat::Rect area = PlayArea();
     for (JigsawSpriteProxy& group : groups) {
@@ -186,6 +188,7 @@ bool CPlayScene::Check() {
     leader->setPosition(GetPosition(leader->GetX(), leader->GetY()));
     for (int turns = 0; turns < 4 && leader->GetRotation() != 0; ++turns) leader->Rotate();
     ShowWin();
+    HideSortButtons();
     return true;
 }
 

@@ -11,6 +11,7 @@
 namespace Jigsaw {
 
 struct SavedBoard;
+struct Placement;
 
 // The classic jigsaw: pieces with tabs are scattered over the board, dragged, joined into
 // groups when dropped next to a fitting neighbour and, with piece rotation on, turned a
@@ -36,6 +37,13 @@ public:
     virtual void OnRearrange(plat::Ref* sender);
     // The "preview" button: shows or hides the whole picture.
     virtual void OnPreview(plat::Ref* sender);
+    // The "edges" button: the loose edge and corner pieces laid out around the picture's
+    // place, on top; pressed again, the loose pieces scattered anew. Groups stay.
+    virtual void OnEdges(plat::Ref* sender);
+    // The "sort" button: the loose pieces in rows by kind, corners first. Groups stay.
+    virtual void OnSort(plat::Ref* sender);
+    // Below the row of the "edges" and "sort" buttons too.
+    plat::Rect PlayArea() const override;
 
     // Where the centre of grid cell (x, y) lies in the solved picture, centred on the frame.
     plat::Point GetPosition(int x, int y) const;
@@ -71,6 +79,15 @@ private:
     void DropPiece() override;
 
     void AddPieces();
+    void AddSortButtons();
+    // The won picture's banner takes their place.
+    void HideSortButtons();
+    // Pieces that belong to no group, from the one drawn on top.
+    std::vector<JigsawSprite*> LoosePieces() const;
+    // The solved picture's square (scene points).
+    plat::Rect PictureArea() const;
+    // The placed pieces drawn on top, in order, and sent flying to their places.
+    void MoveLoose(const std::vector<Placement>& placements);
     bool IsPreviewShown() const;
     // A second touch on the selected group soon after the first: true when it turned.
     bool TurnOnDoubleTap(const JigsawSprite* previous);
@@ -90,6 +107,11 @@ private:
     plat::Point dragStart;
     std::uint32_t lastTap = 0;
     bool rotationOn;
+    // "edges" was pressed and the loose pieces not scattered since.
+    bool edgesGathered = false;
+    // Children of the scene's menu, null when their frames are missing.
+    plat::Node* edgesButton = nullptr;
+    plat::Node* sortButton = nullptr;
 };
 
 }  // namespace Jigsaw

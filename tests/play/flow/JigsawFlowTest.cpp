@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "FlowFixture.h"
@@ -87,6 +88,13 @@ struct AutoplayCase {
     long seed;
 };
 
+std::string CaseName(const ::testing::TestParamInfo<AutoplayCase>& info) {
+    const AutoplayCase& c = info.param;
+    return std::to_string(c.pieces) + "x" + std::to_string(c.pieces) +
+           (c.rotation ? "_turned_" : "_upright_") + std::to_string(c.width) + "_seed" +
+           std::to_string(c.seed);
+}
+
 class JigsawAutoplay : public ::testing::TestWithParam<AutoplayCase> {};
 
 TEST_P(JigsawAutoplay, WinsThroughRealTouches) {
@@ -122,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(SizesAndRotation, JigsawAutoplay,
                                            AutoplayCase{6, 1, 320, 1}, AutoplayCase{9, 1, 640, 1},
                                            AutoplayCase{12, 0, 320, 1}, AutoplayCase{16, 1, 320, 1},
                                            AutoplayCase{24, 0, 320, 1},
-                                           AutoplayCase{24, 1, 320, 1}));
+                                           AutoplayCase{24, 1, 320, 1}),
+                         CaseName);
 
 // Small boards are the most crowded: pieces kept in reach lie over one another and over the
 // picture's place. Several scatters of them, turned and not.
@@ -132,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(CrowdedScatters, JigsawAutoplay,
                                            AutoplayCase{3, 1, 320, 6}, AutoplayCase{3, 1, 320, 7},
                                            AutoplayCase{3, 0, 320, 8}, AutoplayCase{3, 0, 320, 9},
                                            AutoplayCase{4, 1, 320, 10},
-                                           AutoplayCase{4, 0, 320, 11}));
+                                           AutoplayCase{4, 0, 320, 11}),
+                         CaseName);
 
 TEST(JigsawFlow, TheLastJoinPutsAPictureTurnedHalfwayUpright) {
     Game game;
