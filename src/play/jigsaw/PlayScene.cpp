@@ -31,6 +31,7 @@ CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack)
     AddMenuItem("preview", this, &CPlayScene::OnPreview,
                 PointByEnv(buttonMargin + 2 * buttonStep, statisticsY), 3);
     AddSortButtons();
+    AttachZoom();
     if (rotationOn) AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
     if (!Load()) Rearrange();
 }
@@ -97,14 +98,6 @@ JigsawSprite* CPlayScene::WhichPiece(const plat::Point& p) {
 
 bool CPlayScene::IsPreviewShown() const { return preview && preview->isVisible(); }
 
-bool CPlayScene::touchBegan(plat::Touch* touch) {
-    if (IsPreviewShown()) {
-        preview->setVisible(false);
-        return false;
-    }
-    return CPlaySceneBase::touchBegan(touch);
-}
-
 CPlaySceneBase::PieceTouch CPlayScene::BeginPieceDrag(const plat::Point& at) {
     JigsawSprite* previous = selected;
     selected = WhichPiece(at);
@@ -129,7 +122,9 @@ bool CPlayScene::TurnOnDoubleTap(const JigsawSprite* previous) {
 
 void CPlayScene::MovePieceDrag() {
     if (selected) {
-        selected->setPosition(dragStart + (touchRecord.currentPoint - touchRecord.beganPoint));
+        // The finger moves in scene points, the piece in board points.
+        const plat::Point moved = touchRecord.currentPoint - touchRecord.beganPoint;
+        selected->setPosition(dragStart + moved * (1 / zoom.Zoom()));
     }
 }
 
@@ -187,6 +182,7 @@ bool CPlayScene::Check() {
     leader->stopAllActions();
     leader->setPosition(GetPosition(leader->GetX(), leader->GetY()));
     for (int turns = 0; turns < 4 && leader->GetRotation() != 0; ++turns) leader->Rotate();
+    WholeBoard();
     ShowWin();
     HideSortButtons();
     return true;
@@ -209,7 +205,7 @@ void CPlayScene::OnPreview(plat::Ref*) {
 void CPlayScene::OnRearrange(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
     if (IsPreviewShown()) preview->setVisible(false);
-    if (background) background->setPosition(PointByEnv(boardX, boardY));
+    WholeBoard();
     Rearrange();
 }
 

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "play/PlaySceneBase.h"
+#include "play/jigsaw/BoardZoom.h"
 #include "play/jigsaw/JigsawHelper.h"
 #include "play/jigsaw/JigsawSprite.h"
 #include "play/jigsaw/JigsawSpriteProxy.h"
+#include "ui/WheelTarget.h"
 
 namespace Jigsaw {
 
@@ -17,7 +19,7 @@ struct Placement;
 // groups when dropped next to a fitting neighbour and, with piece rotation on, turned a
 // quarter by a double tap. Won when a single group is left. The board may be panned. Piece
 // positions are frame coordinates (y up).
-class CPlayScene : public CPlaySceneBase {
+class CPlayScene : public CPlaySceneBase, public CWheelTarget {
 public:
     // Double taps closer than this (wall-clock milliseconds) turn the group.
     static constexpr std::uint32_t kDoubleTapMs = 500;
@@ -26,8 +28,14 @@ public:
     explicit CPlayScene(CSceneCallBack* callBack);
     ~CPlayScene() override;
 
-    // A touch while the preview is shown only hides it.
+    // A touch while the preview is shown only hides it. Fingers on empty space pan, two
+    // pinch the zoom, a double tap there toggles between the whole board and the last zoom.
     bool touchBegan(plat::Touch* touch) override;
+    void touchMoved(plat::Touch* touch) override;
+    void touchEnded(plat::Touch* touch) override;
+    void touchCancelled(plat::Touch* touch) override;
+    // Zooms in (steps above 0) or out at the pointer.
+    void OnWheel(const plat::Point& at, float steps) override;
     // Writes places, rotations and groups once at least two pieces are joined and the
     // picture is not complete.
     void Save() override;
@@ -68,6 +76,8 @@ public:
     // Leader of the group touched last; null after a join or a turn.
     const JigsawSprite* GetSelected() const { return selected; }
     bool IsRotationOn() const { return rotationOn; }
+    // The board's zoom: 1 for the whole board.
+    const BoardZoom& GetZoom() const { return zoom; }
     // The whole picture, a child of the scene once "preview" was pressed.
     const plat::Sprite* GetPreview() const { return preview; }
 
@@ -79,6 +89,15 @@ private:
     void DropPiece() override;
 
     void AddPieces();
+    // The board's zoom and the fingers on empty space (PlaySceneZoom.cpp).
+    void AttachZoom();
+    bool IsOverPiece(const plat::Point& scenePoint) const;
+    bool IsBoardFinger(const plat::Touch* touch) const;
+    void BeginBoardFinger(plat::Touch* touch);
+    void FollowBoardFinger(plat::Touch* touch);
+    void EndBoardFinger(plat::Touch* touch, bool lifted);
+    void ZoomBoardAt(float z, const plat::Point& focus);
+    void WholeBoard();
     void AddSortButtons();
     // The won picture's banner takes their place.
     void HideSortButtons();
@@ -109,6 +128,18 @@ private:
     bool rotationOn;
     // "edges" was pressed and the loose pieces not scattered since.
     bool edgesGathered = false;
+    struct BoardFinger {
+        int id;
+        plat::Point start;
+        plat::Point last;
+    };
+    BoardZoom zoom;
+    // Fingers that began on empty space, at most two, oldest first.
+    std::vector<BoardFinger> boardFingers;
+    // The one board finger moved or pinched: its end is no tap.
+    bool boardFingerMoved = false;
+    // Wall-clock milliseconds of the last tap on empty space; 0 for none to pair with.
+    std::uint32_t lastBoardTap = 0;
     // Children of the scene's menu, null when their frames are missing.
     plat::Node* edgesButton = nullptr;
     plat::Node* sortButton = nullptr;

@@ -83,6 +83,7 @@ void CPlayScene::MoveLoose(const std::vector<Placement>& placements) {
 void CPlayScene::OnEdges(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
     if (IsPreviewShown()) preview->setVisible(false);
+    WholeBoard();
     const std::vector<JigsawSprite*> loose = LoosePieces();
     if (edgesGathered) {
         std::vector<Placement> scattered;
@@ -100,6 +101,7 @@ void CPlayScene::OnEdges(plat::Ref*) {
 void CPlayScene::OnSort(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
     if (IsPreviewShown()) preview->setVisible(false);
+    WholeBoard();
     MoveLoose(RowsByKind(LoosePieces(), GetRows(), PlayArea()));
     edgesGathered = false;
 }
