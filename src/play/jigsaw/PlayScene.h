@@ -94,6 +94,9 @@ private:
     bool IsOverPiece(const plat::Point& scenePoint) const;
     bool IsBoardFinger(const plat::Touch* touch) const;
     void BeginBoardFinger(plat::Touch* touch);
+    // The finger holding a piece becomes a board finger; the piece goes back to where the
+    // touch found it.
+    void TakeBackPieceFinger();
     void FollowBoardFinger(plat::Touch* touch);
     void EndBoardFinger(plat::Touch* touch, bool lifted);
     void ZoomBoardAt(float z, const plat::Point& focus);
@@ -138,6 +141,8 @@ private:
     std::vector<BoardFinger> boardFingers;
     // The one board finger moved or pinched: its end is no tap.
     bool boardFingerMoved = false;
+    // The touch that holds the selected piece; -1 for none.
+    int pieceFinger = -1;
     // Wall-clock milliseconds of the last tap on empty space; 0 for none to pair with.
     std::uint32_t lastBoardTap = 0;
     // Children of the scene's menu, null when their frames are missing.

@@ -54,12 +54,28 @@ bool CPlayScene::touchBegan(plat::Touch* touch) {
         BeginBoardFinger(touch);
         return true;
     }
-    if (!boardFingers.empty() || (touchRecord.IsInRecord() && touchRecord.tag == 1)) {
-        return CPlaySceneBase::touchBegan(touch);
+    if (!boardFingers.empty()) return CPlaySceneBase::touchBegan(touch);
+    // A second finger beside one holding a piece pinches too: the piece goes back.
+    if (pieceFinger >= 0 && touchRecord.IsInRecord() && touchRecord.tag == 1) {
+        TakeBackPieceFinger();
+        BeginBoardFinger(touch);
+        return true;
     }
-    if (IsOverPiece(touch->getLocation())) return CPlaySceneBase::touchBegan(touch);
-    BeginBoardFinger(touch);
-    return true;
+    if (!IsOverPiece(touch->getLocation())) {
+        BeginBoardFinger(touch);
+        return true;
+    }
+    const bool taken = CPlaySceneBase::touchBegan(touch);
+    pieceFinger = taken && touchRecord.tag == 1 ? touch->getId() : -1;
+    return taken;
+}
+
+void CPlayScene::TakeBackPieceFinger() {
+    if (selected) selected->setPosition(dragStart);
+    touchRecord.inRecord = false;
+    const plat::Point at = touchRecord.currentPoint;
+    boardFingers.push_back(BoardFinger{pieceFinger, at, at});
+    pieceFinger = -1;
 }
 
 void CPlayScene::BeginBoardFinger(plat::Touch* touch) {
@@ -104,6 +120,7 @@ void CPlayScene::FollowBoardFinger(plat::Touch* touch) {
 }
 
 void CPlayScene::touchEnded(plat::Touch* touch) {
+    if (touch->getId() == pieceFinger) pieceFinger = -1;
     if (!IsBoardFinger(touch)) {
         CPlaySceneBase::touchEnded(touch);
         return;
@@ -112,6 +129,7 @@ void CPlayScene::touchEnded(plat::Touch* touch) {
 }
 
 void CPlayScene::touchCancelled(plat::Touch* touch) {
+    if (touch->getId() == pieceFinger) pieceFinger = -1;
     if (!IsBoardFinger(touch)) {
         CPlaySceneBase::touchCancelled(touch);
         return;

@@ -132,6 +132,35 @@ TEST(JigsawZoom, PinchZoomsBetweenTheFingersAndOneFingerPans) {
     EXPECT_FLOAT_EQ(zoom.Zoom(), 1);
 }
 
+// On a crowded board the first finger may land on a piece: the second one turns the touch
+// into a pinch, and the piece goes back to where it was, no move counted.
+TEST(JigsawZoom, APinchBeginningOnAPieceZoomsAndLeavesThePiece) {
+    Game game;
+    game.Start(24, 1, 0);
+    Jigsaw::CPlayScene* scene = game.Scene();
+    ASSERT_NE(scene, nullptr);
+    Quiet q = QuietBoard(game, 10, 10);
+    const plat::Point at = q.fixed->getPosition();
+    const plat::Point finger = Design(*scene, at);
+    game.host.touchBegan(0, finger);
+    game.host.stepFrames(1);
+    game.host.touchMoved(0, finger + plat::Point(-5, 0));
+    game.host.stepFrames(1);
+    ASSERT_NE(q.fixed->getPosition(), at) << "the first finger drags the piece";
+    game.host.touchBegan(1, finger + plat::Point(15, 0));
+    game.host.stepFrames(1);
+    EXPECT_EQ(q.fixed->getPosition(), at);
+    game.host.touchMoved(0, finger + plat::Point(-40, 0));
+    game.host.touchMoved(1, finger + plat::Point(40, 0));
+    game.host.stepFrames(1);
+    game.host.touchEnded(0, finger + plat::Point(-40, 0));
+    game.host.touchEnded(1, finger + plat::Point(40, 0));
+    game.host.stepFrames(1);
+    EXPECT_GT(scene->GetZoom().Zoom(), 2);
+    EXPECT_EQ(q.fixed->getPosition(), at);
+    EXPECT_EQ(scene->GetMoves(), 0);
+}
+
 TEST(JigsawZoom, SmallBoardsHaveNoZoom) {
     Game game;
     game.Start(6, 1, 0);
