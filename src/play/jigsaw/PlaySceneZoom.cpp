@@ -55,8 +55,11 @@ bool CPlayScene::touchBegan(plat::Touch* touch) {
         return true;
     }
     if (!boardFingers.empty()) return CPlaySceneBase::touchBegan(touch);
-    // A second finger beside one holding a piece pinches too: the piece goes back.
-    if (pieceFinger >= 0 && touchRecord.IsInRecord() && touchRecord.tag == 1) {
+    // On a board that zooms, a second finger beside one holding a piece pinches too (a
+    // crowded board has little empty space to begin on): the piece goes back. Elsewhere the
+    // drag keeps its finger.
+    if (zoom.Highest() > 1 && pieceFinger >= 0 && touchRecord.IsInRecord() &&
+        touchRecord.tag == 1) {
         TakeBackPieceFinger();
         BeginBoardFinger(touch);
         return true;
