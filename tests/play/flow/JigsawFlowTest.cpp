@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -88,12 +89,17 @@ struct AutoplayCase {
     long seed;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<AutoplayCase>& info) {
-    const AutoplayCase& c = info.param;
+std::string CaseText(const AutoplayCase& c) {
     return std::to_string(c.pieces) + "x" + std::to_string(c.pieces) +
            (c.rotation ? "_turned_" : "_upright_") + std::to_string(c.width) + "_seed" +
            std::to_string(c.seed);
 }
+
+std::string CaseName(const ::testing::TestParamInfo<AutoplayCase>& info) {
+    return CaseText(info.param);
+}
+
+void PrintTo(const AutoplayCase& c, std::ostream* out) { *out << CaseText(c); }
 
 class JigsawAutoplay : public ::testing::TestWithParam<AutoplayCase> {};
 
