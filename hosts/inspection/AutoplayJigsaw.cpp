@@ -28,6 +28,9 @@ constexpr int kMaxTurnTaps = 8;
 constexpr int kFlightFrames = 32;
 constexpr int kMaxScatters = 12;
 const plat::Point kRearrangeButton(45, 465);
+// A pinch across the middle of the screen, each finger this far from it at first.
+const plat::Point kPinchCentre(160, 220);
+constexpr float kPinchReach = 140;
 // Where a touch tries a piece, in piece widths from its centre: well inside the scene's hit
 // square of 0.6 widths, so that rounding never takes a touch out of it.
 constexpr float kPickOffsets[] = {0, -0.25f, 0.25f, -0.5f, 0.5f};
@@ -202,7 +205,7 @@ private:
             if (!target) target = &leader;
         }
         if (!target) return Fail("no group is left next to the base");
-        return Uncover(*target, base) || Scatter();
+        return Uncover(*target, base) || ZoomOut() || Scatter();
     }
 
     void MarkBase(const JigsawSprite& base) {
@@ -395,6 +398,14 @@ private:
     bool Reachable(const JigsawSprite& leader, const plat::Point& delta, const Moved& moved) const {
         plat::Point pick;
         return FindPick(leader, delta, pick, moved);
+    }
+
+    // Zoomed, the view may show no group next to the base: a pinch brings the whole board
+    // back, where every piece is in reach.
+    bool ZoomOut() {
+        if (!scene.GetZoom().IsZoomed()) return false;
+        player.pinch(kPinchCentre, 2 * kPinchReach, 0, kDragSteps);
+        return !scene.GetZoom().IsZoomed() || Fail("a pinch did not zoom the board out");
     }
 
     bool Scatter() {

@@ -237,7 +237,8 @@ TEST(JigsawZoom, AResumedGameStartsAtTheWholeBoard) {
     EXPECT_EQ(scene->GetFrame()->getScale(), 1);
 }
 
-// Autoplay started on a zoomed board still wins; its touches find the pieces at any zoom.
+// Autoplay started on a zoomed board still wins: its touches find the pieces at any zoom, and
+// where the view shows nothing to join it pinches back to the whole board.
 TEST(JigsawZoom, AutoplayWinsFromTheDeepestZoom) {
     Game game;
     game.Start(24, 1, 1);
