@@ -22,6 +22,8 @@ public:
     virtual void touchMoved(int id, float x, float y) = 0;
     virtual void touchEnded(int id, float x, float y) = 0;
     virtual void touchCancelled(int id, float x, float y) = 0;
+    // The mouse wheel over (x, y), steps notches away from the player.
+    virtual void wheel(float /*x*/, float /*y*/, float /*steps*/) {}
     // True when the key was consumed; 4 is back.
     virtual bool keyDown(int key) = 0;
     virtual void enterBackground() = 0;

@@ -27,6 +27,7 @@ public:
     void touchMoved(int id, float x, float y) override { tessarion_touch_moved(id, x, y); }
     void touchEnded(int id, float x, float y) override { tessarion_touch_ended(id, x, y); }
     void touchCancelled(int id, float x, float y) override { tessarion_touch_cancelled(id, x, y); }
+    void wheel(float x, float y, float steps) override { tessarion_wheel(x, y, steps); }
     bool keyDown(int key) override { return tessarion_key_down(key) != 0; }
     void enterBackground() override { tessarion_enter_background(); }
     void enterForeground() override { tessarion_enter_foreground(); }

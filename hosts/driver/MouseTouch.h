@@ -10,7 +10,8 @@
 namespace driver {
 
 // The left mouse button as touch 0 of the game: pressing begins it, moving while pressed
-// moves it, releasing ends it, and cancel() ends a held one when the game goes away.
+// moves it, releasing ends it, and cancel() ends a held one when the game goes away. The
+// wheel goes to the game at the pointer.
 class MouseTouch {
 public:
     // Window points to the drawable's pixels, which differ on high-density displays.
@@ -32,6 +33,16 @@ public:
                 if (e.button.button != SDL_BUTTON_LEFT || !down_) return true;
                 down_ = false;
                 return report(core, &CoreDriver::touchEnded, e.button.x, e.button.y);
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                float px = 0, py = 0;
+                toPixels_(float(x), float(y), px, py);
+                const float steps =
+                    float(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+                core.wheel(px, py, steps);
+                return true;
+            }
             default:
                 return false;
         }

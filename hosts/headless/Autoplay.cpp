@@ -11,6 +11,9 @@ public:
     explicit HostPlayer(HeadlessHost& host) : host_(host) {}
     void tap(plat::Point design) override { host_.tap(design); }
     void drag(plat::Point a, plat::Point b, int steps) override { host_.drag(a, b, steps); }
+    void pinch(plat::Point centre, float from, float to, int steps) override {
+        host_.pinch(centre, from, to, steps);
+    }
     void stepFrames(int count) override { host_.stepFrames(count); }
 
 private:

@@ -243,6 +243,30 @@ void HeadlessHost::waitForSceneChange() {
     for (int i = 0; i < limit && plat::Director::instance().isChangingScene(); ++i) stepFrames(1);
 }
 
+void HeadlessHost::pinch(plat::Point centre, float from, float to, int steps) {
+    const auto finger = [&](float apart, float side) {
+        return centre + plat::Point(side * apart / 2, 0);
+    };
+    touchBegan(0, finger(from, -1));
+    touchBegan(1, finger(from, 1));
+    stepFrames(1);
+    for (int i = 1; i <= steps; ++i) {
+        const float apart = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+        touchMoved(0, finger(apart, -1));
+        touchMoved(1, finger(apart, 1));
+        stepFrames(1);
+    }
+    touchEnded(0, finger(to, -1));
+    touchEnded(1, finger(to, 1));
+    stepFrames(1);
+}
+
+void HeadlessHost::wheel(plat::Point design, float steps) {
+    const plat::Point p = designToView(design);
+    core_->wheel(p.x, p.y, steps);
+    stepFrames(1);
+}
+
 void HeadlessHost::tap(plat::Point design) {
     waitForSceneChange();
     touchBegan(0, design);

@@ -74,6 +74,11 @@ public:
     void tap(plat::Point design);
     // From a to b in steps moves, one frame after each event, once a change of scenes is over.
     void drag(plat::Point a, plat::Point b, int steps);
+    // Two fingers on a line across centre, from apart to apart to, in steps moves of both at
+    // once; one frame after the two begin, after each step and after the two end.
+    void pinch(plat::Point centre, float from, float to, int steps);
+    // The mouse wheel at a design point, steps notches away from the player, then a frame.
+    void wheel(plat::Point design, float steps);
     // Single touch events at a design point, without frames or waiting.
     void touchBegan(int id, plat::Point design);
     void touchMoved(int id, plat::Point design);

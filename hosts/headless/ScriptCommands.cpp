@@ -46,6 +46,17 @@ bool runTouch(HeadlessHost& host, const ScriptCommand& c, std::string& error) {
     return true;
 }
 
+bool runPinch(HeadlessHost& host, const ScriptCommand& c, std::string&) {
+    host.pinch(pointAt(c, 0), static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3]),
+               std::max(1, static_cast<int>(c.numbers[4])));
+    return true;
+}
+
+bool runWheel(HeadlessHost& host, const ScriptCommand& c, std::string&) {
+    host.wheel(pointAt(c, 0), static_cast<float>(c.numbers[2]));
+    return true;
+}
+
 bool runKey(HeadlessHost& host, const ScriptCommand& c, std::string& error) {
     const std::string& word = c.args[0];
     if (word == "back") {
@@ -228,6 +239,20 @@ const std::vector<CommandForm>& scriptCommands() {
          "began|moved|ended|cancelled ID X Y",
          "one touch event, no frame, not waiting for a scene fade",
          runTouch,
+         nullptr},
+        {"pinch",
+         {A::kNumber, A::kNumber, A::kNumber, A::kNumber, A::kCount},
+         false,
+         "X Y FROM TO STEPS",
+         "two fingers across X Y, FROM apart to TO apart in STEPS moves of both",
+         runPinch,
+         nullptr},
+        {"wheel",
+         {A::kNumber, A::kNumber, A::kNumber},
+         false,
+         "X Y STEPS",
+         "the mouse wheel at X Y, STEPS notches away from the player, then a frame",
+         runWheel,
          nullptr},
         {"key", {A::kWord}, false, "back|CODE", "a key, then a frame", runKey, nullptr},
         {"frames", {A::kCount}, false, "N", "N frames of 1/60 s", runFrames, nullptr},

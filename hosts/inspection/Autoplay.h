@@ -15,6 +15,8 @@ public:
     virtual void tap(plat::Point design) = 0;
     // A touch from a to b in steps moves.
     virtual void drag(plat::Point a, plat::Point b, int steps) = 0;
+    // Two fingers on a line across centre, from apart to apart to, in steps moves of both.
+    virtual void pinch(plat::Point centre, float from, float to, int steps) = 0;
     virtual void stepFrames(int count) = 0;
 };
 

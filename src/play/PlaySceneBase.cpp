@@ -143,7 +143,10 @@ plat::Point CPlaySceneBase::GetClickFramePos(const plat::Point& p) const {
 }
 
 plat::Point CPlaySceneBase::ToFramePoint(const plat::Point& p) {
-    return GetClickFramePos(ToBoardPoint(p));
+    const plat::Point onBoard = GetClickFramePos(ToBoardPoint(p));
+    // A zoomed frame (the jigsaw's) is scaled: its own transform says where p falls.
+    if (frameSprite && frameSprite->getScale() != 1) return frameSprite->convertToNodeSpace(p);
+    return onBoard;
 }
 
 bool CPlaySceneBase::touchBegan(plat::Touch* touch) {

@@ -103,6 +103,9 @@ public:
     // null when their pictures are missing.
     plat::Sprite* GetFrame() const { return frameSprite; }
     plat::Sprite* GetBackground() const { return background; }
+    // The part of the screen a finger can reach pieces in: the design area, which the view
+    // shows whole at any window shape, below the statistics row (scene points).
+    virtual plat::Rect PlayArea() const;
 
 protected:
     // The save file's plain content: the header with the current seconds, then body.
@@ -128,9 +131,6 @@ protected:
     void RestartClock();
     // Where a mode's "rearrange" button stands, beside "home" (scene points).
     plat::Point RearrangePosition() const;
-    // The part of the screen a finger can reach pieces in: the design area, which the view
-    // shows whole at any window shape, below the statistics row (scene points).
-    plat::Rect PlayArea() const;
 
     // Plain save length of a tile mode: the header and one 32-bit value per cell.
     std::size_t SaveLength() const;

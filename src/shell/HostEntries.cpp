@@ -4,6 +4,7 @@
 
 #include "pictures/DownloadMgr.h"
 #include "plat/graph/Director.h"
+#include "plat/graph/Scene.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
 #include "plat/input/TouchDispatcher.h"
@@ -17,6 +18,7 @@
 #include "shell/GameWorld.h"
 #include "shell/Server.h"
 #include "state/GData.h"
+#include "ui/WheelTarget.h"
 
 namespace {
 
@@ -113,6 +115,12 @@ void tessarion_touch_ended(int id, float x, float y) {
 void tessarion_touch_cancelled(int id, float x, float y) {
     plat::Point p;
     if (toScene(x, y, p)) plat::TouchDispatcher::instance().handleTouchCancelled(id, p);
+}
+
+void tessarion_wheel(float x, float y, float steps) {
+    plat::Point p;
+    auto* target = dynamic_cast<CWheelTarget*>(plat::Director::instance().getRunningScene());
+    if (target && toScene(x, y, p)) target->OnWheel(p, steps);
 }
 
 int tessarion_key_down(int keyCode) {

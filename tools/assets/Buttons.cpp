@@ -126,6 +126,27 @@ void iconEye(cairo_t* cr, double cx, double cy, double r) {
     cairo_fill(cr);
 }
 
+// A frame of pieces round an empty middle: "edge pieces first".
+void iconEdges(cairo_t* cr, double cx, double cy, double r) {
+    const double s = r * 0.62, t = r * 0.26;
+    cairo_rectangle(cr, cx - s, cy - s, 2 * s, 2 * s);
+    cairo_rectangle(cr, cx + s - t, cy - s + t, -(2 * s - 2 * t), 2 * s - 2 * t);
+    cairo_fill(cr);
+}
+
+// Three rows of small squares, the top one shorter: "pieces sorted into rows".
+void iconRows(cairo_t* cr, double cx, double cy, double r) {
+    const double cell = r * 0.34, gap = r * 0.12, step = cell + gap;
+    const int counts[3] = {2, 3, 3};
+    for (int row = 0; row < 3; ++row) {
+        const double y = cy - 1.5 * step + row * step + gap / 2;
+        for (int k = 0; k < counts[row]; ++k) {
+            cairo_rectangle(cr, cx - 1.5 * step + k * step + gap / 2, y, cell, cell);
+        }
+    }
+    cairo_fill(cr);
+}
+
 void roundButton(cairo_t* cr, double w, double h, const Colour& base, State s, Icon icon) {
     const Colour c = stateColour(base, s);
     const double cy = drawBody(cr, w, h, h / 2, c, s);
@@ -284,6 +305,8 @@ void addButtonFrames(std::vector<FrameSpec>& frames) {
     addRound(frames, "home", kBlue, iconHouse);
     addRound(frames, "rearrange", kOrange, iconShuffle);
     addRound(frames, "preview", kPurple, iconEye);
+    addRound(frames, "edges", kTeal, iconEdges);
+    addRound(frames, "sort", kGreen, iconRows);
 
     addLabelled(frames, "main_Play", 180, 58, kGreen, "Play", 28);
     addLabelled(frames, "main_Options", 104, 40, kBlue, "Options", 16);

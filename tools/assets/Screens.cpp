@@ -145,6 +145,8 @@ std::vector<Pixels> mockScreens(const Atlas& atlas, int scale) {
     play.sprite("home1", 15, 465);
     play.sprite("rearrange1", 45, 465);
     play.sprite("preview1", 75, 465);
+    play.sprite("edges1", 75, 420);
+    play.sprite("sort1", 105, 420);
     play.sprite("rotatetips", 160, 445);
     play.sprite("GreatJob", 160, 430);
     play.sprite("NewRecord", 260, 425);

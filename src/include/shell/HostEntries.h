@@ -35,6 +35,9 @@ void tessarion_touch_began(int id, float x, float y);
 void tessarion_touch_moved(int id, float x, float y);
 void tessarion_touch_ended(int id, float x, float y);
 void tessarion_touch_cancelled(int id, float x, float y);
+// The mouse wheel turned by steps notches (positive away from the player) over view pixel
+// (x, y); the running scene acts on it if it takes the wheel.
+void tessarion_wheel(float x, float y, float steps);
 
 // Returns non-zero when a scene consumed the key; 4 is the back key.
 int tessarion_key_down(int keyCode);

@@ -81,6 +81,16 @@ plat::Point ScatterTarget(const JigsawSprite& leader, const plat::Rect& area) {
     return BoardPosition(leader, plat::Point(x, y));
 }
 
+plat::Point ReachTarget(const JigsawSprite& leader, const plat::Point& to, const plat::Rect& area) {
+    const plat::Rect bounds = GroupBounds(leader);
+    const plat::Point at = ScenePosition(leader);
+    const float x = ClampIn(
+        to.x, Allowed(bounds.minX() - at.x, bounds.maxX() - at.x, area.minX(), area.maxX()));
+    const float y = ClampIn(
+        to.y, Allowed(bounds.minY() - at.y, bounds.maxY() - at.y, area.minY(), area.maxY()));
+    return BoardPosition(leader, plat::Point(x, y));
+}
+
 void KeepInReach(JigsawSprite& leader, const plat::Rect& area) {
     const plat::Rect bounds = GroupBounds(leader);
     const plat::Point at = ScenePosition(leader);

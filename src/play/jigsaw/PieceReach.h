@@ -14,6 +14,9 @@ plat::Rect GroupBounds(const JigsawSprite& leader);
 // Where the leader stands when its group is placed at random, wholly inside area (the middle
 // of area along an axis where the group is larger than it): two draws of lrand48, x then y.
 plat::Point ScatterTarget(const JigsawSprite& leader, const plat::Rect& area);
+// Where the leader stands (its parent's space, whole points) nearest to scene point at with
+// its group wholly inside area.
+plat::Point ReachTarget(const JigsawSprite& leader, const plat::Point& at, const plat::Rect& area);
 // Moves the group the least distance that puts it wholly inside area.
 void KeepInReach(JigsawSprite& leader, const plat::Rect& area);
 

@@ -32,6 +32,8 @@ CPlayScene::CPlayScene(CSceneCallBack* sceneCallBack)
     AddMenuItem("rearrange", this, &CPlayScene::OnRearrange, RearrangePosition(), 3);
     AddMenuItem("preview", this, &CPlayScene::OnPreview,
                 PointByEnv(buttonMargin + 2 * buttonStep, statisticsY), 3);
+    AddSortButtons();
+    AttachZoom();
     if (rotationOn) rotationHint = AddSprite("rotatetips", PointByEnv(160, 445), nullptr, 0);
     if (!Load()) Rearrange();
 }
@@ -54,8 +56,11 @@ void CPlayScene::AddPieces() {
 }
 
 plat::Point CPlayScene::GetPosition(int x, int y) const {
-    const double side = ScaleByEnv(boardWidth);
     const double n = GetRows();
+    // Joined pieces stand a whole cell apart, and the cell is the picture's width divided by
+    // n, rounded down: the solved places keep that spacing.
+    const JigsawSprite* any = jigsaw.At(0, 0);
+    const double side = any ? any->GetWidth() * n : double(ScaleByEnv(boardWidth));
     const double fw = frameRect.size.width;
     const double fh = frameRect.size.height;
     return plat::Point(float((fw - side) / 2 + (x + 0.5) * side / n),
@@ -66,6 +71,7 @@ void CPlayScene::Rearrange() {
     if (groups.size() < 2) return;
     // A group held meanwhile by a finger is measured at its own size.
     motion.Land();
+    edgesGathered = false;
     Reorder();
     const plat::Rect area = PlayArea();
     for (JigsawSpriteProxy& group : groups) {
@@ -96,14 +102,6 @@ JigsawSprite* CPlayScene::WhichPiece(const plat::Point& p) {
 
 bool CPlayScene::IsPreviewShown() const { return preview && preview->isVisible(); }
 
-bool CPlayScene::touchBegan(plat::Touch* touch) {
-    if (IsPreviewShown()) {
-        preview->setVisible(false);
-        return false;
-    }
-    return CPlaySceneBase::touchBegan(touch);
-}
-
 CPlaySceneBase::PieceTouch CPlayScene::BeginPieceDrag(const plat::Point& at) {
     JigsawSprite* previous = selected;
     selected = WhichPiece(at);
@@ -129,7 +127,9 @@ bool CPlayScene::TurnOnDoubleTap(const JigsawSprite* previous) {
 
 void CPlayScene::MovePieceDrag() {
     if (selected) {
-        selected->setPosition(dragStart + (touchRecord.currentPoint - touchRecord.beganPoint));
+        // The finger moves in scene points, the piece in board points.
+        const plat::Point moved = touchRecord.currentPoint - touchRecord.beganPoint;
+        selected->setPosition(dragStart + moved * (1 / zoom.Zoom()));
     }
 }
 
@@ -213,11 +213,13 @@ bool CPlayScene::Check() {
     leader->stopAllActions();
     leader->setPosition(GetPosition(leader->GetX(), leader->GetY()));
     for (int turns = 0; turns < 4 && leader->GetRotation() != 0; ++turns) leader->Rotate();
+    WholeBoard();
     Tween::Fade(rotationHint, 0);
     if (frameSprite) {
         motion.Celebrate(*frameSprite, jigsaw.GetTexture(), float(ScaleByEnv(boardWidth)), *this);
     }
     ShowWin();
+    HideSortButtons();
     return true;
 }
 
@@ -238,7 +240,7 @@ void CPlayScene::OnPreview(plat::Ref*) {
 void CPlayScene::OnRearrange(plat::Ref*) {
     CAudio::Instance()->ButtonClick();
     if (IsPreviewShown()) preview->setVisible(false);
-    if (background) background->setPosition(PointByEnv(boardX, boardY));
+    WholeBoard();
     Rearrange();
 }
 

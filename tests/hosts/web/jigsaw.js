@@ -6,8 +6,9 @@
 'use strict';
 const {frames} = require('./harness');
 
-// Touches above this (design units) could land on the buttons of the statistics row.
-const kHighestTouch = 440;
+// Touches above this (design units) could land on the buttons of the statistics row or on
+// "edges" and "sort" below it; pieces are kept below them.
+const kHighestTouch = 404;
 const kRearrange = [45, 465];
 // Design y of the strip below the solved picture, where a group in the way is put.
 const kAsideY = 30;

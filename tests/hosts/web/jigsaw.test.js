@@ -4,14 +4,16 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {openGame, nativeShot, writeStorage, runTests, assert, sameColour, pixelAt} =
+const {openGame, nativeShot, writeStorage, runTests, assert, sameColour, pixelAt, frames} =
     require('./harness');
 const {JigsawPlayer} = require('./jigsaw');
 
 // Main menu, "mode1_1" on the mode selection, the level settings.
 const kToLevels = [[160, 170], [150, 390]];
-// The ends of the size slider's track (3 x 3 at the left, 6 x 6 at the right) and "Start".
-const kSliderLeft = [60, 165], kSliderRight = [260, 165];
+// The ends of the size slider's track (3 x 3 at the left, 24 x 24 at the right), its stop
+// for 10 x 10 (index 7 of 15) and "Start".
+const kSliderLeft = [60, 165], kSliderRight = [260, 165], kSliderTen = [60 + 200 * 7 / 15, 165];
+const kFlightMs = 600;
 const kStart = [160, 85];
 
 async function startJigsaw(game, sliderTo = kSliderLeft) {
@@ -39,7 +41,87 @@ function nearestDifference(image, x, y, want) {
   return best;
 }
 
+// The cell step from piece a to piece b on the page (y down), in piece widths.
+function cellStep(a, b) {
+  return {x: b.cellX - a.cellX, y: a.cellY - b.cellY};
+}
+
 runTests({
+  'a 10 x 10 jigsaw zooms with the wheel at the pointer and a piece joins at zoom':
+      async (setup) => {
+        const game = await openGame(setup.browser, setup.url, 320, 480);
+        try {
+          await startJigsaw(game, kSliderTen);
+          await game.page.waitForTimeout(kFlightMs);
+          const player = new JigsawPlayer(game);
+          let board = await player.read();
+          assert(board.pieces.length === 100, 'the slider stop gives 10 x 10: ' +
+                 board.pieces.length);
+          assert(!board.rotationOn, 'pieces do not turn');
+          // Two grid neighbours a touch reaches, both alone.
+          let pair = null;
+          for (const a of board.groups) {
+            const b = board.pieces.findIndex(
+                (q) => Math.abs(q.cellX - board.pieces[a].cellX) +
+                           Math.abs(q.cellY - board.pieces[a].cellY) === 1);
+            if (player.pickPoint(a) && player.pickPoint(b) && board.pieces[b].leader === b) {
+              pair = [a, b];
+              break;
+            }
+          }
+          assert(pair, 'two neighbours lie within reach');
+          const [a, b] = pair;
+          // b to the middle, a two and a half cells beyond its place beside b, at the whole board.
+          const middle = game.toPage(160, 250);
+          let pick = player.pickPoint(b);
+          await game.dragPixels(pick, {x: pick.x + middle.x - board.pieces[b].atX,
+                                       y: pick.y + middle.y - board.pieces[b].atY});
+          board = await player.read();
+          const step = cellStep(board.pieces[b], board.pieces[a]);
+          const w = board.pieceWidth;
+          pick = player.pickPoint(a);
+          assert(pick, 'a touch reaches the second piece');
+          await game.dragPixels(pick, {
+            x: pick.x + board.pieces[b].atX + 2.5 * w * step.x - board.pieces[a].atX,
+            y: pick.y + board.pieces[b].atY + 2.5 * w * step.y - board.pieces[a].atY});
+          board = await player.read();
+          const groups = board.groups.length;
+
+          // Three notches of the wheel over b zoom in about it.
+          const at = {x: board.pieces[b].atX, y: board.pieces[b].atY};
+          await game.page.mouse.move(at.x, at.y);
+          for (let notch = 0; notch < 3; notch++) {
+            await game.page.mouse.wheel(0, -100);
+            await frames(game.page, 2);
+          }
+          board = await player.read();
+          // 30-point pieces zoom no deeper than 44 points wide.
+          const fit = game.toPage(1, 0).x - game.toPage(0, 0).x;
+          assert(Math.abs(board.pieceWidth / fit - 44) < 1,
+                 `the wheel zoomed in as deep as it goes: ${board.pieceWidth / fit} points`);
+          assert(Math.abs(board.pieces[b].atX - at.x) < 1.5 &&
+                     Math.abs(board.pieces[b].atY - at.y) < 1.5,
+                 'the piece under the pointer stays there');
+          await game.shot(path.join(setup.out, 'web-jigsaw-zoomed-320x480.png'));
+
+          // A real drag at zoom drops a beside b: they join.
+          pick = player.pickPoint(a);
+          assert(pick, 'a touch reaches the second piece at zoom');
+          const wz = board.pieceWidth;
+          await game.dragPixels(pick, {
+            x: pick.x + board.pieces[b].atX + wz * step.x - board.pieces[a].atX,
+            y: pick.y + board.pieces[b].atY + wz * step.y - board.pieces[a].atY});
+          board = await player.read();
+          assert(board.groups.length === groups - 1, `one join: ${groups} -> ${board.groups.length}`);
+          assert(board.pieces[a].leader === board.pieces[b].leader, 'the two share a group');
+          assert(Math.abs(board.pieces[a].atX - board.pieces[b].atX - wz * step.x) < 1.5 &&
+                     Math.abs(board.pieces[a].atY - board.pieces[b].atY - wz * step.y) < 1.5,
+                 'the joined piece stands a zoomed cell from its neighbour');
+        } finally {
+          await game.context.close();
+        }
+      },
+
   'a 3 x 3 jigsaw started from the level settings is won with pointer drags': async (setup) => {
     const game = await openGame(setup.browser, setup.url, 320, 480);
     try {

@@ -36,14 +36,17 @@ struct FlowGame {
     TempDir storage;
     headless::HeadlessHost host;
 
-    explicit FlowGame(int width = 320, int height = 480) : host(Options(width, height)) {
+    // seed is the headless host's: it fixes the scatter and the tabs.
+    explicit FlowGame(int width = 320, int height = 480, long seed = 1)
+        : host(Options(width, height, seed)) {
         std::string error;
         EXPECT_TRUE(host.start(error)) << error;
         CSceneMgr::SetSceneFactory(CSceneMgr::kLevels, &MakeLevels);
         host.stepFrames(2);
     }
-    headless::Options Options(int width, int height) {
+    headless::Options Options(int width, int height, long seed) {
         headless::Options o;
+        o.seed = seed;
         o.storage = storage.path();
         o.downloads = false;
         o.width = width;

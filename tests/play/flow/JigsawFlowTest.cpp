@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
+#include <string>
 #include <tuple>
 
 #include "FlowFixture.h"
@@ -80,11 +82,30 @@ void Join(Game& game, int x, int y, int nx, int ny, float offset = 0) {
     game.host.stepFrames(40);
 }
 
-class JigsawAutoplay : public ::testing::TestWithParam<std::tuple<int, int>> {};
+struct AutoplayCase {
+    int pieces;
+    int rotation;
+    int width;  // of the window; its height is one and a half times that
+    long seed;
+};
+
+std::string CaseText(const AutoplayCase& c) {
+    return std::to_string(c.pieces) + "x" + std::to_string(c.pieces) +
+           (c.rotation ? "_turned_" : "_upright_") + std::to_string(c.width) + "_seed" +
+           std::to_string(c.seed);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<AutoplayCase>& info) {
+    return CaseText(info.param);
+}
+
+void PrintTo(const AutoplayCase& c, std::ostream* out) { *out << CaseText(c); }
+
+class JigsawAutoplay : public ::testing::TestWithParam<AutoplayCase> {};
 
 TEST_P(JigsawAutoplay, WinsThroughRealTouches) {
-    const auto [pieces, rotation] = GetParam();
-    Game game;
+    const auto [pieces, rotation, width, seed] = GetParam();
+    Game game(width, width * 3 / 2, seed);
     game.Start(pieces, 2, rotation);
     Jigsaw::CPlayScene* scene = game.Scene();
     ASSERT_NE(scene, nullptr);
@@ -108,8 +129,26 @@ TEST_P(JigsawAutoplay, WinsThroughRealTouches) {
     EXPECT_FALSE(std::filesystem::exists(game.SaveFile(pieces, 2, rotation)));
 }
 
+// Every size class, both rotation choices and both scales.
 INSTANTIATE_TEST_SUITE_P(SizesAndRotation, JigsawAutoplay,
-                         ::testing::Combine(::testing::Values(3, 6), ::testing::Values(0, 1)));
+                         ::testing::Values(AutoplayCase{3, 0, 320, 1}, AutoplayCase{3, 1, 320, 1},
+                                           AutoplayCase{4, 1, 640, 1}, AutoplayCase{6, 0, 320, 1},
+                                           AutoplayCase{6, 1, 320, 1}, AutoplayCase{9, 1, 640, 1},
+                                           AutoplayCase{12, 0, 320, 1}, AutoplayCase{16, 1, 320, 1},
+                                           AutoplayCase{24, 0, 320, 1},
+                                           AutoplayCase{24, 1, 320, 1}),
+                         CaseName);
+
+// Small boards are the most crowded: pieces kept in reach lie over one another and over the
+// picture's place. Several scatters of them, turned and not.
+INSTANTIATE_TEST_SUITE_P(CrowdedScatters, JigsawAutoplay,
+                         ::testing::Values(AutoplayCase{3, 1, 320, 2}, AutoplayCase{3, 1, 320, 3},
+                                           AutoplayCase{3, 1, 320, 4}, AutoplayCase{3, 1, 320, 5},
+                                           AutoplayCase{3, 1, 320, 6}, AutoplayCase{3, 1, 320, 7},
+                                           AutoplayCase{3, 0, 320, 8}, AutoplayCase{3, 0, 320, 9},
+                                           AutoplayCase{4, 1, 320, 10},
+                                           AutoplayCase{4, 0, 320, 11}),
+                         CaseName);
 
 TEST(JigsawFlow, TheLastJoinPutsAPictureTurnedHalfwayUpright) {
     Game game;
@@ -216,6 +255,11 @@ TEST_P(JigsawBigBoard, ResumesEveryGroupAndRecordsTheWinUnderItsSize) {
     Jigsaw::CPlayScene* scene = game.Scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->GetPieces().size(), std::size_t(n * n));
+    // Joined pieces stand a whole cell apart; so must the places they are solved in, also
+    // where the board's width is no multiple of n.
+    const float cell = float(scene->GetPieces().front()->GetWidth());
+    EXPECT_EQ(scene->GetPosition(n - 1, 0).x - scene->GetPosition(0, 0).x, (n - 1) * cell);
+    EXPECT_EQ(scene->GetPosition(0, n - 1).y - scene->GetPosition(0, 0).y, (n - 1) * cell);
     game.host.stepFrames(40);
     JoinAllButOne(*scene);
     ASSERT_EQ(scene->GetGroups().size(), 2u);

@@ -131,22 +131,27 @@ TEST_P(JigsawShot, PiecesShowTheirCellsThePreviewCoversAndJoinsLeaveNoGap) {
     const plat::Image& pixels = picture;
     int checked = 0;
     for (const JigsawSprite* piece : scene->GetPieces()) {
-        // A point between the cell's centre and a corner: clear of the tabs and blanks, which
-        // sit in the middle of the sides and reach almost to the centre.
+        // Points between the cell's centre and its corners: clear of the tabs and blanks,
+        // which sit in the middle of the sides and reach almost to the centre. Any of the four
+        // that no other piece covers is judged.
         const float w = float(piece->GetWidth());
-        int ox = int(0.28f * w), oy = int(0.28f * w);
-        JigsawSprite::RotateTranslate(ox, oy, piece->GetRotation());
-        const Point on = piece->GetRealPos() + Point(float(ox), float(oy));
-        const Point view = View(game, *scene, on);
-        if (CoveredAt(*scene, piece, on) || view.x < 0 || view.y < 0 ||
-            view.x >= float(size.width) || view.y >= float(size.height))
-            continue;
-        const Point source =
-            PicturePixel(side, float(piece->GetX()) + 0.78f, float(piece->GetY()) + 0.78f);
-        EXPECT_LE(NearestDistance(fresh, view, At(pixels, source)), kNear)
-            << "piece " << piece->GetX() << "," << piece->GetY() << " turned "
-            << piece->GetRotation();
-        ++checked;
+        for (const int sx : {1, -1}) {
+            for (const int sy : {1, -1}) {
+                int ox = sx * int(0.28f * w), oy = sy * int(0.28f * w);
+                JigsawSprite::RotateTranslate(ox, oy, piece->GetRotation());
+                const Point on = piece->GetRealPos() + Point(float(ox), float(oy));
+                const Point view = View(game, *scene, on);
+                if (CoveredAt(*scene, piece, on) || view.x < 0 || view.y < 0 ||
+                    view.x >= float(size.width) || view.y >= float(size.height))
+                    continue;
+                const Point source = PicturePixel(side, float(piece->GetX()) + 0.5f + 0.28f * sx,
+                                                  float(piece->GetY()) + 0.5f + 0.28f * sy);
+                EXPECT_LE(NearestDistance(fresh, view, At(pixels, source)), kNear)
+                    << "piece " << piece->GetX() << "," << piece->GetY() << " turned "
+                    << piece->GetRotation() << " corner " << sx << "," << sy;
+                ++checked;
+            }
+        }
     }
 
     EXPECT_GE(checked, 3) << "too few pieces lie uncovered to judge";

@@ -26,10 +26,11 @@ struct AtlasFile {
 
 // The frames the scenes look up; buttons come with a normal, pressed and disabled image.
 const char* const kButtons[] = {
-    "exit",    "main_Play", "main_Options",  "main_More", "ad",      "mode1_1",      "mode_1",
-    "mode2_1", "mode_2",    "mode3_1",       "mode_3",    "mode4_1", "mode_4",       "Review",
-    "Cancel",  "Ok",        "home",          "rearrange", "preview", "Save",         "Next",
-    "Start",   "sn",        "PieceRotation", "SDownload", "SUpdate", "mode_Packages"};
+    "exit",      "main_Play", "main_Options",  "main_More", "ad",     "mode1_1",
+    "mode_1",    "mode2_1",   "mode_2",        "mode3_1",   "mode_3", "mode4_1",
+    "mode_4",    "Review",    "Cancel",        "Ok",        "home",   "rearrange",
+    "preview",   "Save",      "Next",          "Start",     "sn",     "PieceRotation",
+    "SDownload", "SUpdate",   "mode_Packages", "edges",     "sort"};
 const char* const kSingles[] = {
     "main_title",    "option_choose", "optiondialog",      "reviewdialog",      "bar",
     "moves",         "time",          "co_frame",          "NewRecord",         "GreatJob",
