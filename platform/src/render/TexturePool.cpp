@@ -11,10 +11,10 @@ namespace plat {
 
 namespace {
 
-// Enough for the atlases of one menu and the next; a full-size atlas of the large screen
-// class is 16 MB.
+// Enough for the atlases of a menu to be made again, little enough to keep through a game:
+// a full atlas of the large screen class (2048 x 2048) just fits.
 constexpr std::size_t kMostSpares = 4;
-constexpr std::size_t kMostSpareBytes = std::size_t(32) << 20;
+constexpr std::size_t kMostSpareBytes = std::size_t(16) << 20;
 
 std::size_t bytesOf(const SpareTexture& spare) {
     return std::size_t(spare.width) * std::size_t(spare.height) * 4;

@@ -144,8 +144,7 @@ TEST_F(TextureTest, AnOpaqueStreamingTextureStillBlendsWhenFaded) {
 TEST_F(TextureTest, AStreamingTextureLetGoOfServesTheNextOfItsSizeOnly) {
     plat::Scene* scene = plat::Scene::create();
     plat::Director::instance().runWithScene(scene);
-    auto make = [](bool streaming, int width, unsigned char r, unsigned char g) {
-        const int height = 8;
+    auto make = [](bool streaming, int width, unsigned char r, unsigned char g, int height = 8) {
         std::vector<unsigned char> rgb(std::size_t(width) * height * 3, 0);
         for (std::size_t i = 0; i < rgb.size(); i += 3) {
             rgb[i] = r;
@@ -175,7 +174,9 @@ TEST_F(TextureTest, AStreamingTextureLetGoOfServesTheNextOfItsSizeOnly) {
         for (int x = 0; x < 8; ++x)
             ASSERT_TRUE(near(pixel(10 + x, 10 + y), {0, 255, 0, 255}, 0)) << x << ", " << y;
 
-    // However many go, only a few are kept.
+    // However many go, only a few are kept, in at most 16 MB: two 8 MB atlases, not three.
     for (int width = 20; width < 30; ++width) make(true, width, 0, 0);
     EXPECT_LE(plat::RenderDevice::spareTextureCount(), 4);
+    for (int width = 2046; width <= 2048; ++width) make(true, width, 0, 0, 1024);
+    EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 2);
 }
