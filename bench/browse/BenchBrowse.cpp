@@ -13,6 +13,7 @@
 #include "BenchGame.h"
 #include "RatioReporter.h"
 #include "pictures/Image.h"
+#include "plat/core/AutoreleasePool.h"
 #include "scenes/PreviewScene.h"
 #include "shell/SceneMgr.h"
 #include "state/GData.h"
@@ -32,6 +33,11 @@ struct Game : BenchGame {
         if (CGData::Instance()->package.count != kPictures) Fail("the built-in package is missing");
     }
 };
+
+// What the director does at the end of every frame: objects let go of during it (cards,
+// sprites, the textures they hold) are freed. Each opening and each page is a frame of its own
+// in the game, so the benchmarks free them as often.
+void EndFrame() { plat::AutoreleasePool::instance().drain(); }
 
 // Decodes pictures first..last of the current package as the preview would, at full size.
 bool DecodePictures(int first, int last) {
@@ -53,6 +59,7 @@ void BM_OpenPreview(benchmark::State& state) {
             break;
         }
         scene->release();
+        EndFrame();
     }
 }
 
@@ -84,6 +91,7 @@ void PackFirstPage(benchmark::State& state, bool texture) {
             state.SkipWithError("no texture");
             return;
         }
+        EndFrame();
     }
 }
 
@@ -95,7 +103,10 @@ void BM_PageThroughPreview(benchmark::State& state) {
     auto* scene = new CPreviewScene(CSceneMgr::Instance());
     for (auto _ : state) {
         // The first page was shown when the scene opened; five more turns and one back to it.
-        for (int page = 1; page <= 6; ++page) scene->ShowPage();
+        for (int page = 1; page <= 6; ++page) {
+            scene->ShowPage();
+            EndFrame();
+        }
         if (scene->GetPageStart() != 4) {
             state.SkipWithError("paging did not come back to the first page");
             break;

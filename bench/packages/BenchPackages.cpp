@@ -20,6 +20,7 @@
 #include "foundation/ContainerKey.h"
 #include "pictures/ImagePackages.h"
 #include "pictures/LocalPackageData.h"
+#include "plat/core/AutoreleasePool.h"
 #include "plat/graph/Director.h"
 #include "plat/graph/Sprite.h"
 // The sprite's texture handle is destroyed inline.
@@ -140,6 +141,8 @@ void PackThumbnails(benchmark::State& state) {
             return;
         }
         benchmark::DoNotOptimize(sprite);
+        // As at the end of a frame in the game: the sprite and the texture it holds are freed.
+        plat::AutoreleasePool::instance().drain();
     }
 }
 

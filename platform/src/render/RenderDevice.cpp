@@ -6,6 +6,7 @@
 
 #include "plat/media/Image.h"
 #include "plat/system/Runtime.h"
+#include "render/TexturePool.h"
 #include "render/TextureRegistry.h"
 #include "system/RuntimeParts.h"
 
@@ -18,6 +19,7 @@ DeviceState& state() { return Runtime::current().device(); }
 void dropDevice(DeviceState& s) {
     // Textures first: SDL frees a renderer's textures with it.
     TextureRegistry::dropAll(s);
+    TexturePool::dropAll(s);
     ++s.generation;
     ++s.renderers;
     ++s.changes;
@@ -77,6 +79,7 @@ void RenderDevice::reset() { dropDevice(); }
 
 void RenderDevice::invalidateTextures() {
     TextureRegistry::dropAll(state());
+    TexturePool::dropAll(state());
     ++state().generation;
     ++state().changes;
 }
@@ -123,6 +126,8 @@ void RenderDevice::present() {
 }
 
 unsigned RenderDevice::presentCount() { return state().presented; }
+
+int RenderDevice::spareTextureCount() { return int(state().spares.size()); }
 
 bool RenderDevice::readPixels(Image& out) {
     SDL_Renderer* renderer = state().renderer;

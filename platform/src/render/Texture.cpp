@@ -11,6 +11,7 @@
 #include "plat/render/RenderDevice.h"
 #include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
+#include "render/TexturePool.h"
 #include "render/TextureRegistry.h"
 
 namespace plat {
@@ -70,7 +71,7 @@ Texture::Texture() { TextureRegistry::add(this); }
 
 Texture::~Texture() {
     TextureRegistry::remove(this);
-    dropDeviceTexture();
+    letGoOfDeviceTexture();
 }
 
 bool Texture::initWithImage(const Image& image) {
@@ -144,17 +145,22 @@ bool Texture::upload(const unsigned char* pixels, int bytesPerPixel, std::size_t
                        SDL_QueryTexture(sdl_, nullptr, &a, &w, &h) == 0 && a == access &&
                        w == width && h == height;
     if (!reuse) {
-        dropDeviceTexture();
-        sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
+        letGoOfDeviceTexture();
+        // A spare was made on this device with the same settings; every draw sets its own
+        // blending and modulation.
+        sdl_ = streaming_ ? TexturePool::take(width, height) : nullptr;
         if (!sdl_) {
-            Host::log("texture", "cannot make a %d x %d device texture: %s", width, height,
-                      SDL_GetError());
-            return false;
+            sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
+            if (!sdl_) {
+                Host::log("texture", "cannot make a %d x %d device texture: %s", width, height,
+                          SDL_GetError());
+                return false;
+            }
+            SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(
+                sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         }
         generation_ = RenderDevice::generation();
-        SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(
-            sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     // Every texture's fills are counted together, so a texture made where a freed one lived
     // never repeats its serial.
@@ -253,6 +259,15 @@ SDL_Texture* Texture::deviceTexture() {
         return sdl_;
     }
     return nullptr;
+}
+
+void Texture::letGoOfDeviceTexture() {
+    if (sdl_ && generation_ == RenderDevice::generation() && RenderDevice::hasDevice()) {
+        TexturePool::give(sdl_);
+        sdl_ = nullptr;
+        return;
+    }
+    dropDeviceTexture();
 }
 
 void Texture::dropDeviceTexture() {

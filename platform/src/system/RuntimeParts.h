@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace plat {
 
@@ -42,9 +43,17 @@ struct FileSettings {
     bool popupNotify = true;
 };
 
-// The rendering device and every live Texture, so that losing the device can drop their
-// SDL textures before SDL frees the renderer under them. Ending it drops the textures, then
-// the device when it was made here (an attached renderer belongs to its host).
+// A streaming SDL texture no Texture uses, kept for reuse (render/TexturePool.h).
+struct SpareTexture {
+    SDL_Texture* texture;
+    int width;
+    int height;
+};
+
+// The rendering device, every live Texture and the spare streaming textures, so that losing
+// the device can drop their SDL textures before SDL frees the renderer under them. Ending it
+// drops the textures, then the device when it was made here (an attached renderer belongs to
+// its host).
 struct DeviceState {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // owned together with renderer when offscreen
@@ -55,6 +64,7 @@ struct DeviceState {
     unsigned changes = 1;    // what the screen shows changed; starts unlike any drawn count
     unsigned presented = 0;
     std::vector<Texture*> textures;
+    std::vector<SpareTexture> spares;  // oldest first
 
     DeviceState() = default;
     ~DeviceState();

@@ -167,3 +167,31 @@ TEST_F(DeviceLossTest, RawPixelsTurnAFileTextureIntoARawOne) {
     EXPECT_TRUE(texture->filePath().empty());
     EXPECT_FALSE(texture->reload());
 }
+
+// Spare streaming textures belong to the device they were made on; after a loss the next
+// texture of their size is made afresh on the new one.
+TEST_F(DeviceLossTest, SpareStreamingTexturesGoWithTheDevice) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    const std::vector<unsigned char> red = filled(8, 8, 255, 0, 0);
+    auto letGoOfOne = [&red] {
+        auto texture = RefPtr<plat::Texture>::adopt(new plat::Texture());
+        ASSERT_TRUE(texture->initStreaming(red.data(), 4, 8, 8));
+    };
+    letGoOfOne();
+    ASSERT_EQ(plat::RenderDevice::spareTextureCount(), 1);
+    plat::RenderDevice::invalidateTextures();
+    EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 0);
+    letGoOfOne();
+    ASSERT_EQ(plat::RenderDevice::spareTextureCount(), 1);
+    recreateDevice();
+    EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 0);
+
+    RefPtr<plat::Texture> texture(plat::Texture::create());
+    ASSERT_TRUE(texture->initStreaming(red.data(), 4, 8, 8));
+    plat::Sprite* sprite = plat::Sprite::createWithTexture(texture.get());
+    sprite->setPosition(40, 40);
+    scene->addChild(sprite);
+    frame();
+    EXPECT_TRUE(near(at(40, 40), {255, 0, 0, 255}));
+}

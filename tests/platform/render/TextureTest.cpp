@@ -8,6 +8,7 @@
 #include "plat/graph/Scene.h"
 #include "plat/graph/Sprite.h"
 #include "plat/media/Image.h"
+#include "plat/render/RenderDevice.h"
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
 
@@ -136,4 +137,46 @@ TEST_F(TextureTest, AnOpaqueStreamingTextureStillBlendsWhenFaded) {
     front->setOpacity(128);
     frame();
     EXPECT_TRUE(near(at(40, 40), {255, 127, 127, 255}, 4));
+}
+
+// Atlases make a streaming texture of the same size over and over: one let go of keeps its
+// device memory for the next of its size, which must show only its own pixels.
+TEST_F(TextureTest, AStreamingTextureLetGoOfServesTheNextOfItsSizeOnly) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    auto make = [](bool streaming, int width, unsigned char r, unsigned char g, int height = 8) {
+        std::vector<unsigned char> rgb(std::size_t(width) * height * 3, 0);
+        for (std::size_t i = 0; i < rgb.size(); i += 3) {
+            rgb[i] = r;
+            rgb[i + 1] = g;
+        }
+        // Not autoreleased: it goes as soon as the caller lets go of it.
+        auto texture = plat::RefPtr<plat::Texture>::adopt(new plat::Texture());
+        EXPECT_TRUE(streaming ? texture->initStreaming(rgb.data(), 3, width, height)
+                              : texture->initWithData(rgb.data(), 3, width, height));
+        return texture;
+    };
+    make(true, 8, 255, 0);
+    EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 1);
+    plat::RefPtr<plat::Texture> wider = make(true, 9, 0, 0);
+    EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 1) << "another size makes its own";
+    make(false, 8, 0, 0);
+    EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 1) << "only streaming textures are kept";
+    plat::RefPtr<plat::Texture> green = make(true, 8, 0, 255);
+    EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 0);
+
+    plat::Sprite* sprite = plat::Sprite::createWithTexture(green.get());
+    sprite->setAnchorPoint(plat::Point(0, 1));
+    sprite->setPosition(10, 470);  // top left at surface pixel (10, 10)
+    scene->addChild(sprite);
+    frame();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_TRUE(near(pixel(10 + x, 10 + y), {0, 255, 0, 255}, 0)) << x << ", " << y;
+
+    // However many go, only a few are kept, in at most 16 MB: two 8 MB atlases, not three.
+    for (int width = 20; width < 30; ++width) make(true, width, 0, 0);
+    EXPECT_LE(plat::RenderDevice::spareTextureCount(), 4);
+    for (int width = 2046; width <= 2048; ++width) make(true, width, 0, 0, 1024);
+    EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 2);
 }

@@ -55,6 +55,8 @@ public:
     static void present();
     // Frames presented so far in this runtime.
     static unsigned presentCount();
+    // Streaming textures kept on the device for the next texture of their size.
+    static int spareTextureCount();
 };
 
 }  // namespace plat

@@ -76,6 +76,8 @@ private:
               bool streaming);
     bool upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
                 int height);
+    // Drops the SDL texture; a streaming one is kept for the next texture of its size.
+    void letGoOfDeviceTexture();
     // Copies the pixels into the device texture of the same size; false sets SDL's error.
     bool fill(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
               int height);
