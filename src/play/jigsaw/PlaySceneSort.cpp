@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "plat/graph/Actions.h"
 #include "play/jigsaw/EdgeSort.h"
 #include "play/jigsaw/PieceReach.h"
 #include "play/jigsaw/PlayScene.h"
 #include "shell/Audio.h"
+#include "ui/Tween.h"
 
 namespace Jigsaw {
 
@@ -76,7 +76,7 @@ void CPlayScene::MoveLoose(const std::vector<Placement>& placements) {
     }
     for (const Placement& p : placements) {
         p.piece->stopAllActions();
-        p.piece->runAction(plat::MoveTo::create(kFlightSeconds, p.at));
+        Tween::Glide(p.piece, p.at, kFlightSeconds);
     }
 }
 
