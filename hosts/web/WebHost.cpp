@@ -21,12 +21,20 @@
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
+#include "plat/media/AudioPlayer.h"
+#include "plat/media/HeldAudioBackend.h"
+#include "plat/media/MixerAudioBackend.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/AtomicFile.h"
 #include "plat/system/Host.h"
 #include "plat/system/Runtime.h"
 
 namespace web {
+
+namespace {
+// The splash and the first frame of the main menu.
+constexpr unsigned kFramesBeforeSound = 2;
+}  // namespace
 
 WebHost::WebHost(driver::StartOptions options)
     : options_(std::move(options)),
@@ -84,6 +92,12 @@ bool WebHost::startCore() {
     // is finished or undone before the game reads its catalogue.
     pack::finishInterruptedInstalls(setup.storageRoot + "Brumo/" +
                                     driver::GameSettings().packageName + "/");
+    // Opening the page's audio and decoding the sounds would cost the first screens about
+    // as long as drawing them.
+    auto held =
+        std::make_unique<plat::HeldAudioBackend>(std::make_unique<plat::MixerAudioBackend>());
+    heldSound_ = held.get();
+    plat::AudioPlayer::instance().setBackend(std::move(held));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::string error;
@@ -220,6 +234,8 @@ void WebHost::tick() {
         return;
     }
     if (background_) return;
+    // In the turn after they were drawn: the browser shows a frame once this turn returns.
+    releaseSoundOnceShown();
     deliverDownloadReports();
     pumpPhotos();
     const double begin = emscripten_get_now();
@@ -231,6 +247,12 @@ void WebHost::tick() {
         fetchResourcesInPage();
     }
     if (storageDirty_) saveStorage();
+}
+
+void WebHost::releaseSoundOnceShown() {
+    if (!heldSound_ || plat::RenderDevice::presentCount() < kFramesBeforeSound) return;
+    heldSound_->release();
+    heldSound_ = nullptr;
 }
 
 void WebHost::resourcesArrived() {

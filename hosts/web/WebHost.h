@@ -16,8 +16,9 @@ namespace driver {
 class CoreDriver;
 }
 namespace plat {
+class HeldAudioBackend;
 class Runtime;
-}
+}  // namespace plat
 namespace hostkit {
 class CommandChannel;
 }
@@ -72,6 +73,7 @@ private:
     void handle(const SDL_Event& e);
     void saveStorage();
     void pumpPhotos();
+    void releaseSoundOnceShown();
 
     driver::StartOptions options_;
     SDL_Window* window_ = nullptr;
@@ -95,6 +97,9 @@ private:
     std::map<long long, Finger> fingers_;
     // The page is to fetch the rest of the resources once the first frame is drawn.
     bool fetchResourcesAfterFrame_ = false;
+    // Sound waits until the splash and the main menu are on screen; owned by the runtime's
+    // audio player, null once released.
+    plat::HeldAudioBackend* heldSound_ = nullptr;
     bool storageDirty_ = false;
     double frameTimeTotal_ = 0;
     int framesTimed_ = 0;
