@@ -33,7 +33,7 @@ namespace web {
 
 namespace {
 // The splash and the first frame of the main menu.
-constexpr unsigned kFramesBeforeSound = 2;
+constexpr unsigned kFirstScreens = 2;
 }  // namespace
 
 WebHost::WebHost(driver::StartOptions options)
@@ -106,7 +106,7 @@ bool WebHost::startCore() {
     if (core_) photos_ = std::make_unique<photos::PhotoDrop>(*core_, photos::PhotoDrop::kInPump);
     if (core_ && pageFetchesResourcesLater()) {
         core_->setResourcesPending(true);
-        fetchResourcesAfterFrame_ = true;
+        fetchResourcesLater_ = true;
     }
     // The first start wrote the user id and the storage folders.
     saveStorage();
@@ -234,25 +234,23 @@ void WebHost::tick() {
         return;
     }
     if (background_) return;
-    // In the turn after they were drawn: the browser shows a frame once this turn returns.
-    releaseSoundOnceShown();
+    startWhatWaitedForFirstScreens();
     deliverDownloadReports();
     pumpPhotos();
     const double begin = emscripten_get_now();
     core_->frame();
     frameTimeTotal_ += emscripten_get_now() - begin;
     ++framesTimed_;
-    if (fetchResourcesAfterFrame_) {
-        fetchResourcesAfterFrame_ = false;
-        fetchResourcesInPage();
-    }
     if (storageDirty_) saveStorage();
 }
 
-void WebHost::releaseSoundOnceShown() {
-    if (!heldSound_ || plat::RenderDevice::presentCount() < kFramesBeforeSound) return;
+// In the turn after they were drawn, since the browser shows a frame once its turn returns:
+// opening the audio and unpacking the later resources would hold the main menu back.
+void WebHost::startWhatWaitedForFirstScreens() {
+    if (!heldSound_ || plat::RenderDevice::presentCount() < kFirstScreens) return;
     heldSound_->release();
     heldSound_ = nullptr;
+    if (fetchResourcesLater_) fetchResourcesInPage();
 }
 
 void WebHost::resourcesArrived() {
