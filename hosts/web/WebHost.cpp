@@ -21,12 +21,20 @@
 #include "plat/graph/Director.h"
 #include "plat/graph/View.h"
 #include "plat/input/KeyDispatcher.h"
+#include "plat/media/AudioPlayer.h"
+#include "plat/media/HeldAudioBackend.h"
+#include "plat/media/MixerAudioBackend.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/AtomicFile.h"
 #include "plat/system/Host.h"
 #include "plat/system/Runtime.h"
 
 namespace web {
+
+namespace {
+// The splash and the first frame of the main menu.
+constexpr unsigned kFirstScreens = 2;
+}  // namespace
 
 WebHost::WebHost(driver::StartOptions options)
     : options_(std::move(options)),
@@ -84,6 +92,12 @@ bool WebHost::startCore() {
     // is finished or undone before the game reads its catalogue.
     pack::finishInterruptedInstalls(setup.storageRoot + "Brumo/" +
                                     driver::GameSettings().packageName + "/");
+    // Opening the page's audio and decoding the sounds would cost the first screens about
+    // as long as drawing them.
+    auto held =
+        std::make_unique<plat::HeldAudioBackend>(std::make_unique<plat::MixerAudioBackend>());
+    heldSound_ = held.get();
+    plat::AudioPlayer::instance().setBackend(std::move(held));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::string error;
@@ -92,7 +106,7 @@ bool WebHost::startCore() {
     if (core_) photos_ = std::make_unique<photos::PhotoDrop>(*core_, photos::PhotoDrop::kInPump);
     if (core_ && pageFetchesResourcesLater()) {
         core_->setResourcesPending(true);
-        fetchResourcesAfterFrame_ = true;
+        fetchResourcesLater_ = true;
     }
     // The first start wrote the user id and the storage folders.
     saveStorage();
@@ -223,17 +237,23 @@ void WebHost::tick() {
         return;
     }
     if (background_) return;
+    startWhatWaitedForFirstScreens();
     deliverDownloadReports();
     pumpPhotos();
     const double begin = emscripten_get_now();
     core_->frame();
     frameTimeTotal_ += emscripten_get_now() - begin;
     ++framesTimed_;
-    if (fetchResourcesAfterFrame_) {
-        fetchResourcesAfterFrame_ = false;
-        fetchResourcesInPage();
-    }
     if (storageDirty_) saveStorage();
+}
+
+// In the turn after they were drawn, since the browser shows a frame once its turn returns:
+// opening the audio and unpacking the later resources would hold the main menu back.
+void WebHost::startWhatWaitedForFirstScreens() {
+    if (!heldSound_ || plat::RenderDevice::presentCount() < kFirstScreens) return;
+    heldSound_->release();
+    heldSound_ = nullptr;
+    if (fetchResourcesLater_) fetchResourcesInPage();
 }
 
 void WebHost::resourcesArrived() {

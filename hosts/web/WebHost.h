@@ -16,8 +16,9 @@ namespace driver {
 class CoreDriver;
 }
 namespace plat {
+class HeldAudioBackend;
 class Runtime;
-}
+}  // namespace plat
 namespace hostkit {
 class CommandChannel;
 }
@@ -59,7 +60,7 @@ public:
     bool photosBusy() const;
     void takePhotos();
 
-    // The resources the page fetches after the first frame are in place.
+    // The resources the page fetches once the first screens are drawn are in place.
     void resourcesArrived();
 
 private:
@@ -72,6 +73,7 @@ private:
     void handle(const SDL_Event& e);
     void saveStorage();
     void pumpPhotos();
+    void startWhatWaitedForFirstScreens();
 
     driver::StartOptions options_;
     SDL_Window* window_ = nullptr;
@@ -93,8 +95,11 @@ private:
         float x, y;
     };
     std::map<long long, Finger> fingers_;
-    // The page is to fetch the rest of the resources once the first frame is drawn.
-    bool fetchResourcesAfterFrame_ = false;
+    // The page is to fetch the rest of the resources once the splash and the main menu are
+    // drawn, when sound starts too.
+    bool fetchResourcesLater_ = false;
+    // Owned by the runtime's audio player; null once released.
+    plat::HeldAudioBackend* heldSound_ = nullptr;
     bool storageDirty_ = false;
     double frameTimeTotal_ = 0;
     int framesTimed_ = 0;

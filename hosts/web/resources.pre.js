@@ -1,5 +1,5 @@
-// The resources the page fetches after its first frame (hosts/web/CMakeLists.txt packs
-// them): the host asks for them once it has drawn, they are fetched again and again until
+// The resources the page fetches later (hosts/web/CMakeLists.txt packs them): the host asks
+// for them once the splash and the main menu are drawn, they are fetched again and again until
 // they come, and the game is told when they are in place. tessarion.html names the package
 // in Module.tessarionRestPackage, and holds the fetch while Module.tessarionHoldResources is
 // set, until Module.tessarionReleaseResources() (the browser tests hold it); once the files

@@ -54,6 +54,9 @@ bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows, std::str
         return false;
     }
     png_set_read_fn(png, &reader, readFromMemory);
+    // Each chunk's CRC already guards the compressed data; its second checksum costs a tenth
+    // of the decode.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
     png_read_info(png, info);
     if (!pictureSizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info), why)) {

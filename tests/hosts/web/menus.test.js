@@ -60,6 +60,32 @@ runTests({
     }
   },
 
+  'the sound opens once the main menu is on screen, and then plays': async (setup) => {
+    const context = await setup.browser.newContext({viewport: {width: 320, height: 480}});
+    await context.addInitScript(() => {
+      const Made = window.AudioContext;
+      window.AudioContext = function (...args) {
+        const audio = new Made(...args);
+        window.tessarionAudio = {audio, madeAt: performance.now()};
+        return audio;
+      };
+      window.AudioContext.prototype = Made.prototype;
+    });
+    const game = await openGame(setup.browser, setup.url, 320, 480, context);
+    try {
+      await game.waitScene('CMainScene');
+      await game.page.waitForFunction(() => window.tessarionAudio, null, {timeout: 10000});
+      const menuAt = (await game.scenesSeen()).find((s) => s.scene === 'CMainScene').at;
+      const madeAt = await game.page.evaluate(() => window.tessarionAudio.madeAt);
+      assert(madeAt > menuAt, `the audio opens after the main menu's first frame (at ${menuAt} ms), ` +
+             `not at ${madeAt} ms`);
+      await game.page.waitForFunction(() => window.tessarionAudio.audio.state === 'running',
+                                      null, {timeout: 10000});
+    } finally {
+      await context.close();
+    }
+  },
+
   'the more-games list comes from the catalogue through the page and is kept': async (setup) => {
     const game = await openGame(setup.browser, setup.url, 320, 480);
     try {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "SoundFixtures.h"
+#include "plat/media/HeldAudioBackend.h"
 #include "plat/media/MixerAudioBackend.h"
 #include "plat/system/FileUtils.h"
 
@@ -132,4 +133,41 @@ TEST(MixerAudioBackend, StaysSilentWhenNoDeviceOpens) {
     mixer.stopAllEffects();
     mixer.shutdown();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(HeldAudioBackend, HandsHeldCallsOverInOrderOnRelease) {
+    auto recorder = std::make_unique<plat::RecordingAudioBackend>();
+    plat::RecordingAudioBackend* log = recorder.get();
+    plat::HeldAudioBackend held(std::move(recorder));
+
+    held.preloadEffect("click.wav");
+    held.playMusic("background1.mp3", true);
+    held.pauseMusic();
+    held.stopAllEffects();
+    EXPECT_TRUE(log->events().empty()) << "nothing reaches the device while held";
+
+    held.release();
+    held.release();
+    held.resumeMusic();
+    const std::vector<std::string> want = {"effect preload click.wav",
+                                           "music play background1.mp3 loop", "music pause",
+                                           "effects stop", "music resume"};
+    EXPECT_EQ(log->events(), want);
+}
+
+TEST(HeldAudioBackend, AnEffectReleasesAtOnceAndShutdownForgetsWhatWasHeld) {
+    auto recorder = std::make_unique<plat::RecordingAudioBackend>();
+    plat::RecordingAudioBackend* log = recorder.get();
+    plat::HeldAudioBackend held(std::move(recorder));
+
+    held.preloadEffect("victory.mp3");
+    held.shutdown();
+    held.playMusic("background1.mp3", false);
+    EXPECT_EQ(log->events(), std::vector<std::string>{"end"});
+
+    EXPECT_NE(held.playEffect("click.wav", false), 0u) << "the player's sound is not dropped";
+    EXPECT_TRUE(held.released());
+    const std::vector<std::string> want = {"end", "music play background1.mp3 once",
+                                           "effect play click.wav once"};
+    EXPECT_EQ(log->events(), want);
 }
