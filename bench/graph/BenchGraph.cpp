@@ -94,6 +94,7 @@ void GraphCrossFadeFrame(benchmark::State& state) {
     director.setDrawEveryFrame(true);
     director.mainLoop(0);
     int fades = 0;
+    double reused = 0;
     for (auto _ : state) {
         if (!director.isChangingScene()) {
             state.PauseTiming();
@@ -102,8 +103,11 @@ void GraphCrossFadeFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         director.mainLoop(1 / 60.0f);
+        reused += director.getRenderer().reusedCount();
     }
     state.counters["fades"] = fades;
+    // Sprites a frame took from the snapshot, on average.
+    state.counters["reused"] = benchmark::Counter(reused, benchmark::Counter::kAvgIterations);
 }
 
 // The same sprites under an unevenly scaled parent: every quad is skewed and goes
