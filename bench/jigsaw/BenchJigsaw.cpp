@@ -384,7 +384,20 @@ void LiftGlowFrame(benchmark::State& state, int n, bool snapshots) {
     constexpr int kLiftFrames = 6, kDropFrame = 18, kCycleFrames = 24;
     int frame = 0, joins = 0;
     float step = 1;
+    // The split comes before a frame, so the last frame drawn shows the board as it is.
     for (auto _ : state) {
+        if (frame == kCycleFrames) {
+            frame = 0;
+            state.PauseTiming();
+            for (Jigsaw::JigsawSprite* piece : members) group->ConnectOne(piece);
+            plat::RefPtr<Jigsaw::JigsawSprite> keep(group);
+            row->UnconnectOne(group);
+            group->SetRotation(0);
+            group->setScale(1);
+            group->setPosition(start);
+            scene->addChild(group);
+            state.ResumeTiming();
+        }
         if (frame == 0) motion.Lift(*group);
         if (frame > kLiftFrames && frame < kDropFrame) {
             group->setPosition(group->getPosition() + plat::Point(step, step));
@@ -399,17 +412,7 @@ void LiftGlowFrame(benchmark::State& state, int n, bool snapshots) {
             ++joins;
         }
         director.mainLoop(1 / 60.0f);
-        if (++frame < kCycleFrames) continue;
-        frame = 0;
-        state.PauseTiming();
-        for (Jigsaw::JigsawSprite* piece : members) group->ConnectOne(piece);
-        plat::RefPtr<Jigsaw::JigsawSprite> keep(group);
-        row->UnconnectOne(group);
-        group->SetRotation(0);
-        group->setScale(1);
-        group->setPosition(start);
-        scene->addChild(group);
-        state.ResumeTiming();
+        ++frame;
     }
     state.counters["quads"] = renderer.copyCount();
     state.counters["reused"] = renderer.reusedCount();
@@ -446,15 +449,17 @@ void WinFrame(benchmark::State& state, int n, bool snapshots) {
     const int cycleFrames = int(std::ceil(Confetti::kSeconds * 60)) + 2;
     int frame = 0;
     for (auto _ : state) {
+        if (frame == cycleFrames) {
+            frame = 0;
+            state.PauseTiming();
+            // The picture that faded in stays; the confetti has taken itself away.
+            while (scene->getChildrenCount() > still)
+                scene->getChildren().back()->removeFromParent(true);
+            state.ResumeTiming();
+        }
         if (frame == 0) motion.Celebrate(*scene, board.jigsaw.GetTexture(), side, *scene);
         director.mainLoop(1 / 60.0f);
-        if (++frame < cycleFrames) continue;
-        frame = 0;
-        state.PauseTiming();
-        // The picture that faded in stays; the confetti has taken itself away.
-        while (scene->getChildrenCount() > still)
-            scene->getChildren().back()->removeFromParent(true);
-        state.ResumeTiming();
+        ++frame;
     }
     state.counters["quads"] = renderer.copyCount();
     state.counters["reused"] = renderer.reusedCount();
