@@ -1,6 +1,7 @@
 // Our scene-graph draw path against the same quads drawn with raw SDL calls, in the
 // same run: 36 rotated, alpha-blended 200 x 200 sprites on a 640 x 960 offscreen
-// software renderer. The figure that matters is the ratio printed at the end.
+// software renderer. The figure that matters is the ratio printed at the end; beside it, what
+// a scene cross-fade adds to each of its frames (its picture laid over the whole window).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -55,6 +56,18 @@ struct Setup {
     }
 };
 
+// The 36 sprites in a scene of their own.
+plat::Scene* spriteScene(plat::Texture* texture) {
+    plat::Scene* scene = plat::Scene::create();
+    for (int i = 0; i < kSprites; ++i) {
+        plat::Sprite* sprite = plat::Sprite::createWithTexture(texture);
+        sprite->setPosition(xOf(i), yOf(i));
+        sprite->setRotation(angleOf(i));
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
 void GraphDrawPath(benchmark::State& state) {
     Setup setup;
     plat::Director& director = plat::Director::instance();
@@ -69,6 +82,32 @@ void GraphDrawPath(benchmark::State& state) {
     director.setDrawEveryFrame(true);
     director.mainLoop(0);
     for (auto _ : state) director.mainLoop(0);
+}
+
+// Frames of 1/60 s of the same sprites while one such scene cross-fades into the next over
+// 0.25 s, a new fade starting as one ends: each frame draws the scene and lays the picture of
+// the old one over the window; one frame in each fade also takes that picture.
+void GraphCrossFadeFrame(benchmark::State& state) {
+    Setup setup;
+    plat::Director& director = plat::Director::instance();
+    director.runWithScene(spriteScene(setup.texture.get()));
+    director.setDrawEveryFrame(true);
+    director.mainLoop(0);
+    int fades = 0;
+    double reused = 0;
+    for (auto _ : state) {
+        if (!director.isChangingScene()) {
+            state.PauseTiming();
+            director.replaceScene(spriteScene(setup.texture.get()), 0.25f);
+            ++fades;
+            state.ResumeTiming();
+        }
+        director.mainLoop(1 / 60.0f);
+        reused += director.getRenderer().reusedCount();
+    }
+    state.counters["fades"] = fades;
+    // Sprites a frame took from the snapshot, on average.
+    state.counters["reused"] = benchmark::Counter(reused, benchmark::Counter::kAvgIterations);
 }
 
 // The same sprites under an unevenly scaled parent: every quad is skewed and goes
@@ -112,6 +151,7 @@ void RawSdlCopies(benchmark::State& state) {
 BENCHMARK(RawSdlCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraphDrawPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraphSkewedPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(GraphCrossFadeFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -122,11 +162,14 @@ int main(int argc, char** argv) {
     const double raw = reporter.time("RawSdlCopies");
     const double graph = reporter.time("GraphDrawPath");
     const double skewed = reporter.time("GraphSkewedPath");
+    const double fading = reporter.time("GraphCrossFadeFrame");
     if (raw > 0 && graph > 0)
         std::printf("graph draw path / raw SDL_RenderCopyExF: %.3f\n", graph / raw);
     if (raw > 0 && skewed > 0)
         std::printf("skewed graph path (SDL_RenderGeometry) / raw SDL_RenderCopyExF: %.3f\n",
                     skewed / raw);
+    if (graph > 0 && fading > 0)
+        std::printf("frame during a cross-fade / the same frame without: %.3f\n", fading / graph);
     benchmark::Shutdown();
     return 0;
 }

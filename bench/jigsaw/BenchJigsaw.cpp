@@ -7,7 +7,12 @@
 //    the frame again drawn call by call, without the snapshot of its unchanged beginning, is
 //    what a frame costs when the bottom of the board changes;
 //  - a frame of 24 x 24 while a group of 50 pieces on top is dragged, against the frame at rest
-//    (at most 1.2x).
+//    (at most 1.2x);
+//  - frames of 24 x 24 while that group lifts, is dragged and joins a row whose new seams glow,
+//    and frames of the solved board while its seams fade and confetti falls, each against the
+//    frame at rest (at most 1.2x, as for a drag) and against the same frames drawn call by call
+//    (the very same SDL calls, without the snapshot), which is their own raw reference: the raw
+//    copies of the pieces alone draw neither shadows, glow, picture nor confetti.
 // The ratios are printed after the table, then the memory a 24 x 24 jigsaw keeps. On a busy
 // machine repeat the runs (not interleaved: the extra-large screen, once set, stays set):
 //   bench_jigsaw --benchmark_repetitions=5
@@ -45,7 +50,9 @@
 #include "play/jigsaw/JigsawHelper.h"
 #include "play/jigsaw/JigsawSprite.h"
 #include "play/jigsaw/JigsawSpriteProxy.h"
+#include "play/jigsaw/PieceMotion.h"
 #include "shell/Enviroment.h"
+#include "ui/Confetti.h"
 
 namespace {
 
@@ -324,6 +331,144 @@ void DraggedGroupFrame(benchmark::State& state, int n) {
         state.SkipWithError("a dragged frame differs from the frame drawn call by call");
 }
 
+// Whether the last frame, drawn again call by call, shows the same pixels.
+bool SameAsCallByCall() {
+    plat::Director& director = plat::Director::instance();
+    plat::Renderer& renderer = director.getRenderer();
+    plat::Image reused, direct;
+    const bool read = plat::RenderDevice::readPixels(reused);
+    renderer.setSnapshotsEnabled(false);
+    director.drawFrame();
+    renderer.setSnapshotsEnabled(true);
+    return read && plat::RenderDevice::readPixels(direct) &&
+           benchkit::Differences(reused, direct) == 0;
+}
+
+// A block of columns x rows pieces from (x, y), joined into one upright group led by its first.
+Jigsaw::JigsawSprite* JoinBlock(Board& board, int x0, int y0, int columns, int rows) {
+    Jigsaw::JigsawSprite* leader = board.jigsaw.At(x0, y0);
+    leader->SetRotation(0);
+    for (int x = x0; x < x0 + columns; ++x)
+        for (int y = y0; y < y0 + rows; ++y)
+            if (x != x0 || y != y0) {
+                board.jigsaw.At(x, y)->SetRotation(0);
+                leader->ConnectOne(board.jigsaw.At(x, y));
+            }
+    return leader;
+}
+
+// Frames of 1/60 s in which the 10 x 5 group of DraggedGroupFrame is lifted (0.1 s), dragged
+// for 0.2 s and dropped onto the row of ten pieces below it, which takes it in as the game's
+// join does; the new seams glow for 0.4 s while the group, split off again untimed, is lifted
+// anew. Both groups lie on top of the others.
+void LiftGlowFrame(benchmark::State& state, int n, bool snapshots) {
+    if (!UseScreen(state, false)) return;
+    Board board(n);
+    Jigsaw::JigsawSprite* group = JoinBlock(board, 0, 0, 10, 5);
+    Jigsaw::JigsawSprite* row = JoinBlock(board, 0, 5, 10, 1);
+    const plat::Point start(kWidth / 3.0f, kHeight / 2.0f);
+    group->setPosition(start);
+    row->setPosition(start + plat::Point(0, float(5 * group->GetWidth())));
+    Jigsaw::JigsawSpriteProxy(row).ToFront();
+    Jigsaw::JigsawSpriteProxy(group).ToFront();
+    std::vector<Jigsaw::JigsawSprite*> members;
+    group->GetAllSprites(members);
+    members.erase(members.begin());
+    plat::Director& director = plat::Director::instance();
+    plat::Renderer& renderer = director.getRenderer();
+    plat::Node* scene = group->getParent();
+    renderer.setSnapshotsEnabled(snapshots);
+    director.setDrawEveryFrame(true);
+    director.mainLoop(0);
+    Jigsaw::PieceMotion motion;
+    constexpr int kLiftFrames = 6, kDropFrame = 18, kCycleFrames = 24;
+    int frame = 0, joins = 0;
+    float step = 1;
+    // The split comes before a frame, so the last frame drawn shows the board as it is.
+    for (auto _ : state) {
+        if (frame == kCycleFrames) {
+            frame = 0;
+            state.PauseTiming();
+            for (Jigsaw::JigsawSprite* piece : members) group->ConnectOne(piece);
+            plat::RefPtr<Jigsaw::JigsawSprite> keep(group);
+            row->UnconnectOne(group);
+            group->SetRotation(0);
+            group->setScale(1);
+            group->setPosition(start);
+            scene->addChild(group);
+            state.ResumeTiming();
+        }
+        if (frame == 0) motion.Lift(*group);
+        if (frame > kLiftFrames && frame < kDropFrame) {
+            group->setPosition(group->getPosition() + plat::Point(step, step));
+            step = -step;
+        }
+        if (frame == kDropFrame) {
+            motion.Land();
+            std::vector<Jigsaw::JigsawSprite*> joining;
+            group->GetAllSprites(joining);
+            for (Jigsaw::JigsawSprite* piece : joining) row->ConnectOne(piece);
+            motion.Settle(true);
+            ++joins;
+        }
+        director.mainLoop(1 / 60.0f);
+        ++frame;
+    }
+    state.counters["quads"] = renderer.copyCount();
+    state.counters["reused"] = renderer.reusedCount();
+    state.counters["joins"] = joins;
+    renderer.setSnapshotsEnabled(true);
+    director.setDrawEveryFrame(false);
+    if (!SameAsCallByCall())
+        state.SkipWithError("a lifted frame differs from the frame drawn call by call");
+}
+
+// Frames of 1/60 s of the solved board: every piece upright in its place, the whole picture
+// fading in over them (0.6 s) and confetti falling (1.5 s), the finish begun again untimed
+// once the confetti is gone.
+void WinFrame(benchmark::State& state, int n, bool snapshots) {
+    if (!UseScreen(state, false)) return;
+    Board board(n);
+    const float side = float(ScaleByEnv(300));
+    const float cell = side / float(n);
+    const plat::Point corner((kWidth - side) / 2, (kHeight - side) / 2);
+    for (Jigsaw::JigsawSprite* piece : board.pieces) {
+        piece->SetRotation(0);
+        piece->setPosition(corner + plat::Point((float(piece->GetX()) + 0.5f) * cell,
+                                                (float(piece->GetY()) + 0.5f) * cell));
+    }
+    plat::Director& director = plat::Director::instance();
+    plat::Renderer& renderer = director.getRenderer();
+    plat::Node* scene = director.getRunningScene();
+    scene->setContentSize(plat::Size(kWidth, kHeight));
+    renderer.setSnapshotsEnabled(snapshots);
+    director.setDrawEveryFrame(true);
+    director.mainLoop(0);
+    const std::size_t still = scene->getChildrenCount();
+    Jigsaw::PieceMotion motion;
+    const int cycleFrames = int(std::ceil(Confetti::kSeconds * 60)) + 2;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame == cycleFrames) {
+            frame = 0;
+            state.PauseTiming();
+            // The picture that faded in stays; the confetti has taken itself away.
+            while (scene->getChildrenCount() > still)
+                scene->getChildren().back()->removeFromParent(true);
+            state.ResumeTiming();
+        }
+        if (frame == 0) motion.Celebrate(*scene, board.jigsaw.GetTexture(), side, *scene);
+        director.mainLoop(1 / 60.0f);
+        ++frame;
+    }
+    state.counters["quads"] = renderer.copyCount();
+    state.counters["reused"] = renderer.reusedCount();
+    renderer.setSnapshotsEnabled(true);
+    director.setDrawEveryFrame(false);
+    if (!SameAsCallByCall())
+        state.SkipWithError("a finishing frame differs from the frame drawn call by call");
+}
+
 void RawSdlPieces(benchmark::State& state, int n) {
     if (!UseScreen(state, false)) return;
     Board board(n);
@@ -387,6 +532,10 @@ void RegisterAll() {
         add("PiecesFrameCallByCall" + size, PiecesFrame, n, false);
     }
     add("DraggedGroupFrame_24", DraggedGroupFrame, 24);
+    add("LiftGlowFrame_24", LiftGlowFrame, 24, true);
+    add("LiftGlowFrameCallByCall_24", LiftGlowFrame, 24, false);
+    add("WinFrame_24", WinFrame, 24, true);
+    add("WinFrameCallByCall_24", WinFrame, 24, false);
     for (int n : kSizes) {
         const std::string size = "_" + std::to_string(n);
         add("ReferenceXLarge" + size, DecodeAndCopyLayers, n, true);
@@ -409,7 +558,7 @@ int main(int argc, char** argv) {
         std::string what;
         std::string ours;
         std::string reference;
-        double goal;
+        double goal;  // 0: shown for comparison only
     };
     std::vector<Figure> figures;
     for (int n : kSizes) {
@@ -426,11 +575,20 @@ int main(int argc, char** argv) {
     }
     figures.push_back({"frame with a group dragged against at rest", "DraggedGroupFrame_24",
                        "PiecesFrame_24", 1.2});
+    figures.push_back({"frame with a group lifting and a seam glowing against at rest",
+                       "LiftGlowFrame_24", "PiecesFrame_24", 1.2});
+    figures.push_back({"frame with a group lifting and a seam glowing against call by call",
+                       "LiftGlowFrame_24", "LiftGlowFrameCallByCall_24", 0});
+    figures.push_back({"finishing frame against at rest", "WinFrame_24", "PiecesFrame_24", 1.2});
+    figures.push_back(
+        {"finishing frame against call by call", "WinFrame_24", "WinFrameCallByCall_24", 0});
     for (const Figure& f : figures) {
         const double ours = reporter.time(f.ours), ref = reporter.time(f.reference);
-        if (ours > 0 && ref > 0)
-            std::printf("%s: %s %.2fx %s (goal: at most %.2fx)\n", f.what.c_str(), f.ours.c_str(),
-                        ours / ref, f.reference.c_str(), f.goal);
+        if (ours <= 0 || ref <= 0) continue;
+        std::printf("%s: %s %.2fx %s", f.what.c_str(), f.ours.c_str(), ours / ref,
+                    f.reference.c_str());
+        if (f.goal > 0) std::printf(" (goal: at most %.2fx)", f.goal);
+        std::printf("\n");
     }
     std::printf("%s%s", memoryScale2.c_str(), MemoryOf24(true).c_str());
     Jigsaw::CMaskHelper::Instance()->Clear();

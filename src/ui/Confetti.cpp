@@ -38,10 +38,18 @@ void AddFlake(plat::Node* burst, const plat::Rect& area, std::minstd_rand& rando
     flake->setRotation(Between(random, 0, 360));
     burst->addChild(flake);
 
-    const plat::Point out(middle.x + Between(random, -0.55f, 0.55f) * area.size.width,
-                          middle.y + Between(random, 0.0f, 0.35f) * area.size.height);
-    const plat::Point down(out.x + Between(random, -0.1f, 0.1f) * area.size.width,
-                           out.y - Between(random, 0.45f, 0.8f) * area.size.height);
+    // Every point of the path keeps the whole flake, however it is turned, over the area: on a
+    // board as wide as the screen a flake past its edge would be cut off there.
+    const float reach = unit * 1.5f;
+    const auto inside = [&](float x, float y) {
+        return plat::Point(std::clamp(x, area.minX() + reach, area.maxX() - reach),
+                           std::clamp(y, area.minY() + reach, area.maxY() - reach));
+    };
+    const float spread = std::max(0.0f, area.size.width / 2 - reach) * 0.9f;
+    const plat::Point out = inside(middle.x + Between(random, -1.0f, 1.0f) * spread,
+                                   middle.y + Between(random, 0.0f, 0.35f) * area.size.height);
+    const plat::Point down = inside(out.x + Between(random, -0.1f, 0.1f) * area.size.width,
+                                    out.y - Between(random, 0.45f, 0.8f) * area.size.height);
     const float flight = Between(random, 0.35f, 0.5f);
     const float fall = kSeconds - flight;
     flake->runAction(

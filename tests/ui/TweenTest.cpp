@@ -108,4 +108,31 @@ TEST_F(TweenTest, ConfettiBurstsAboveTheBoardAndRemovesItselfSoDrawingStops) {
     EXPECT_EQ(scene->getChildrenCount(), before) << "no confetti without motion";
 }
 
+// The flakes fly over the area they are given and never past its edge, where a board as wide
+// as the screen would have them cut off: a square board, a wide flat strip, a tall narrow one.
+TEST_F(TweenTest, EveryConfettiFlakeStaysWhollyOverItsArea) {
+    const plat::Rect areas[] = {plat::Rect(10, 90, 300, 300), plat::Rect(0, 0, 320, 120),
+                                plat::Rect(40, 20, 120, 400)};
+    for (const plat::Rect& area : areas) {
+        SCOPED_TRACE(testing::Message() << area.origin.x << ", " << area.origin.y << ", "
+                                        << area.size.width << " x " << area.size.height);
+        Confetti::Burst(scene, area, 9);
+        plat::Node* burst = scene->getChildren().back();
+        ASSERT_GT(burst->getChildrenCount(), 10u);
+        plat::RefPtr<plat::Node> keep(burst);
+        int outside = 0;
+        for (int frame = 0; frame < int(Confetti::kSeconds * 60) - 1; ++frame) {
+            for (const plat::Node* flake : burst->getChildren()) {
+                const plat::Rect box = flake->boundingBox();
+                const float slack = 0.01f;
+                outside += box.minX() < area.minX() - slack || box.maxX() > area.maxX() + slack ||
+                           box.minY() < area.minY() - slack || box.maxY() > area.maxY() + slack;
+            }
+            frames(1 / 60.0f);
+        }
+        EXPECT_EQ(outside, 0) << "flakes seen past the area's edge, counted once a frame";
+        frames(0.2f);
+    }
+}
+
 }  // namespace
