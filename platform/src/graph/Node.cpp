@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <typeinfo>
 
 #include "plat/graph/ActionManager.h"
 #include "plat/graph/Actions.h"
@@ -62,9 +63,11 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->zOrder_ = zOrder;
     child->tag_ = tag;
     child->arrival_ = nextArrival();
-    child->localDirty_ = true;
+    child->transformChanged();
     children_.push_back(child);
     drawOrderDirty_ = true;
+    // Without children this node was left out of its parent's draw order.
+    if (parent_ && children_.size() == 1) parent_->drawOrderDirty_ = true;
     RenderDevice::markChanged();
     if (running_) child->onEnter();
 }
@@ -109,11 +112,11 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 void Node::setPosition(const Point& position) {
-    if (change(position_, position)) localDirty_ = true;
+    if (change(position_, position)) transformChanged();
 }
 
 void Node::setAnchorPoint(const Point& anchor) {
-    if (change(anchor_, anchor)) localDirty_ = true;
+    if (change(anchor_, anchor)) transformChanged();
 }
 
 Point Node::getAnchorPointInPoints() const {
@@ -121,24 +124,24 @@ Point Node::getAnchorPointInPoints() const {
 }
 
 void Node::setContentSize(const Size& size) {
-    if (change(contentSize_, size)) localDirty_ = true;
+    if (change(contentSize_, size)) transformChanged();
 }
 
 void Node::setScale(float scale) {
     const bool x = change(scaleX_, scale);
-    if (change(scaleY_, scale) || x) localDirty_ = true;
+    if (change(scaleY_, scale) || x) transformChanged();
 }
 
 void Node::setScaleX(float scaleX) {
-    if (change(scaleX_, scaleX)) localDirty_ = true;
+    if (change(scaleX_, scaleX)) transformChanged();
 }
 
 void Node::setScaleY(float scaleY) {
-    if (change(scaleY_, scaleY)) localDirty_ = true;
+    if (change(scaleY_, scaleY)) transformChanged();
 }
 
 void Node::setRotation(float degrees) {
-    if (change(rotation_, degrees)) localDirty_ = true;
+    if (change(rotation_, degrees)) transformChanged();
 }
 
 void Node::setZOrder(int zOrder) {
@@ -247,18 +250,36 @@ void Node::cleanup() {
 
 void Node::draw(Renderer&) {}
 
+bool Node::drawsNothing() const { return children_.empty() && typeid(*this) == typeid(Node); }
+
 void Node::sortChildren() {
-    drawOrder_.assign(children_.begin(), children_.end());
+    drawOrder_.clear();
+    // Each piece of a board holds an empty node for its group: not visiting those halves the
+    // visits of a still board.
+    for (Node* child : children_)
+        if (!child->drawsNothing()) drawOrder_.push_back(child);
     std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Node* l, const Node* r) {
         return l->zOrder_ != r->zOrder_ ? l->zOrder_ < r->zOrder_ : l->arrival_ < r->arrival_;
     });
     drawOrderDirty_ = false;
 }
 
+void Node::transformChanged() { localDirty_ = worldDirty_ = true; }
+
+void Node::updateWorld(const AffineTransform& parentWorld, float parentOpacity) {
+    const float opacity = parentOpacity * (opacity_ / 255.0f);
+    // A board of still pieces is visited every frame; what did not move keeps what it drew.
+    if (!worldDirty_ && opacity == worldOpacity_ && parentWorld == parentWorld_) return;
+    parentWorld_ = parentWorld;
+    world_ = parentWorld * nodeToParentTransform();
+    worldOpacity_ = opacity;
+    worldDirty_ = false;
+    ++drawVersion_;
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, float parentOpacity) {
     if (!visible_) return;
-    world_ = parentWorld * nodeToParentTransform();
-    worldOpacity_ = parentOpacity * (opacity_ / 255.0f);
+    updateWorld(parentWorld, parentOpacity);
     if (drawOrderDirty_) sortChildren();
     // drawOrder_ only shrinks during the loop (removeChild), so indexes stay valid
     // as long as they are re-checked.

@@ -8,6 +8,7 @@
 #include "plat/render/Renderer.h"
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
+#include "render/QuadMemo.h"
 
 namespace plat {
 
@@ -41,7 +42,14 @@ AffineTransform CoverTransform(const AffineTransform& world, const Rect& quad, c
 }
 }  // namespace
 
-Sprite::Sprite() { setAnchorPoint(Point(0.5f, 0.5f)); }
+Sprite::Sprite() : memo_(std::make_unique<QuadMemo>()) { setAnchorPoint(Point(0.5f, 0.5f)); }
+
+Sprite::~Sprite() = default;
+
+void Sprite::contentChanged() {
+    memo_->held = false;
+    RenderDevice::markChanged();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     return createWithTexture(TextureCache::instance().addImage(file));
@@ -79,7 +87,7 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated, c
                     (originalSize.height - rect.size.height) / 2 + offset.y, rect.size.width,
                     rect.size.height);
     if (texture_.get() != texture || !(rect_ == rect) || rotated_ != rotated || !(quad_ == quad))
-        RenderDevice::markChanged();
+        contentChanged();
     texture_.reset(texture);
     rect_ = rect;
     rotated_ = rotated;
@@ -105,7 +113,7 @@ bool Sprite::initWithFile(const std::string& file) {
 
 void Sprite::setTextureRect(const Rect& rect) {
     const Rect quad(0, 0, rect.size.width, rect.size.height);
-    if (!(rect_ == rect) || rotated_ || !(quad_ == quad)) RenderDevice::markChanged();
+    if (!(rect_ == rect) || rotated_ || !(quad_ == quad)) contentChanged();
     rect_ = rect;
     rotated_ = false;
     quad_ = quad;
@@ -123,20 +131,20 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 void Sprite::setTexture(Texture* texture) {
     if (!texture || texture_.get() == texture) return;
     texture_.reset(texture);
-    RenderDevice::markChanged();
+    contentChanged();
 }
 
 void Sprite::setColor(const Color3B& colour) {
     if (colour_ == colour) return;
     colour_ = colour;
-    RenderDevice::markChanged();
+    contentChanged();
 }
 
 void Sprite::draw(Renderer& renderer) {
     if (!texture_) return;
     if (!coversSurface_) {
         renderer.drawTexture(*texture_, rect_, rotated_, quad_, drawTransform(), drawOpacity(),
-                             colour_);
+                             colour_, *memo_, drawVersion());
         return;
     }
     renderer.drawOnBars(true);

@@ -26,7 +26,12 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
 }  // namespace
 
-bool operator==(const DrawCommand& a, const DrawCommand& b) {
+std::uint64_t newStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+bool sameCall(const DrawCommand& a, const DrawCommand& b) {
     if (a.kind == DrawCommand::Kind::Clip || b.kind == DrawCommand::Kind::Clip)
         return a.kind == b.kind && a.clipped == b.clipped && (!a.clipped || same(a.clip, b.clip));
     if (a.kind != b.kind || a.texture != b.texture || a.serial != b.serial || a.blend != b.blend ||

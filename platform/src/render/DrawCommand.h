@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace plat {
 
 // One SDL call of a frame (a draw or a change of clip), kept whole so that the next frame can
@@ -9,6 +11,11 @@ namespace plat {
 // in place keeps its SDL object but not its serial.
 struct DrawCommand {
     enum class Kind { Copy, Geometry, Fill, Clip };
+
+    // Not part of the call: commands with the same non-zero stamp are copies of one worked out
+    // once, so they are equal without comparing their fields (first, so that comparing a
+    // still frame with the last one reads one cache line per call).
+    std::uint64_t stamp = 0;
 
     Kind kind = Kind::Copy;
     SDL_Texture* texture = nullptr;
@@ -27,7 +34,14 @@ struct DrawCommand {
     SDL_Rect clip{0, 0, 0, 0};
 };
 
-bool operator==(const DrawCommand& a, const DrawCommand& b);
+// A stamp no command was given before.
+std::uint64_t newStamp();
+
+// The same call, field by field.
+bool sameCall(const DrawCommand& a, const DrawCommand& b);
+inline bool operator==(const DrawCommand& a, const DrawCommand& b) {
+    return (a.stamp != 0 && a.stamp == b.stamp) || sameCall(a, b);
+}
 inline bool operator!=(const DrawCommand& a, const DrawCommand& b) { return !(a == b); }
 
 // Hands the command to SDL, setting the texture's blend mode and modulation first.

@@ -10,6 +10,7 @@
 #include "plat/render/Texture.h"
 #include "render/DrawCommand.h"
 #include "render/FrameSnapshot.h"
+#include "render/QuadMemo.h"
 
 namespace plat {
 
@@ -25,6 +26,12 @@ std::uint8_t toByte(float unit) {
 
 SDL_FRect toSdl(const Rect& r) {
     return SDL_FRect{r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
+
+// Counted over every renderer, so a memo never takes one renderer's mapping for another's.
+unsigned newMapping() {
+    static unsigned last = 0;
+    return ++last;
 }
 
 }  // namespace
@@ -49,8 +56,10 @@ bool Renderer::beginFrame(const View* view) {
         viewport = view->getViewportRect();
     }
     // Design points have y up; pixels have y down from the top of the surface.
-    toPixels_ = AffineTransform{
+    const AffineTransform toPixels{
         scale, 0, 0, -scale, viewport.origin.x, viewport.origin.y + designHeight * scale};
+    if (mapping_ == 0 || toPixels != toPixels_) mapping_ = newMapping();
+    toPixels_ = toPixels;
     viewport_ = viewport;
     surface_ = view && view->getDesignSize().height > 0
                    ? view->getVisibleRect()
@@ -117,11 +126,45 @@ void Renderer::drawOverOutput(Texture& picture, float opacity) {
 
 void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
                            const AffineTransform& world, float opacity, const Color3B& tint) {
-    if (!renderer_ || quad.size.width <= 0 || quad.size.height <= 0) return;
+    DrawCommand c;
+    if (quadCommand(texture, source, rotated, quad, world, opacity, tint, c)) addQuad(c);
+}
+
+void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
+                           const AffineTransform& world, float opacity, const Color3B& tint,
+                           QuadMemo& memo, unsigned version) {
+    if (!renderer_) return;
+    DrawCommand& c = memo.command;
+    const bool same = memo.held && memo.version == version && memo.mapping == mapping_ &&
+                      memo.generation == RenderDevice::generation() &&
+                      c.texture == texture.deviceTexture() && c.serial == texture.contentSerial();
+    if (!same) {
+        memo.held = quadCommand(texture, source, rotated, quad, world, opacity, tint, c);
+        if (!memo.held) return;
+        c.stamp = newStamp();
+        memo.version = version;
+        memo.mapping = mapping_;
+        memo.generation = RenderDevice::generation();
+    }
+    addQuad(c);
+}
+
+void Renderer::addQuad(const DrawCommand& c) {
+    snapshot_->add(c);
+    if (c.kind == DrawCommand::Kind::Copy)
+        ++copies_;
+    else
+        ++geometries_;
+}
+
+bool Renderer::quadCommand(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
+                           const AffineTransform& world, float opacity, const Color3B& tint,
+                           DrawCommand& c) const {
+    if (!renderer_ || quad.size.width <= 0 || quad.size.height <= 0) return false;
     const std::uint8_t alpha = toByte(opacity);
-    if (alpha == 0) return;
+    if (alpha == 0) return false;
     SDL_Texture* sdl = texture.deviceTexture();
-    if (!sdl) return;
+    if (!sdl) return false;
     const Quad q{sdl,
                  source,
                  rotated,
@@ -136,13 +179,13 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, c
     const float su = std::sqrt(m.a * m.a + m.b * m.b);
     const float sv = std::sqrt(m.c * m.c + m.d * m.d);
     if (su > 0 && sv > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * su * sv) {
-        copyRectangle(q, su, sv);
-    } else {
-        drawGeometry(q);
+        c = rectangleCommand(q, su, sv);
+        return true;
     }
+    return geometryCommand(q, c);
 }
 
-void Renderer::copyRectangle(const Quad& q, float su, float sv) {
+DrawCommand Renderer::rectangleCommand(const Quad& q, float su, float sv) {
     const AffineTransform& m = q.transform;
     // The image's own axes in pixels: u to the right, v down from its top left corner.
     const float ua = m.a, ub = m.b, va = -m.c, vb = -m.d;
@@ -176,14 +219,13 @@ void Renderer::copyRectangle(const Quad& q, float su, float sv) {
     c.target = toSdl(pixelSnapped(Rect(cx - w / 2, cy - h / 2, w, h), angle));
     c.angle = angle;
     c.flip = flip;
-    snapshot_->add(c);
-    ++copies_;
+    return c;
 }
 
-void Renderer::drawGeometry(const Quad& q) {
+bool Renderer::geometryCommand(const Quad& q, DrawCommand& c) {
     int tw = 0, th = 0;
     SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
-    if (tw <= 0 || th <= 0) return;
+    if (tw <= 0 || th <= 0) return false;
     const Rect& source = q.source;
     const float x0 = source.origin.x / tw, y0 = source.origin.y / th;
     float u[4], v[4];  // top left, top right, bottom left, bottom right of the image
@@ -201,7 +243,7 @@ void Renderer::drawGeometry(const Quad& q) {
     const Point corners[4] = {
         m.apply(Point(r.minX(), r.maxY())), m.apply(Point(r.maxX(), r.maxY())),
         m.apply(Point(r.minX(), r.minY())), m.apply(Point(r.maxX(), r.minY()))};
-    DrawCommand c;
+    c = DrawCommand();
     c.kind = DrawCommand::Kind::Geometry;
     c.texture = q.texture;
     c.serial = q.serial;
@@ -211,8 +253,7 @@ void Renderer::drawGeometry(const Quad& q) {
         c.vertices[i].color = c.colour;
         c.vertices[i].tex_coord = SDL_FPoint{u[i], v[i]};
     }
-    snapshot_->add(c);
-    ++geometries_;
+    return true;
 }
 
 void Renderer::fillQuad(const Rect& quad, const AffineTransform& world, const Color4B& colour,

@@ -27,6 +27,10 @@ struct AffineTransform {
         r.ty = b * inner.tx + d * inner.ty + ty;
         return r;
     }
+    bool operator==(const AffineTransform& o) const {
+        return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
+    }
+    bool operator!=(const AffineTransform& o) const { return !(*this == o); }
     float determinant() const { return a * d - b * c; }
     // The inverse map; a singular map (zero scale) gives the identity.
     AffineTransform inverted() const;

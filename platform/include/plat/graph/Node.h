@@ -128,15 +128,35 @@ protected:
     // Node-to-world transform and opacity (0..1) of the current visit, valid inside draw().
     const AffineTransform& drawTransform() const { return world_; }
     float drawOpacity() const { return worldOpacity_; }
+    // Changes whenever drawTransform() or drawOpacity() may have changed since a visit.
+    unsigned drawVersion() const { return drawVersion_; }
 
 private:
     void sortChildren();
+    // A bare node (not a kind that draws) without children: its visit would draw nothing.
+    bool drawsNothing() const;
     void detachChild(Node* child, bool cleanup);
+    // Position, anchor, size, scale, rotation or parent changed.
+    void transformChanged();
+    // Works out world_ and worldOpacity_ again unless neither this node nor the parent moved.
+    void updateWorld(const AffineTransform& parentWorld, float parentOpacity);
+
+    // What every frame's visit reads comes first, so a still node costs as few cache lines
+    // as can be: a board of hundreds of pieces is visited each frame.
+    bool visible_ = true;
+    bool drawOrderDirty_ = false;
+    // local_ changed after world_ was worked out (localDirty_ alone is cleared by any read).
+    bool worldDirty_ = true;
+    std::uint8_t opacity_ = 255;
+    int zOrder_ = 0;
+    float worldOpacity_ = 1;
+    unsigned drawVersion_ = 0;
+    std::vector<Node*> drawOrder_;
+    AffineTransform parentWorld_;
+    AffineTransform world_;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
-    std::vector<Node*> drawOrder_;
-    bool drawOrderDirty_ = false;
     unsigned arrival_ = 0;
 
     Point position_;
@@ -145,16 +165,11 @@ private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     float rotation_ = 0;
-    bool visible_ = true;
-    std::uint8_t opacity_ = 255;
-    int zOrder_ = 0;
     int tag_ = -1;
     bool running_ = false;
 
     mutable AffineTransform local_;
     mutable bool localDirty_ = true;
-    AffineTransform world_;
-    float worldOpacity_ = 1;
 };
 
 }  // namespace plat

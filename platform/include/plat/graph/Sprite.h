@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "plat/core/Color.h"
@@ -7,6 +8,7 @@
 
 namespace plat {
 
+struct QuadMemo;
 class SpriteFrame;
 class Texture;
 
@@ -26,6 +28,7 @@ public:
     static Sprite* createWithTexture(Texture* texture);
     // rect in texture pixels, origin top left of the texture.
     static Sprite* createWithTexture(Texture* texture, const Rect& rect);
+    ~Sprite() override;
 
     // Shows rect (texture pixels, origin top left, not rotated) of the current texture;
     // the content size becomes the rectangle's size.
@@ -61,12 +64,17 @@ protected:
                          const Size& originalSize);
 
 private:
+    // The texture, its rectangle or the tint changed: the next draw works the call out anew.
+    void contentChanged();
+
+    // What a still sprite's draw reads, together.
     RefPtr<Texture> texture_;
+    std::unique_ptr<QuadMemo> memo_;
+    bool coversSurface_ = false;
     Rect rect_;
     bool rotated_ = false;
     Rect quad_;
     Color3B colour_;
-    bool coversSurface_ = false;
 };
 
 }  // namespace plat

@@ -12,7 +12,9 @@ struct SDL_Texture;
 
 namespace plat {
 
+struct DrawCommand;
 class FrameSnapshot;
+struct QuadMemo;
 class Texture;
 class View;
 
@@ -51,6 +53,12 @@ public:
     // opacity 0..1; tint multiplies the colours.
     void drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
                      const AffineTransform& world, float opacity, const Color3B& tint = Color3B());
+    // The same for a node that keeps memo: while version (the node's drawVersion()), the
+    // texture's contents and the view stay as they were, the call worked out last time is
+    // drawn again. The node forgets the memo when anything else it passes here changes.
+    void drawTexture(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
+                     const AffineTransform& world, float opacity, const Color3B& tint,
+                     QuadMemo& memo, unsigned version);
     // Fills quad (node points) with colour; alpha is multiplied by opacity (0..1).
     void fillQuad(const Rect& quad, const AffineTransform& world, const Color4B& colour,
                   float opacity);
@@ -81,13 +89,20 @@ private:
         bool opaque;      // the texture has no transparent pixel
         unsigned serial;  // the texture's contents
     };
+    // The call that draws a textured quad into c; false when it draws nothing.
+    bool quadCommand(Texture& texture, const Rect& source, bool rotated, const Rect& quad,
+                     const AffineTransform& world, float opacity, const Color3B& tint,
+                     DrawCommand& c) const;
     // An unskewed quad: one SDL_RenderCopyExF. su and sv are the pixel lengths of its axes.
-    void copyRectangle(const Quad& q, float su, float sv);
-    // Any other affine quad: two triangles.
-    void drawGeometry(const Quad& q);
+    static DrawCommand rectangleCommand(const Quad& q, float su, float sv);
+    // Any other affine quad: two triangles; false for a texture without a size.
+    static bool geometryCommand(const Quad& q, DrawCommand& c);
+    void addQuad(const DrawCommand& c);
 
     SDL_Renderer* renderer_ = nullptr;
     AffineTransform toPixels_;
+    // Names toPixels_: a new number whenever it changes.
+    unsigned mapping_ = 0;
     Rect surface_;
     Rect viewport_;
     unsigned copies_ = 0;
