@@ -311,6 +311,7 @@ TEST_P(JigsawZoomedAutoplay, WinsWithEveryDragZoomed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JigsawZoomedAutoplay,
-                         ::testing::Values(std::make_tuple(12, 0), std::make_tuple(12, 1)));
+                         ::testing::Values(std::make_tuple(12, 0), std::make_tuple(12, 1),
+                                           std::make_tuple(24, 0)));
 
 }  // namespace
