@@ -502,7 +502,6 @@ private:
     // so that play goes on zoomed.
     bool ZoomOut() {
         const float before = scene.GetZoom().Zoom();
-        if (before <= 1) return false;
         player.pinch(kPinchCentre, 2 * kPinchReach, 2 * kPinchReach * kZoomOutStep, kDragSteps);
         return scene.GetZoom().Zoom() < before || Fail("a pinch did not zoom the board out");
     }
