@@ -312,7 +312,7 @@ const std::vector<CommandForm>& scriptCommands() {
          {},
          false,
          "",
-         "solves the running game through real touches",
+         "solves the running game through real touches; a zoomed jigsaw stays zoomed",
          runAutoplay,
          nullptr},
         {"autoplay",

@@ -31,6 +31,16 @@ const plat::Point kRearrangeButton(45, 465);
 // A pinch across the middle of the screen, each finger this far from it at first.
 const plat::Point kPinchCentre(160, 220);
 constexpr float kPinchReach = 140;
+// Each zoom out, when no pan helps, keeps this much of the zoom: just enough to see more.
+constexpr float kZoomOutStep = 0.8f;
+// A finger on empty space that moves less than this (design units) taps, and two taps
+// toggle the zoom; pans are longer.
+constexpr float kShortestPan = 14;
+// Design units between the points tried as the start of a pan.
+constexpr float kPanGrid = 4;
+// A group carried in hops while zoomed stops this far (in its own widths) inside the view,
+// so that the next touch finds it whole.
+constexpr float kHopMargin = 1;
 // Where a touch tries a piece, in piece widths from its centre: well inside the scene's hit
 // square of 0.6 widths, so that rounding never takes a touch out of it.
 constexpr float kPickOffsets[] = {0, -0.25f, 0.25f, -0.5f, 0.5f};
@@ -197,15 +207,20 @@ private:
         if (target && (target == &base || target->GetParent() || !Beside(*target))) {
             target = nullptr;
         }
+        const bool kept = target != nullptr;
         for (const Jigsaw::JigsawSpriteProxy& group : scene.GetGroups()) {
             const JigsawSprite& leader = *group.Get();
             if (&leader == &base || !Beside(leader)) continue;
             const Outcome outcome = Bring(leader, base);
             if (outcome != Outcome::Cannot) return outcome == Outcome::Done;
-            if (!target) target = &leader;
+            if (!target || (!kept && Nearer(leader, *target))) target = &leader;
         }
         if (!target) return Fail("no group is left next to the base");
-        return Uncover(*target, base) || ZoomOut() || Scatter();
+        if (scene.GetZoom().IsZoomed()) {
+            return Hop(*target, base) || Uncover(*target, base) || Pan(*target, base) ||
+                   ZoomOut() || Scatter();
+        }
+        return Uncover(*target, base) || Scatter();
     }
 
     void MarkBase(const JigsawSprite& base) {
@@ -400,12 +415,95 @@ private:
         return FindPick(leader, delta, pick, moved);
     }
 
-    // Zoomed, the view may show no group next to the base: a pinch brings the whole board
-    // back, where every piece is in reach.
+    // The middle of what the screen shows of the board, in frame units.
+    plat::Point ViewCentre() const {
+        const plat::Rect view = Reach();
+        return plat::Point((view.minX() + view.maxX()) / 2, (view.minY() + view.maxY()) / 2);
+    }
+
+    // Whether a is nearer the middle of the view than b, so that it needs less panning.
+    bool Nearer(const JigsawSprite& a, const JigsawSprite& b) const {
+        const plat::Point centre = ViewCentre();
+        return Apart(a.GetRealPos(), centre) < Apart(b.GetRealPos(), centre);
+    }
+
+    float DesignWidth(const JigsawSprite& leader) const {
+        const plat::Point p = leader.GetRealPos();
+        return Design(p + plat::Point(float(leader.GetWidth()), 0)).x - Design(p).x;
+    }
+
+    // Whether a design point lies so far inside the view that a group dropped there can be
+    // touched whole afterwards.
+    bool WellInside(const plat::Point& design, float margin) const {
+        return design.x >= margin && design.x <= 320 - margin && design.y >= margin &&
+               design.y <= highestStart - margin;
+    }
+
+    // Zoomed, a group's place may lie beyond the view: the group goes as far towards it as
+    // the view allows, and a pan shows the rest of the way.
+    bool Hop(const JigsawSprite& leader, const JigsawSprite& base) {
+        if (leader.GetRotation() != base.GetRotation()) return false;
+        const plat::Point delta = CarryOf(leader, base);
+        const float margin = kHopMargin * DesignWidth(leader);
+        for (float share = 0.9f; share > 0; share -= 0.1f) {
+            const plat::Point part = delta * share;
+            if (Apart(part, plat::Point()) < float(leader.GetWidth())) return false;
+            plat::Point pick;
+            if (!FindPick(leader, part, pick) || !WellInside(Design(pick + part), margin)) {
+                continue;
+            }
+            Drag(leader, pick, part);
+            return true;
+        }
+        return false;
+    }
+
+    // A design point of the view where a touch picks no piece, so that a finger there pans.
+    bool FindEmpty(const plat::Point& along, plat::Point& start, plat::Point& moved) const {
+        const plat::Node& frame = *scene.GetFrame();
+        const float scale = float(CEnviroment::Instance()->GetScale());
+        float best = 0;
+        for (float y = kPanGrid; y <= highestStart - kPanGrid; y += kPanGrid) {
+            for (float x = kPanGrid; x <= 320 - kPanGrid; x += kPanGrid) {
+                const plat::Point at(x, y);
+                const plat::Point end(std::clamp(x + along.x, 1.0f, 319.0f),
+                                      std::clamp(y + along.y, 1.0f, kHighestEnd));
+                const float length = std::hypot(end.x - x, end.y - y);
+                if (length <= best) continue;
+                if (hits.FirstHit(frame.convertToNodeSpace(at * scale))) continue;
+                best = length;
+                start = at;
+                moved = end - at;
+            }
+        }
+        return best >= kShortestPan;
+    }
+
+    // Pans the zoomed board so that the group and its place come into view: both when they
+    // fit in it, else the group at the side of the view away from its place.
+    bool Pan(const JigsawSprite& leader, const JigsawSprite& base) {
+        const plat::Point from = Design(leader.GetRealPos());
+        const plat::Point way = Design(leader.GetRealPos() + CarryOf(leader, base)) - from;
+        const plat::Point middle = Design(ViewCentre());
+        const float length = std::hypot(way.x, way.y);
+        const float room = 0.35f * std::min(320.0f, highestStart);
+        const plat::Point half = length > 0 ? way * (std::min(length / 2, room) / length) : way;
+        const plat::Point along = middle - half - from;
+        plat::Point start, moved;
+        if (std::hypot(along.x, along.y) < kShortestPan || !FindEmpty(along, start, moved)) {
+            return false;
+        }
+        player.drag(start, start + moved, kDragSteps);
+        // At the edge of the whole board's view a pan moves nothing.
+        return Apart(Design(leader.GetRealPos()), from) >= 1;
+    }
+
+    // Zoomed, when no pan shows a way, the board zooms out a little, not to the whole board,
+    // so that play goes on zoomed.
     bool ZoomOut() {
-        if (!scene.GetZoom().IsZoomed()) return false;
-        player.pinch(kPinchCentre, 2 * kPinchReach, 0, kDragSteps);
-        return !scene.GetZoom().IsZoomed() || Fail("a pinch did not zoom the board out");
+        const float before = scene.GetZoom().Zoom();
+        player.pinch(kPinchCentre, 2 * kPinchReach, 2 * kPinchReach * kZoomOutStep, kDragSteps);
+        return scene.GetZoom().Zoom() < before || Fail("a pinch did not zoom the board out");
     }
 
     bool Scatter() {

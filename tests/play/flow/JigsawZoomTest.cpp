@@ -3,11 +3,13 @@
 // a pan, and joins and turns that keep working in board points at every zoom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <tuple>
 
+#include "Autoplay.h"
 #include "FlowFixture.h"
 #include "play/jigsaw/PlayScene.h"
 
@@ -238,7 +240,7 @@ TEST(JigsawZoom, AResumedGameStartsAtTheWholeBoard) {
 }
 
 // Autoplay started on a zoomed board still wins: its touches find the pieces at any zoom, and
-// where the view shows nothing to join it pinches back to the whole board.
+// where the view shows nothing to join it pans or zooms out a little.
 TEST(JigsawZoom, AutoplayWinsFromTheDeepestZoom) {
     Game game;
     game.Start(24, 1, 1);
@@ -251,5 +253,65 @@ TEST(JigsawZoom, AutoplayWinsFromTheDeepestZoom) {
     game.Autoplay();
     EXPECT_EQ(scene->GetGroups().size(), 1u);
 }
+
+// Autoplay's touches passed on to the host, each drag noted with the board's zoom while it
+// is made.
+class ZoomWatch : public inspect::Player {
+public:
+    ZoomWatch(Game& played) : game(played) {}
+    void tap(plat::Point design) override { game.host.tap(design); }
+    void drag(plat::Point a, plat::Point b, int steps) override {
+        const float before = Zoom();
+        game.host.drag(a, b, steps);
+        ++drags;
+        lowest = std::min({lowest, before, Zoom()});
+    }
+    void pinch(plat::Point centre, float from, float to, int steps) override {
+        game.host.pinch(centre, from, to, steps);
+        ++pinches;
+    }
+    void stepFrames(int count) override { game.host.stepFrames(count); }
+
+    int drags = 0;
+    int pinches = 0;
+    float lowest = 1e9f;
+
+private:
+    float Zoom() const {
+        const Jigsaw::CPlayScene* scene = game.Scene();
+        // Once won the scene shows the whole picture; that is no drag of autoplay's.
+        return scene && scene->GetGroups().size() > 1 ? scene->GetZoom().Zoom() : lowest;
+    }
+
+    Game& game;
+};
+
+class JigsawZoomedAutoplay : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+// Started at the deepest zoom, autoplay wins with every drag made while the board is zoomed:
+// it pans to pieces and places out of view instead of going back to the whole board.
+TEST_P(JigsawZoomedAutoplay, WinsWithEveryDragZoomed) {
+    const auto [n, rotation] = GetParam();
+    Game game;
+    game.Start(n, 1, rotation);
+    Jigsaw::CPlayScene* scene = game.Scene();
+    ASSERT_NE(scene, nullptr);
+    game.host.stepFrames(40);
+    game.host.wheel(plat::Point(160, 250), 30);
+    ASSERT_FLOAT_EQ(scene->GetZoom().Zoom(), scene->GetZoom().Highest());
+    ASSERT_GT(scene->GetZoom().Highest(), 1);
+
+    ZoomWatch watch(game);
+    std::string error;
+    ASSERT_TRUE(inspect::autoplay(watch, error)) << error;
+    EXPECT_EQ(scene->GetGroups().size(), 1u);
+    EXPECT_GE(watch.drags, n * n - 1);
+    EXPECT_GT(watch.lowest, 1) << "a drag at the whole board, after " << watch.pinches
+                               << " pinches";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JigsawZoomedAutoplay,
+                         ::testing::Values(std::make_tuple(12, 0), std::make_tuple(12, 1),
+                                           std::make_tuple(24, 0)));
 
 }  // namespace
