@@ -134,6 +134,12 @@ void Sprite::setTexture(Texture* texture) {
     contentChanged();
 }
 
+void Sprite::setCoversSurface(bool covers) {
+    if (coversSurface_ == covers) return;
+    coversSurface_ = covers;
+    contentChanged();
+}
+
 void Sprite::setColor(const Color3B& colour) {
     if (colour_ == colour) return;
     colour_ = colour;

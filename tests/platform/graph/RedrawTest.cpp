@@ -132,6 +132,8 @@ TEST_F(RedrawTest, EachVisibleChangeDrawsOneFrameAndSettingTheSameValueNone) {
         {"hidden", [](Stage& s, plat::View&) { s.sprite->setVisible(false); }, 1},
         {"same visibility", [](Stage& s, plat::View&) { s.sprite->setVisible(true); }, 0},
         {"z order", [](Stage& s, plat::View&) { s.sprite->setZOrder(5); }, 1},
+        {"covers the window", [](Stage& s, plat::View&) { s.sprite->setCoversSurface(true); }, 1},
+        {"same covering", [](Stage& s, plat::View&) { s.sprite->setCoversSurface(false); }, 0},
         {"texture", [](Stage& s, plat::View&) { s.sprite->setTexture(s.other); }, 1},
         {"same texture", [](Stage& s, plat::View&) { s.sprite->setTexture(s.texture); }, 0},
         {"texture rect",

@@ -49,7 +49,7 @@ public:
 
     // A background: its picture is drawn enlarged about its centre as far as needed to cover
     // the whole output, bars included. Its children and the node's geometry are unchanged.
-    void setCoversSurface(bool covers) { coversSurface_ = covers; }
+    void setCoversSurface(bool covers);
     bool coversSurface() const { return coversSurface_; }
 
     void draw(Renderer& renderer) override;
