@@ -38,9 +38,8 @@ public:
     [[nodiscard]] bool initWithData(const void* pixels, int bytesPerPixel, int width, int height,
                                     std::size_t rowBytes = 0);
     // As initWithData, but the rows are converted straight into the device's own copy, with no
-    // buffer in between. For pictures made often and drawn scaled or for a short while, such
-    // as atlases: the software renderer does not run-length code these, so a picture drawn
-    // unscaled for long with transparent parts is better made with initWithData.
+    // buffer in between: for pictures made often, such as atlases. The device's texture may be
+    // one that another streaming texture of the same size let go of.
     [[nodiscard]] bool initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
                                      std::size_t rowBytes = 0);
     // A width x height texture the renderer can draw into (Renderer::beginPicture), its pixels
@@ -57,8 +56,8 @@ public:
     int pixelsHigh() const { return height_; }
     // Size in points (equal to pixels).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    // True for a streaming texture made from pixels without alpha: every pixel is opaque and
-    // the texture is not run-length coded, so it may be copied instead of blended.
+    // True for a streaming texture made from pixels without alpha: every pixel is opaque, so it
+    // may be copied instead of blended.
     bool isOpaque() const { return opaque_; }
     // The file it was loaded from, empty for raw textures.
     const std::string& filePath() const { return path_; }
