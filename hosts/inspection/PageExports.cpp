@@ -1,7 +1,8 @@
 // Read-only views of the running game for the browser tests, called from the test page's
-// script: the tests choose their pointer events with them, they never act through them. One
-// switch besides, for the benchmarks: drawing every frame.
+// script: the tests choose their pointer events with them, they never act through them. Two
+// switches besides: drawing every frame, for the benchmarks, and the seed of the random numbers.
 #include <emscripten.h>
+#include <cstdlib>
 
 #include <string>
 
@@ -122,6 +123,10 @@ EMSCRIPTEN_KEEPALIVE double tessarion_test_frame_ms() {
 EMSCRIPTEN_KEEPALIVE double tessarion_test_frames_drawn() {
     return double(plat::RenderDevice::presentCount());
 }
+
+// Seeds the game's random numbers, as the headless host's --seed does, so that a test meets
+// the same scatter and the same tabs on every run.
+EMSCRIPTEN_KEEPALIVE void tessarion_test_seed(int seed) { srand48(seed); }
 
 // Nonzero: every animation frame draws, changed or not, as a reference for what drawing only
 // the changes saves.

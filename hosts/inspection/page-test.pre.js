@@ -13,5 +13,7 @@ Module.tessarionTest = {
   message: function () { return JSON.parse(UTF8ToString(Module._tessarion_test_message())); },
   frameMs: function () { return Module._tessarion_test_frame_ms(); },
   framesDrawn: function () { return Module._tessarion_test_frames_drawn(); },
+  // Seeds the game's random numbers: the scatter and the tabs of the next jigsaw.
+  seed: function (n) { Module._tessarion_test_seed(n); },
   drawEveryFrame: function (always) { Module._tessarion_test_draw_every_frame(always ? 1 : 0); },
 };

@@ -235,6 +235,11 @@ class Game {
     return board.cells.map((c) => ({id: c.id, x: c.x * canvasToPage, y: c.y * canvasToPage}));
   }
 
+  // Seeds the game's random numbers, so the next jigsaw is scattered the same way every run.
+  async seed(n) {
+    await this.page.evaluate((s) => Module.tessarionTest.seed(s), n);
+  }
+
   // The jigsaw's pieces and groups (hosts/inspection/PageExports.cpp), positions in page pixels.
   async jigsawBoard() {
     const canvasToPage = this.width / (await this.page.evaluate(

@@ -16,6 +16,9 @@ const kSliderLeft = [60, 165], kSliderRight = [260, 165], kSliderTen = [60 + 200
 const kFlightMs = 600;
 const kStart = [160, 85];
 
+// The page's solver is a simple one, so the tests play one scatter, not a new one each run.
+const kSeed = 1;
+
 async function startJigsaw(game, sliderTo = kSliderLeft) {
   await game.waitScene('CMainScene');
   await game.tap(...kToLevels[0]);
@@ -25,6 +28,7 @@ async function startJigsaw(game, sliderTo = kSliderLeft) {
   // The knob is dragged from the other end, so the size really comes from the slider.
   const from = sliderTo === kSliderLeft ? kSliderRight : kSliderLeft;
   await game.dragPixels(game.toPage(...from), game.toPage(...sliderTo), 8);
+  await game.seed(kSeed);
   await game.tap(...kStart);
   await game.waitScene('Jigsaw::CPlayScene');
 }

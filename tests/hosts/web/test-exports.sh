@@ -8,7 +8,7 @@ test_site=$2
 [ -f "$site/tessarion.wasm" ] && [ -f "$test_site/tessarion.wasm" ] || exit 77
 exports=(tessarion_test_scene tessarion_test_scene_changing tessarion_test_tile_swap_board tessarion_test_jigsaw_board
   tessarion_test_frame_ms tessarion_test_frames_drawn tessarion_test_draw_every_frame
-  tessarion_test_message tessarionTest)
+  tessarion_test_seed tessarion_test_message tessarionTest)
 status=0
 for name in "${exports[@]}"; do
   if grep -q "$name" "$site/tessarion.js" "$site/tessarion.wasm"; then
