@@ -18,6 +18,8 @@ CWaitScene::CWaitScene(std::function<void()> showScene) : show(std::move(showSce
     // The main menu's files are always there when this one shows.
     if (plat::Sprite* background = plat::Sprite::create("main_background.jpg")) {
         background->setPosition(PointByEnv(160, 240));
+        // As every scene's background: the whole window, bars included.
+        background->setCoversSurface(true);
         addChild(background, 0);
     }
     addSpinner();

@@ -205,4 +205,4 @@ class JigsawPlayer {
   }
 }
 
-module.exports = {JigsawPlayer};
+module.exports = {JigsawPlayer, kFlightMs};

@@ -6,14 +6,13 @@ const fs = require('fs');
 const path = require('path');
 const {openGame, nativeShot, writeStorage, runTests, assert, sameColour, pixelAt, frames} =
     require('./harness');
-const {JigsawPlayer} = require('./jigsaw');
+const {JigsawPlayer, kFlightMs} = require('./jigsaw');
 
 // Main menu, "mode1_1" on the mode selection, the level settings.
 const kToLevels = [[160, 170], [150, 390]];
 // The ends of the size slider's track (3 x 3 at the left, 24 x 24 at the right), its stop
 // for 10 x 10 (index 7 of 15) and "Start".
 const kSliderLeft = [60, 165], kSliderRight = [260, 165], kSliderTen = [60 + 200 * 7 / 15, 165];
-const kFlightMs = 600;
 const kStart = [160, 85];
 
 // The page's solver is a simple one, so the tests play one scatter, not a new one each run.
