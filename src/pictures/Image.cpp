@@ -81,6 +81,14 @@ plat::Texture* CImage::GetTexture() {
     return texture.get();
 }
 
+plat::Texture* CImage::RenewTexture() {
+    if (texture && texture->referenceCount() > 1) texture = nullptr;
+    if (!texture) return GetTexture();
+    if (texture->initWithImage(*this)) return texture.get();
+    texture = nullptr;
+    return nullptr;
+}
+
 plat::Sprite* CImage::CreateSprite() {
     plat::Texture* t = GetTexture();
     return t ? plat::Sprite::createWithTexture(t) : nullptr;

@@ -38,6 +38,10 @@ public:
     // The texture of the pixels, made on the first call; owned by this picture. Null when it
     // cannot be made (the next call tries again).
     plat::Texture* GetTexture();
+    // The texture made again from the pixels after they changed: the same texture, its device
+    // copy refilled in place, when nothing else holds it; otherwise a new one, and the old one
+    // stays as it was with whoever holds it. Null when it cannot be made.
+    plat::Texture* RenewTexture();
     // A new autoreleased sprite of the whole texture, or of rect (texture pixels, origin top
     // left); it holds its own reference to the texture. Null without a texture.
     plat::Sprite* CreateSprite();

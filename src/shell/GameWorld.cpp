@@ -7,6 +7,7 @@
 #include "pictures/RemotePackageData.h"
 #include "plat/graph/Director.h"
 #include "play/jigsaw/CMaskHelper.h"
+#include "play/jigsaw/LayerStore.h"
 #include "shell/AppDelegate.h"
 #include "shell/Audio.h"
 #include "shell/Enviroment.h"

@@ -20,7 +20,8 @@ class CRemotePackageData;
 class CTimerMgr;
 namespace Jigsaw {
 class CMaskHelper;
-}
+class LayerStore;
+}  // namespace Jigsaw
 
 // Everything the game keeps for the life of one game, owned in one place. The classes'
 // Instance() accessors return the parts of the current world: the one made last of those
@@ -83,6 +84,7 @@ public:
     Part<CLocalPackageData> localPackages;    // the installed catalogue
     Part<CRemotePackageData> remotePackages;  // the server's catalogue, waits on downloads
     Part<Jigsaw::CMaskHelper> masks;          // the jigsaw's piece masks; leave data at the end
+    Part<Jigsaw::LayerStore> spareLayers;     // the last jigsaw's layers, for the next cut
     // How each kind of scene is built (tests put stand-ins here), then who shows them.
     std::array<CSceneMgr::SceneFactory, CSceneMgr::kSceneKindCount> sceneFactories;
     Part<CSceneMgr> scenes;

@@ -186,6 +186,9 @@ bool Image::initWithEnlarged(const Image& source, int factor) {
     const std::size_t srcRow = static_cast<std::size_t>(source.getWidth()) * bpp;
     const std::size_t dstRow = static_cast<std::size_t>(w) * bpp;
     std::vector<unsigned char> pixels;
+    // Every byte is written, so a buffer of the size that this image already has is used
+    // again: fresh memory costs the system a fault and a clearing every page.
+    if (&source != this && pixels_.size() == dstRow * h) pixels = std::move(pixels_);
     try {
         pixels.resize(dstRow * h);
     } catch (const std::bad_alloc&) {

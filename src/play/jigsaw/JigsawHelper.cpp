@@ -53,9 +53,11 @@ bool MakeSquare(CImage& picture) {
 }  // namespace
 
 JigsawHelper::JigsawHelper(int n)
-    : size(std::max(n, 0)), pieces(static_cast<std::size_t>(size) * size) {}
+    : size(std::max(n, 0)),
+      pieces(static_cast<std::size_t>(size) * size),
+      layers(LayerStore::Instance()->Take()) {}
 
-JigsawHelper::~JigsawHelper() = default;
+JigsawHelper::~JigsawHelper() { LayerStore::Instance()->Keep(std::move(layers)); }
 
 bool JigsawHelper::Create(const char* path) {
     if (size < 1) return false;
@@ -75,19 +77,22 @@ bool JigsawHelper::Create(const char* path) {
 }
 
 // A copy of the picture, or on extra-large screens the picture at twice its size: enlarged once,
-// into the first layer, which the others copy before it is cut.
+// into the first layer, which the others copy before it is cut. Both write over a kept layer's
+// pixels when it has the size.
 bool JigsawHelper::MakeLayer(int k, bool extraLarge) {
-    if (extraLarge && k == 0) return layers[0].initWithEnlarged(picture, 2);
-    const CImage& source = extraLarge ? layers[0] : picture;
+    if (extraLarge && k == 0) return layers[0]->initWithEnlarged(picture, 2);
+    const CImage& source = extraLarge ? *layers[0] : picture;
     if (source.isEmpty()) return false;
-    return layers[k].initWithImageData(source.getData(), source.getDataLen(), CImage::kRawData,
-                                       source.getWidth(), source.getHeight());
+    // The pictures' own assignment, which copies into the buffer it has when that is large
+    // enough; the layer keeps its texture.
+    static_cast<plat::Image&>(*layers[k]) = source;
+    return true;
 }
 
 void JigsawHelper::CutLayer(int k, int cell, EdgeMgr& edges, bool extraLarge) {
-    const int layerSide = layers[k].getWidth();
+    const int layerSide = layers[k]->getWidth();
     const Parity p = ParityClass(k), q = ParityClass(3 - k);
-    ImageHelper view(&layers[k], 0, 0, 0, 0);
+    ImageHelper view(layers[k].get(), 0, 0, 0, 0);
     for (int r = 0; r < size; r += 2) {
         for (int j = 0; j < size; j += 2) {
             if (p.x + r < size && p.y + j < size)
@@ -97,7 +102,7 @@ void JigsawHelper::CutLayer(int k, int cell, EdgeMgr& edges, bool extraLarge) {
         }
     }
     view.CreateEdge(extraLarge ? 4 : 2);
-    plat::Texture* texture = layers[k].GetTexture();
+    plat::Texture* texture = layers[k]->RenewTexture();
     if (!texture) return;
     for (int x = p.x; x < size; x += 2) {
         for (int y = p.y; y < size; y += 2) {

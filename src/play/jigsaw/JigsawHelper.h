@@ -5,6 +5,7 @@
 #include "pictures/Image.h"
 #include "plat/core/Ref.h"
 #include "play/jigsaw/JigsawSprite.h"
+#include "play/jigsaw/LayerStore.h"
 
 class ImageHelper;
 
@@ -21,10 +22,10 @@ class EdgeMgr;
 // picture (a layer) and every piece is a sprite of its layer's texture.
 class JigsawHelper {
 public:
-    // No pieces yet: n x n empty slots and five empty pictures.
+    // No pieces yet: n x n empty slots, an empty picture and the layers the LayerStore kept.
     explicit JigsawHelper(int n);
-    // Releases the pictures, their textures and its references to the pieces (the board keeps
-    // its own); the masks stay with CMaskHelper.
+    // Releases the picture and its references to the pieces (the board keeps its own), and
+    // hands the layers to the LayerStore; the masks stay with CMaskHelper.
     ~JigsawHelper();
     JigsawHelper(const JigsawHelper&) = delete;
     JigsawHelper& operator=(const JigsawHelper&) = delete;
@@ -43,7 +44,7 @@ public:
 
     int GetSize() const { return size; }
     // Layer k (0 .. 3): the cut copy of the picture for the cells of parity class k.
-    const CImage& GetLayer(int k) const { return layers[k]; }
+    const CImage& GetLayer(int k) const { return *layers[k]; }
 
 private:
     [[nodiscard]] bool MakeLayer(int k, bool extraLarge);
@@ -56,7 +57,7 @@ private:
     std::vector<plat::RefPtr<JigsawSprite>> pieces;
     std::vector<CImage*> masks;
     CImage picture;
-    CImage layers[4];
+    LayerStore::Layers layers;
 };
 
 }  // namespace Jigsaw

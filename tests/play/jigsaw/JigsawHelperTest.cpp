@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "JigsawFixture.h"
+#include "plat/core/AutoreleasePool.h"
+#include "plat/graph/Director.h"
 #include "plat/graph/Node.h"
+#include "plat/graph/Scene.h"
+#include "plat/graph/Sprite.h"
 #include "plat/render/Texture.h"
 #include "play/jigsaw/CMaskHelper.h"
 #include "play/jigsaw/JigsawSprite.h"
@@ -22,7 +26,30 @@ using jigsawtest::LayerOf;
 
 namespace {
 
-class JigsawHelperTest : public jigsawtest::JigsawTest {};
+class JigsawHelperTest : public jigsawtest::JigsawTest {
+protected:
+    // The frame with the whole texture drawn at the bottom-left corner; the scene lets go of
+    // the texture afterwards.
+    std::vector<unsigned char> Drawn(plat::Texture* texture) {
+        plat::Scene* scene = plat::Scene::create();
+        plat::Sprite* sprite = plat::Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint(plat::Point(0, 0));
+        scene->addChild(sprite);
+        plat::Director::instance().runWithScene(scene);
+        frame();
+        scene->removeAllChildren();
+        return pixels_;
+    }
+};
+
+std::vector<unsigned char> Bytes(const CImage& image) {
+    return {image.getData(), image.getData() + image.getDataLen()};
+}
+
+// The texture of layer k of a 3 x 3 jigsaw: that of its piece of class k.
+plat::Texture* TextureOf(const JigsawHelper& jigsaw, int k) {
+    return jigsaw.At(k & 1, 2 - (k >> 1))->getTexture();
+}
 
 }  // namespace
 
@@ -153,4 +180,49 @@ TEST_F(JigsawHelperTest, TwoGamesOfOneSizeLoadTheMaskOnce) {
     ASSERT_EQ(replaced.size(), 2u);
     EXPECT_FALSE(replaced[1]->hasAlpha());
     EXPECT_EQ(Alpha(other.GetLayer(0), 75 + 37, 10), 255);  // the neighbour's half-cell
+}
+
+// A cut writes over the layers the last jigsaw left, its textures too once no piece shows them;
+// a texture still shown keeps its pixels. Either way the cut equals one into fresh memory.
+TEST_F(JigsawHelperTest, ACutOverTheLastJigsawsLayersEqualsAFreshOne) {
+    WriteMask(3, 100);
+    const std::string path = Picture(300, 300);
+    for (bool piecesStay : {false, true}) {
+        SCOPED_TRACE(piecesStay ? "the first pieces stay" : "the first pieces are gone");
+        std::vector<plat::Texture*> firstTextures;
+        std::vector<std::vector<unsigned char>> firstDrawn;
+        plat::RefPtr<JigsawSprite> kept;
+        {
+            srand48(1);
+            JigsawHelper first(3);
+            ASSERT_TRUE(first.Create(path.c_str()));
+            for (int k = 0; k < 4; ++k) {
+                firstTextures.push_back(TextureOf(first, k));
+                firstDrawn.push_back(Drawn(TextureOf(first, k)));
+            }
+            if (piecesStay) kept.reset(first.At(0, 2));
+        }
+        plat::AutoreleasePool::instance().drain();
+        srand48(2);
+        JigsawHelper again(3);
+        ASSERT_TRUE(again.Create(path.c_str()));
+        srand48(2);
+        JigsawHelper fresh(3);
+        ASSERT_TRUE(fresh.Create(path.c_str()));
+        std::vector<std::vector<unsigned char>> freshDrawn;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(Bytes(again.GetLayer(k)), Bytes(fresh.GetLayer(k))) << "layer " << k;
+            EXPECT_NE(TextureOf(fresh, k), firstTextures[k]) << "layer " << k;
+            freshDrawn.push_back(Drawn(TextureOf(fresh, k)));
+            EXPECT_EQ(Drawn(TextureOf(again, k)), freshDrawn[k]) << "layer " << k;
+        }
+        // Another tab pattern, or an unchanged texture would pass.
+        EXPECT_NE(freshDrawn, firstDrawn);
+        if (piecesStay) {
+            EXPECT_NE(TextureOf(again, 0), kept->getTexture());
+            EXPECT_EQ(Drawn(kept->getTexture()), firstDrawn[0]);
+        } else {
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(TextureOf(again, k), firstTextures[k]);
+        }
+    }
 }

@@ -44,7 +44,7 @@ public:
                                          const std::string& source = std::string());
     // Makes this image `factor` times larger than `source` by repeating each pixel; factor >= 1
     // and the result within kMaxSide and maxPixels(). `source` may be this image. False leaves
-    // this unchanged.
+    // this unchanged. An image that has the result's size already is written over in place.
     [[nodiscard]] bool initWithEnlarged(const Image& source, int factor);
     // Reads a PNG file whole and decodes it (kPng); false, with a log line, when it cannot.
     [[nodiscard]] bool initWithPngFile(const std::string& path);
