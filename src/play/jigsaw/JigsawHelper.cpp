@@ -68,10 +68,12 @@ bool JigsawHelper::Create(const char* path) {
     int cell = picture.getWidth() / size;
     masks = CMaskHelper::Instance()->Get(size);
     if (extraLarge) cell *= 2;
-    bool made[4];
-    for (int k = 0; k < 4; ++k) made[k] = MakeLayer(k, extraLarge);
-    for (int k = 0; k < 4; ++k) {
-        if (made[k]) CutLayer(k, cell, edges, extraLarge);
+    // Each layer is cut as soon as it is made, while its pixels are still in the cache. On
+    // extra-large screens layer 0 is made first and cut last: the others are copies of it.
+    if (extraLarge && !MakeLayer(0, true)) return true;
+    for (int k : {1, 2, 3, 0}) {
+        const bool made = (extraLarge && k == 0) || MakeLayer(k, extraLarge);
+        if (made) CutLayer(k, cell, edges, extraLarge);
     }
     return true;
 }
