@@ -1,6 +1,8 @@
 // The jigsaw's cost against references measured in the same run, for n = 3, 6, 12 and 24:
 //  - JigsawHelper::Create at scale 2 and on an extra-large screen, against decoding the same
-//    picture and a first-touch copy of its four layers (goal: at most 4x);
+//    picture and a first-touch copy of its four layers (goal: at most 4x); each cut follows
+//    another, as a player's next puzzle does, and writes over the layers that one left; the
+//    first cut of a session, which has none to write over, is shown at 24 x 24;
 //  - one drawn frame of all n x n pieces, scattered and turned, at 640 x 960 on the software
 //    renderer, against raw SDL copies of the same quads from the same textures, which must draw
 //    the very same pixels (goal: at most 0.8x), and against the frame of 6 x 6 (at most 1.15x);
@@ -50,6 +52,7 @@
 #include "play/jigsaw/JigsawHelper.h"
 #include "play/jigsaw/JigsawSprite.h"
 #include "play/jigsaw/JigsawSpriteProxy.h"
+#include "play/jigsaw/LayerStore.h"
 #include "play/jigsaw/PieceMotion.h"
 #include "shell/Enviroment.h"
 #include "ui/Confetti.h"
@@ -128,10 +131,16 @@ long FirstTouches() {
     return usage.ru_minflt;
 }
 
-void Create(benchmark::State& state, int n, bool extraLarge) {
+void Create(benchmark::State& state, int n, bool extraLarge, bool first) {
     if (!UseScreen(state, extraLarge)) return;
     const long before = FirstTouches();
     for (auto _ : state) {
+        if (first) {
+            // The layers the last cut left go, as at the start of a session.
+            state.PauseTiming();
+            (void)Jigsaw::LayerStore::Instance()->Take();
+            state.ResumeTiming();
+        }
         Jigsaw::JigsawHelper jigsaw(n);
         if (!jigsaw.Create(TheResources().picture.c_str()) || !jigsaw.At(n - 1, n - 1)) {
             state.SkipWithError("no pieces");
@@ -526,7 +535,8 @@ void RegisterAll() {
     for (int n : kSizes) {
         const std::string size = "_" + std::to_string(n);
         add("ReferenceScale2" + size, DecodeAndCopyLayers, n, false);
-        add("CreateScale2" + size, Create, n, false);
+        add("CreateScale2" + size, Create, n, false, false);
+        if (n == 24) add("CreateFirstScale2" + size, Create, n, false, true);
         add("RawSdlPieces" + size, RawSdlPieces, n);
         add("PiecesFrame" + size, PiecesFrame, n, true);
         add("PiecesFrameCallByCall" + size, PiecesFrame, n, false);
@@ -539,7 +549,8 @@ void RegisterAll() {
     for (int n : kSizes) {
         const std::string size = "_" + std::to_string(n);
         add("ReferenceXLarge" + size, DecodeAndCopyLayers, n, true);
-        add("CreateXLarge" + size, Create, n, true);
+        add("CreateXLarge" + size, Create, n, true, false);
+        if (n == 24) add("CreateFirstXLarge" + size, Create, n, true, true);
     }
 }
 
@@ -566,6 +577,12 @@ int main(int argc, char** argv) {
         figures.push_back({"create, scale 2", "CreateScale2" + size, "ReferenceScale2" + size, 4});
         figures.push_back(
             {"create, extra large", "CreateXLarge" + size, "ReferenceXLarge" + size, 4});
+        if (n == 24) {
+            figures.push_back(
+                {"first cut, scale 2", "CreateFirstScale2" + size, "ReferenceScale2" + size, 0});
+            figures.push_back({"first cut, extra large", "CreateFirstXLarge" + size,
+                               "ReferenceXLarge" + size, 0});
+        }
         figures.push_back({"frame of pieces against raw copies", "PiecesFrame" + size,
                            "RawSdlPieces" + size, 0.8});
         figures.push_back(
