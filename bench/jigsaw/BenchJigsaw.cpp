@@ -6,8 +6,9 @@
 //  - one drawn frame of all n x n pieces, scattered and turned, at 640 x 960 on the software
 //    renderer, against raw SDL copies of the same quads from the same textures, which must draw
 //    the very same pixels (goal: at most 0.8x), and against the frame of 6 x 6 (at most 1.15x);
-//    the frame again drawn call by call, without the snapshot of its unchanged beginning, is
-//    what a frame costs when the bottom of the board changes;
+//    the frame again drawn call by call, without the snapshot of its unchanged beginning and
+//    without the calls the board's unchanged subtree kept, is what a frame costs when the
+//    bottom of the board changes;
 //  - a frame of 24 x 24 while a group of 50 pieces on top is dragged, against the frame at rest
 //    (at most 1.2x);
 //  - frames of 24 x 24 while that group lifts, is dragged and joins a row whose new seams glow,
@@ -15,7 +16,9 @@
 //    frame at rest (at most 1.2x, as for a drag) and against the same frames drawn call by call
 //    (the very same SDL calls, without the snapshot), which is their own raw reference: the raw
 //    copies of the pieces alone draw neither shadows, glow, picture nor confetti.
-// The ratios are printed after the table, then the memory a 24 x 24 jigsaw keeps. On a busy
+// "reused" counts the calls a frame took from the snapshot, "taken" those an unchanged subtree
+// handed over without being visited. The ratios are printed after the table, then the memory a
+// 24 x 24 jigsaw keeps. On a busy
 // machine repeat the runs (not interleaved: the extra-large screen, once set, stays set):
 //   bench_jigsaw --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
@@ -295,6 +298,7 @@ void PiecesFrame(benchmark::State& state, int n, bool snapshots) {
     for (auto _ : state) director.mainLoop(0);
     state.counters["quads"] = renderer.copyCount();
     state.counters["reused"] = renderer.reusedCount();
+    state.counters["taken"] = renderer.takenOverCount();
     renderer.setSnapshotsEnabled(true);
     director.setDrawEveryFrame(false);
 }
@@ -329,6 +333,7 @@ void DraggedGroupFrame(benchmark::State& state, int n) {
     plat::Renderer& renderer = director.getRenderer();
     state.counters["quads"] = renderer.copyCount();
     state.counters["reused"] = renderer.reusedCount();
+    state.counters["taken"] = renderer.takenOverCount();
     // The last dragged frame, drawn again call by call, must show the same pixels.
     plat::Image reused, direct;
     const bool read = plat::RenderDevice::readPixels(reused);
@@ -425,6 +430,7 @@ void LiftGlowFrame(benchmark::State& state, int n, bool snapshots) {
     }
     state.counters["quads"] = renderer.copyCount();
     state.counters["reused"] = renderer.reusedCount();
+    state.counters["taken"] = renderer.takenOverCount();
     state.counters["joins"] = joins;
     renderer.setSnapshotsEnabled(true);
     director.setDrawEveryFrame(false);
@@ -472,6 +478,7 @@ void WinFrame(benchmark::State& state, int n, bool snapshots) {
     }
     state.counters["quads"] = renderer.copyCount();
     state.counters["reused"] = renderer.reusedCount();
+    state.counters["taken"] = renderer.takenOverCount();
     renderer.setSnapshotsEnabled(true);
     director.setDrawEveryFrame(false);
     if (!SameAsCallByCall())

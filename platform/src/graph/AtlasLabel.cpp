@@ -1,6 +1,5 @@
 #include "plat/graph/AtlasLabel.h"
 
-#include "plat/render/RenderDevice.h"
 #include "plat/render/Renderer.h"
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
@@ -24,6 +23,7 @@ bool AtlasLabel::initWithString(const std::string& text, const std::string& char
     Texture* texture = TextureCache::instance().addImage(charMapFile);
     if (!texture) return false;
     texture_.reset(texture);
+    drawingChanged();
     itemWidth_ = itemWidth;
     itemHeight_ = itemHeight;
     startChar_ = startChar;
@@ -36,14 +36,14 @@ bool AtlasLabel::initWithString(const std::string& text, const std::string& char
 void AtlasLabel::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    RenderDevice::markChanged();
+    drawingChanged();
     setContentSize(Size(float(text_.size()) * float(itemWidth_), float(itemHeight_)));
 }
 
 void AtlasLabel::setColor(const Color3B& colour) {
     if (colour_ == colour) return;
     colour_ = colour;
-    RenderDevice::markChanged();
+    drawingChanged();
 }
 
 void AtlasLabel::draw(Renderer& renderer) {

@@ -1,6 +1,5 @@
 #include "plat/graph/ColorLayer.h"
 
-#include "plat/render/RenderDevice.h"
 #include "plat/render/Renderer.h"
 
 namespace plat {
@@ -18,13 +17,13 @@ ColorLayer* ColorLayer::create(std::uint8_t r, std::uint8_t g, std::uint8_t b, s
 void ColorLayer::setColor(const Color3B& colour) {
     if (colour_ == colour) return;
     colour_ = colour;
-    RenderDevice::markChanged();
+    drawingChanged();
 }
 
 void ColorLayer::setCoversSurface(bool covers) {
     if (coversSurface_ == covers) return;
     coversSurface_ = covers;
-    RenderDevice::markChanged();
+    drawingChanged();
 }
 
 void ColorLayer::draw(Renderer& renderer) {

@@ -9,6 +9,8 @@
 #include "plat/graph/Actions.h"
 #include "plat/graph/Director.h"
 #include "plat/render/RenderDevice.h"
+#include "plat/render/Renderer.h"
+#include "render/KeptCalls.h"
 
 namespace plat {
 
@@ -23,6 +25,11 @@ bool change(T& field, const T& value) {
     return true;
 }
 
+constexpr unsigned kNothingChanged = ~0u;
+
+// A node with fewer children drawn is visited whole: keeping its calls saves less than it costs.
+constexpr std::size_t kKeptFrom = 8;
+
 unsigned nextArrival() {
     static unsigned counter = 0;
     return ++counter;
@@ -35,6 +42,8 @@ Node* Node::create() {
     node->autorelease();
     return node;
 }
+
+Node::Node() = default;
 
 Node::~Node() {
     Director& director = Director::instance();
@@ -69,6 +78,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     // Without children this node was left out of its parent's draw order.
     if (parent_ && children_.size() == 1) parent_->drawOrderDirty_ = true;
     RenderDevice::markChanged();
+    markChangedFrom(0);
     if (running_) child->onEnter();
 }
 
@@ -78,6 +88,7 @@ void Node::detachChild(Node* child, bool cleanupChild) {
     child->parent_ = nullptr;
     drawOrderDirty_ = true;
     RenderDevice::markChanged();
+    markChangedFrom(0);
     child->release();
 }
 
@@ -145,7 +156,9 @@ void Node::setRotation(float degrees) {
 }
 
 void Node::setZOrder(int zOrder) {
-    if (change(zOrder_, zOrder) && parent_) parent_->drawOrderDirty_ = true;
+    if (!change(zOrder_, zOrder) || !parent_) return;
+    parent_->drawOrderDirty_ = true;
+    parent_->markChangedFrom(0);
 }
 
 Action* Node::runAction(Action* action) {
@@ -179,9 +192,29 @@ void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUp
 
 void Node::update(float) {}
 
-void Node::setVisible(bool visible) { change(visible_, visible); }
+void Node::setVisible(bool visible) {
+    if (change(visible_, visible)) changedInParent();
+}
 
-void Node::setOpacity(std::uint8_t opacity) { change(opacity_, opacity); }
+void Node::setOpacity(std::uint8_t opacity) {
+    if (change(opacity_, opacity)) changedInParent();
+}
+
+void Node::drawingChanged() {
+    RenderDevice::markChanged();
+    markChangedFrom(ownItem_);
+}
+
+void Node::markChangedFrom(unsigned item) {
+    for (Node* node = this; node && item < node->changedFrom_; node = node->parent_) {
+        node->changedFrom_ = item;
+        item = node->drawIndex_;
+    }
+}
+
+void Node::changedInParent() {
+    if (parent_) parent_->markChangedFrom(drawIndex_);
+}
 
 const AffineTransform& Node::nodeToParentTransform() const {
     if (localDirty_) {
@@ -262,25 +295,45 @@ void Node::sortChildren() {
         return l->zOrder_ != r->zOrder_ ? l->zOrder_ < r->zOrder_ : l->arrival_ < r->arrival_;
     });
     drawOrderDirty_ = false;
+    for (Node* child : children_) child->drawIndex_ = 0;
+    ownItem_ = 0;
+    while (ownItem_ < drawOrder_.size() && drawOrder_[ownItem_]->zOrder_ < 0) ++ownItem_;
+    for (std::size_t i = 0; i < drawOrder_.size(); ++i)
+        drawOrder_[i]->drawIndex_ = unsigned(i < ownItem_ ? i : i + 1);
 }
 
-void Node::transformChanged() { localDirty_ = worldDirty_ = true; }
+void Node::transformChanged() {
+    localDirty_ = worldDirty_ = true;
+    changedInParent();
+}
 
-void Node::updateWorld(const AffineTransform& parentWorld, float parentOpacity) {
+bool Node::updateWorld(const AffineTransform& parentWorld, float parentOpacity) {
     const float opacity = parentOpacity * (opacity_ / 255.0f);
     // A board of still pieces is visited every frame; what did not move keeps what it drew.
-    if (!worldDirty_ && opacity == worldOpacity_ && parentWorld == parentWorld_) return;
+    if (!worldDirty_ && opacity == worldOpacity_ && parentWorld == parentWorld_) return false;
     parentWorld_ = parentWorld;
     world_ = parentWorld * nodeToParentTransform();
     worldOpacity_ = opacity;
     worldDirty_ = false;
     ++drawVersion_;
+    return true;
 }
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, float parentOpacity) {
     if (!visible_) return;
-    updateWorld(parentWorld, parentOpacity);
-    if (drawOrderDirty_) sortChildren();
+    if (updateWorld(parentWorld, parentOpacity)) changedFrom_ = 0;
+    if (drawOrderDirty_) {
+        sortChildren();
+        changedFrom_ = 0;
+    }
+    // Marks made from here on are for the next frame.
+    const unsigned from = changedFrom_;
+    changedFrom_ = kNothingChanged;
+    if (drawOrder_.size() >= kKeptFrom && renderer.keepsCalls()) {
+        visitKeeping(renderer, from);
+        return;
+    }
+    kept_.reset();
     // drawOrder_ only shrinks during the loop (removeChild), so indexes stay valid
     // as long as they are re-checked.
     std::size_t i = 0;
@@ -288,6 +341,31 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, float p
         drawOrder_[i]->visit(renderer, world_, worldOpacity_);
     draw(renderer);
     for (; i < drawOrder_.size(); ++i) drawOrder_[i]->visit(renderer, world_, worldOpacity_);
+}
+
+void Node::visitItem(Renderer& renderer, std::size_t item) {
+    if (item == ownItem_) {
+        draw(renderer);
+        return;
+    }
+    const std::size_t child = item < ownItem_ ? item : item - 1;
+    if (child < drawOrder_.size()) drawOrder_[child]->visit(renderer, world_, worldOpacity_);
+}
+
+void Node::visitKeeping(Renderer& renderer, std::size_t from) {
+    if (!kept_) kept_ = std::make_unique<KeptCalls>();
+    const std::size_t items = drawOrder_.size() + 1;
+    for (std::size_t i = renderer.takeOver(*kept_, std::min(from, items)); i < items; ++i) {
+        visitItem(renderer, i);
+        renderer.endItem(*kept_);
+    }
+    // A child taken away meanwhile moved the items after it: draw them all again next time.
+    if (kept_->ends.size() != drawOrder_.size() + 1) {
+        kept_->ends.clear();
+        changedFrom_ = 0;
+        return;
+    }
+    renderer.keepRest(*kept_);
 }
 
 }  // namespace plat

@@ -4,7 +4,6 @@
 
 #include "plat/graph/FrameCache.h"
 #include "plat/graph/SpriteFrame.h"
-#include "plat/render/RenderDevice.h"
 #include "plat/render/Renderer.h"
 #include "plat/render/Texture.h"
 #include "plat/render/TextureCache.h"
@@ -48,7 +47,7 @@ Sprite::~Sprite() = default;
 
 void Sprite::contentChanged() {
     memo_->held = false;
-    RenderDevice::markChanged();
+    drawingChanged();
 }
 
 Sprite* Sprite::create(const std::string& file) {

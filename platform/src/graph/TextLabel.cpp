@@ -26,13 +26,14 @@ bool TextLabel::initWithString(const std::string& text, const std::string& fontN
     text_ = text;
     fontName_ = fontName;
     fontSize_ = fontSize;
+    drawingChanged();
     return render();
 }
 
 void TextLabel::setString(const std::string& text) {
     if (text == text_ && (texture_ || text.empty())) return;
     text_ = text;
-    RenderDevice::markChanged();
+    drawingChanged();
     // A text that cannot be rendered leaves an empty label of no size; nothing to report to.
     (void)render();
 }
@@ -40,7 +41,7 @@ void TextLabel::setString(const std::string& text) {
 void TextLabel::setColor(const Color3B& colour) {
     if (colour_ == colour) return;
     colour_ = colour;
-    RenderDevice::markChanged();
+    drawingChanged();
 }
 
 bool TextLabel::render() {

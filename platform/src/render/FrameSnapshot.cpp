@@ -29,9 +29,7 @@ void FrameSnapshot::setEnabled(bool enabled) {
 }
 
 std::size_t FrameSnapshot::choosePrefix() const {
-    std::size_t same = 0;
-    const std::size_t most = std::min(frame_.size(), previous_.size());
-    while (same < most && frame_[same] == previous_[same]) ++same;
+    const std::size_t same = commonLength(frame_, previous_);
     // A frame like the last one: keep all of it, so the next still frame is a single copy.
     if (same == frame_.size() && same == previous_.size()) return same;
     // The snapshot still holds this frame's beginning: the rest is what moves.
@@ -114,16 +112,15 @@ void FrameSnapshot::clear() {
 }
 
 void FrameSnapshot::clipAsAfter(std::size_t count) {
-    for (std::size_t i = count; i > 0; --i)
-        if (frame_[i - 1].kind == DrawCommand::Kind::Clip) {
-            runCommand(renderer_, frame_[i - 1]);
-            return;
-        }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (const DrawCommand* clip = frame_.lastClipBefore(std::uint32_t(count)))
+        runCommand(renderer_, *clip);
+    else
+        SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void FrameSnapshot::draw(std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) runCommand(renderer_, frame_[i]);
+    frame_.forEach(std::uint32_t(from), std::uint32_t(to),
+                   [this](const DrawCommand& c) { runCommand(renderer_, c); });
 }
 
 }  // namespace plat

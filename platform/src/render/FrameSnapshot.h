@@ -3,9 +3,8 @@
 #include <SDL.h>
 
 #include <cstddef>
-#include <vector>
 
-#include "render/DrawCommand.h"
+#include "render/CallList.h"
 
 namespace plat {
 
@@ -27,7 +26,11 @@ public:
 
     // Starts a frame drawn on renderer; it reaches the whole output until a clip command.
     void begin(SDL_Renderer* renderer);
-    void add(const DrawCommand& command) { frame_.push_back(command); }
+    void add(const DrawCommand& command) { frame_.add(command); }
+    // Appends the first count calls of calls (what an unchanged subtree drew before).
+    void addFirst(const CallList& calls, std::uint32_t count) { frame_.addFirst(calls, count); }
+    // The calls of this frame so far.
+    const CallList& frame() const { return frame_; }
     // Draws the frame: the snapshot (when it still holds the frame's beginning) and the rest.
     void finish();
     // Draws the commands over black without the snapshot, leaving it and the last frame as they
@@ -52,7 +55,7 @@ private:
     void draw(std::size_t from, std::size_t to);
 
     SDL_Renderer* renderer_ = nullptr;
-    std::vector<DrawCommand> frame_, previous_;
+    CallList frame_, previous_;
     // The snapshot shows previous_[0, kept_).
     SDL_Texture* snapshot_ = nullptr;
     unsigned snapshotGeneration_ = 0;

@@ -10,6 +10,7 @@
 #include "plat/render/Texture.h"
 #include "render/DrawCommand.h"
 #include "render/FrameSnapshot.h"
+#include "render/KeptCalls.h"
 #include "render/QuadMemo.h"
 
 namespace plat {
@@ -46,7 +47,7 @@ unsigned Renderer::reusedCount() const { return unsigned(snapshot_->reused()); }
 
 bool Renderer::beginFrame(const View* view) {
     renderer_ = RenderDevice::renderer();
-    copies_ = geometries_ = 0;
+    copies_ = geometries_ = takenOver_ = 0;
     if (!renderer_) return false;
     float scale = 1, designHeight = float(RenderDevice::height());
     Rect viewport(0, 0, float(RenderDevice::width()), designHeight);
@@ -58,12 +59,15 @@ bool Renderer::beginFrame(const View* view) {
     // Design points have y up; pixels have y down from the top of the surface.
     const AffineTransform toPixels{
         scale, 0, 0, -scale, viewport.origin.x, viewport.origin.y + designHeight * scale};
-    if (mapping_ == 0 || toPixels != toPixels_) mapping_ = newMapping();
+    const Rect surface =
+        view && view->getDesignSize().height > 0
+            ? view->getVisibleRect()
+            : Rect(0, 0, float(RenderDevice::width()), float(RenderDevice::height()));
+    // Pictures that cover the surface are drawn from its area: a new one is a new mapping.
+    if (mapping_ == 0 || toPixels != toPixels_ || !(surface == surface_)) mapping_ = newMapping();
     toPixels_ = toPixels;
     viewport_ = viewport;
-    surface_ = view && view->getDesignSize().height > 0
-                   ? view->getVisibleRect()
-                   : Rect(0, 0, float(RenderDevice::width()), float(RenderDevice::height()));
+    surface_ = surface;
     // Only the software renderer keeps snapshots: it is the one that pays per copy.
     snapshot_->setEnabled(RenderDevice::isSoftware() && snapshotsWanted_);
     snapshot_->begin(renderer_);
@@ -147,6 +151,38 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, bool rotated, c
         memo.generation = RenderDevice::generation();
     }
     addQuad(c);
+}
+
+std::size_t Renderer::takeOver(KeptCalls& kept, std::size_t items) {
+    if (kept.mapping != mapping_ || kept.generation != RenderDevice::generation() ||
+        kept.textures != Texture::changeCount()) {
+        items = 0;
+        kept.mapping = mapping_;
+        kept.generation = RenderDevice::generation();
+        kept.textures = Texture::changeCount();
+    }
+    if (items > kept.ends.size()) items = kept.ends.size();
+    kept.ends.resize(items);
+    kept.taken = items > 0 ? kept.ends.back() : KeptCalls::End();
+    kept.calls.truncate(kept.taken.calls);
+    snapshot_->addFirst(kept.calls, kept.taken.calls);
+    takenOver_ += kept.taken.calls;
+    copies_ += kept.taken.copies;
+    geometries_ += kept.taken.geometries;
+    kept.start = KeptCalls::End{snapshot_->frame().size(), copies_, geometries_};
+    return items;
+}
+
+void Renderer::endItem(KeptCalls& kept) const {
+    const KeptCalls::End& t = kept.taken;
+    const KeptCalls::End& s = kept.start;
+    kept.ends.push_back(KeptCalls::End{t.calls + (snapshot_->frame().size() - s.calls),
+                                       t.copies + (copies_ - s.copies),
+                                       t.geometries + (geometries_ - s.geometries)});
+}
+
+void Renderer::keepRest(KeptCalls& kept) const {
+    kept.calls.addFrom(snapshot_->frame(), kept.start.calls);
 }
 
 void Renderer::addQuad(const DrawCommand& c) {

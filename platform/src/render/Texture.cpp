@@ -61,6 +61,12 @@ int formatOf(const std::vector<unsigned char>& data) {
 
 }  // namespace
 
+namespace {
+unsigned changes = 0;
+}  // namespace
+
+unsigned Texture::changeCount() { return changes; }
+
 Texture* Texture::create() {
     Texture* texture = new Texture();
     texture->autorelease();
@@ -165,6 +171,7 @@ bool Texture::upload(const unsigned char* pixels, int bytesPerPixel, std::size_t
     // Every texture's fills are counted together, so a texture made where a freed one lived
     // never repeats its serial.
     static unsigned fills = 0;
+    if (serial_ != 0) ++changes;
     serial_ = ++fills;
     if (fill(pixels, bytesPerPixel, rowBytes, width, height)) return true;
     Host::log("texture", "cannot fill a %d x %d device texture: %s", width, height, SDL_GetError());
@@ -271,6 +278,7 @@ void Texture::letGoOfDeviceTexture() {
 }
 
 void Texture::dropDeviceTexture() {
+    if (sdl_) ++changes;
     if (sdl_ && generation_ == RenderDevice::generation() && RenderDevice::hasDevice())
         SDL_DestroyTexture(sdl_);
     sdl_ = nullptr;

@@ -18,6 +18,8 @@ using namespace graphtest;
 namespace {
 
 constexpr int kSprites = 24;
+// The sprites from this one on lie in a group node of their own, which keeps what it draws.
+constexpr int kGroupFrom = 16;
 
 // Half-transparent stripes, so overlapping sprites blend and any change of order or of
 // composition shows in the pixels.
@@ -38,7 +40,8 @@ class FrameSnapshotTest : public GraphTest {
 protected:
     // A board under kSprites overlapping sprites of one texture, turned and scaled a little,
     // with a background that reaches the bars beside the design area below them and another
-    // such picture halfway up, so the frame changes its clip between its draws.
+    // such picture halfway up, so the frame changes its clip between its draws. The last
+    // sprites are children of a bare group node.
     void build() {
         scene_ = plat::Scene::create();
         plat::Director::instance().runWithScene(scene_);
@@ -53,11 +56,15 @@ protected:
                 middleCover_ = coverOfBars(120, 200);
                 scene_->addChild(middleCover_);
             }
+            if (i == kGroupFrom) {
+                group_ = plat::Node::create();
+                scene_->addChild(group_);
+            }
             plat::Sprite* sprite = plat::Sprite::createWithTexture(texture_.get());
             sprite->setPosition(30 + 10 * float(i), 40 + 15 * float(i % 9));
             sprite->setRotation(float(90 * (i % 4)));
             sprite->setScale(i % 3 ? 1.0f : 1.5f);
-            scene_->addChild(sprite);
+            (i < kGroupFrom ? static_cast<plat::Node*>(scene_) : group_)->addChild(sprite);
             sprites_.push_back(sprite);
         }
     }
@@ -74,6 +81,7 @@ protected:
     plat::Scene* scene_ = nullptr;
     plat::RefPtr<plat::Texture> texture_;
     plat::Sprite* middleCover_ = nullptr;
+    plat::Node* group_ = nullptr;
     std::vector<plat::Sprite*> sprites_;
 };
 
@@ -97,6 +105,10 @@ TEST_F(FrameSnapshotTest, FramesMatchTheFramesDrawnCallByCall) {
         {"the top sprite moves", [this] { sprites_.back()->setPosition(2, 100); }, all - 1},
         {"it moves again", [this] { sprites_.back()->setPosition(5, 98); }, all - 1},
         {"it rests", [] {}, all},
+        {"a sprite of the group moves", [this] { sprites_[kSprites - 4]->setPosition(60, 70); },
+         all - 4},
+        {"the group moves", [this] { group_->setPosition(3, 4); }, all - (kSprites - kGroupFrom)},
+        {"the group rests", [] {}, all},
         {"the middle cover moves", [this] { middleCover_->setPosition(130, 210); },
          belowMiddleCover},
         {"it moves again", [this] { middleCover_->setPosition(140, 215); }, belowMiddleCover},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "plat/core/AffineTransform.h"
@@ -12,6 +13,7 @@ namespace plat {
 
 class Action;
 class Renderer;
+struct KeptCalls;
 
 // A scene-graph node. Coordinates are design points with y up. The node's position
 // is where its anchor point sits in the parent's space; the anchor is a fraction of
@@ -124,12 +126,15 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentWorld, float parentOpacity);
 
 protected:
-    Node() = default;
+    Node();
     // Node-to-world transform and opacity (0..1) of the current visit, valid inside draw().
     const AffineTransform& drawTransform() const { return world_; }
     float drawOpacity() const { return worldOpacity_; }
     // Changes whenever drawTransform() or drawOpacity() may have changed since a visit.
     unsigned drawVersion() const { return drawVersion_; }
+    // What draw() shows changed in some other way (texture, colour, text): the next frame
+    // draws this node again. Every kind of node that draws calls it for each such change.
+    void drawingChanged();
 
 private:
     void sortChildren();
@@ -138,8 +143,19 @@ private:
     void detachChild(Node* child, bool cleanup);
     // Position, anchor, size, scale, rotation or parent changed.
     void transformChanged();
-    // Works out world_ and worldOpacity_ again unless neither this node nor the parent moved.
-    void updateWorld(const AffineTransform& parentWorld, float parentOpacity);
+    // Works out world_ and worldOpacity_ again unless neither this node nor the parent moved;
+    // true when it did.
+    bool updateWorld(const AffineTransform& parentWorld, float parentOpacity);
+    // What this node draws from its item `item` on may have changed, and so may what each
+    // ancestor draws from the item holding it on.
+    void markChangedFrom(unsigned item);
+    // Something of this node that its parent's drawing shows changed.
+    void changedInParent();
+    // Draws item `item` of the visit: a child or (at ownItem_) this node's own content.
+    void visitItem(Renderer& renderer, std::size_t item);
+    // A visit that hands over what the items before `from` drew last frame and keeps what the
+    // others draw now.
+    void visitKeeping(Renderer& renderer, std::size_t from);
 
     // What every frame's visit reads comes first, so a still node costs as few cache lines
     // as can be: a board of hundreds of pieces is visited each frame.
@@ -151,7 +167,16 @@ private:
     int zOrder_ = 0;
     float worldOpacity_ = 1;
     unsigned drawVersion_ = 0;
+    // The first item of the visit (see visitItem) whose drawing may differ from last frame's;
+    // kNothingChanged when none. An ancestor's mark never lies after the item holding a marked
+    // node, so a change stops climbing where it meets a mark that covers it.
+    unsigned changedFrom_ = 0;
+    // This node's item in its parent's visit, and the item of its own content in its visit.
+    unsigned drawIndex_ = 0;
+    unsigned ownItem_ = 0;
     std::vector<Node*> drawOrder_;
+    // What the subtree drew, for a node with many children drawn.
+    std::unique_ptr<KeptCalls> kept_;
     AffineTransform parentWorld_;
     AffineTransform world_;
 

@@ -14,6 +14,7 @@ namespace plat {
 
 struct DrawCommand;
 class FrameSnapshot;
+struct KeptCalls;
 struct QuadMemo;
 class Texture;
 class View;
@@ -74,8 +75,21 @@ public:
     unsigned geometryCount() const { return geometries_; }
     // Calls of the last finished frame drawn by copying the snapshot instead.
     unsigned reusedCount() const;
-    // Off: every frame is drawn call by call (to compare against, or to measure).
+    // Calls of this frame that unchanged subtrees handed over as they kept them.
+    unsigned takenOverCount() const { return takenOver_; }
+    // Off: every frame is drawn call by call (to compare against, or to measure), and no
+    // subtree hands over the calls it kept.
     void setSnapshotsEnabled(bool enabled);
+
+    // For a node that keeps what its subtree draws. keepsCalls: whether this frame takes kept
+    // calls. takeOver hands over the calls of the first items of kept (at most items, none
+    // when the view, the device or any texture changed since they were made), drops the rest
+    // and returns how many items it took. The node then draws its other items, calling
+    // endItem after each, and keepRest keeps their calls in kept.
+    bool keepsCalls() const { return snapshotsWanted_; }
+    std::size_t takeOver(KeptCalls& kept, std::size_t items);
+    void endItem(KeptCalls& kept) const;
+    void keepRest(KeptCalls& kept) const;
 
 private:
     // One textured quad on its way to the device; transform maps quad points to pixels.
@@ -107,6 +121,7 @@ private:
     Rect viewport_;
     unsigned copies_ = 0;
     unsigned geometries_ = 0;
+    unsigned takenOver_ = 0;
     std::unique_ptr<FrameSnapshot> snapshot_;
     bool snapshotsWanted_ = true;
 };

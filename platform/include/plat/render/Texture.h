@@ -67,6 +67,9 @@ public:
     SDL_Texture* deviceTexture();
     // Changes whenever the SDL texture is filled, so a drawing can tell new pixels from old.
     unsigned contentSerial() const { return serial_; }
+    // Counts every change of any texture's pixels or SDL texture after its first fill, so that
+    // calls kept for many sprites can tell at once that none of their textures changed.
+    static unsigned changeCount();
     // Drops the SDL texture (destroying it while its renderer still lives).
     void dropDeviceTexture();
 
