@@ -139,7 +139,9 @@ bool decodeRows(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsign
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    if (!readHeader(cinfo, data, length, why) || !startDecompress(cinfo, JCS_RGB, 3, why))
+    const int channels = sink.channels() == 4 ? 4 : 3;
+    if (!readHeader(cinfo, data, length, why) ||
+        !startDecompress(cinfo, channels == 4 ? JCS_EXT_RGBA : JCS_RGB, channels, why))
         return false;
     const int height = static_cast<int>(cinfo.output_height);
     if (!sink.begin(static_cast<int>(cinfo.output_width), height)) {

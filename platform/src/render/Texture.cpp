@@ -82,16 +82,16 @@ bool Texture::initWithImage(const Image& image) {
 
 bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int height,
                            std::size_t rowBytes) {
-    return init(pixels, bytesPerPixel, width, height, rowBytes, false);
+    return init(pixels, bytesPerPixel, width, height, rowBytes, false, bytesPerPixel == 3);
 }
 
 bool Texture::initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
-                            std::size_t rowBytes) {
-    return init(pixels, bytesPerPixel, width, height, rowBytes, true);
+                            std::size_t rowBytes, bool opaque) {
+    return init(pixels, bytesPerPixel, width, height, rowBytes, true, opaque || bytesPerPixel == 3);
 }
 
 bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
-                   std::size_t rowBytes, bool streaming) {
+                   std::size_t rowBytes, bool streaming, bool opaque) {
     if (!pixels || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
     if (rowBytes == 0) rowBytes = std::size_t(width) * std::size_t(bytesPerPixel);
@@ -118,7 +118,7 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
         width_ = width;
         height_ = height;
         streaming_ = streaming;
-        opaque_ = bytesPerPixel == 3;
+        opaque_ = opaque;
         path_.clear();  // raw pixels now; initWithFile names the file again
         dropDeviceTexture();
         pending_ = std::move(rgba);
@@ -127,7 +127,7 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
     width_ = width;
     height_ = height;
     streaming_ = streaming;
-    opaque_ = bytesPerPixel == 3;
+    opaque_ = opaque;
     path_.clear();
     pending_.clear();
     pending_.shrink_to_fit();
