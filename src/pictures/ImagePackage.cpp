@@ -13,8 +13,9 @@ namespace {
 
 int roundUpTo8(int side) { return side > 0 ? (side + 7) / 8 * 8 : 0; }
 
-// Pixels are RGBA with alpha 255, the layout of the device texture, so filling it copies rows.
-constexpr int kChannels = 4;
+}  // namespace
+
+namespace {
 
 // Target row j of a factor-k reduction: each pixel the per-channel mean of its k x k block.
 void reduceRow(const unsigned char* source, std::size_t sourceStride, int factor, int w,
@@ -24,9 +25,11 @@ void reduceRow(const unsigned char* source, std::size_t sourceStride, int factor
     for (int dy = 0; dy < factor; ++dy) {
         const unsigned char* p = source + std::size_t(dy) * sourceStride;
         unsigned* sum = sums.data();
-        for (int i = 0; i < w; ++i, sum += kChannels) {
-            for (int dx = 0; dx < factor; ++dx, p += kChannels) {
-                for (int c = 0; c < kChannels; ++c) sum[c] += p[c];
+        for (int i = 0; i < w; ++i, sum += 3) {
+            for (int dx = 0; dx < factor; ++dx, p += 3) {
+                sum[0] += p[0];
+                sum[1] += p[1];
+                sum[2] += p[2];
             }
         }
     }
@@ -37,11 +40,13 @@ void reduceRow(const unsigned char* source, std::size_t sourceStride, int factor
 // sum, without the general block loop.
 void halveRow(const unsigned char* top, const unsigned char* bottom, int w,
               std::vector<unsigned short>& pairs, unsigned char* to) {
-    const std::size_t n = std::size_t(w) * 2 * kChannels;
+    const std::size_t n = std::size_t(w) * 6;
     unsigned short* v = pairs.data();
     for (std::size_t k = 0; k < n; ++k) v[k] = (unsigned short)(top[k] + bottom[k]);
-    for (int i = 0; i < w; ++i, v += 2 * kChannels, to += kChannels) {
-        for (int c = 0; c < kChannels; ++c) to[c] = (unsigned char)((v[c] + v[kChannels + c]) >> 2);
+    for (int i = 0; i < w; ++i, v += 6, to += 3) {
+        to[0] = (unsigned char)((v[0] + v[3]) >> 2);
+        to[1] = (unsigned char)((v[1] + v[4]) >> 2);
+        to[2] = (unsigned char)((v[2] + v[5]) >> 2);
     }
 }
 
@@ -54,18 +59,16 @@ class CImagePackage::Placer : public plat::JpegRowSink {
 public:
     Placer(CImagePackage& into, int by) : atlas(into), factor(by) {}
 
-    int channels() const override { return kChannels; }
-
     bool begin(int sourceWidth, int sourceHeight) override {
         sized = true;
         w = sourceWidth / factor;
         h = sourceHeight / factor;
         if (!atlas.place(w, h)) return false;
         placed = true;
-        stride = std::size_t(sourceWidth) * kChannels;
+        stride = std::size_t(sourceWidth) * 3;
         if (factor > 1) scratch.resize(stride * std::size_t(factor));
-        if (factor == 2) pairs.resize(std::size_t(w) * 2 * kChannels);
-        if (factor > 2) sums.resize(std::size_t(w) * kChannels);
+        if (factor == 2) pairs.resize(std::size_t(w) * 6);
+        if (factor > 2) sums.resize(std::size_t(w) * 3);
         return true;
     }
 
@@ -107,7 +110,7 @@ private:
 CImagePackage::CImagePackage(int w, int h)
     : width(roundUpTo8(w)),
       height(roundUpTo8(h)),
-      pixels(new unsigned char[std::size_t(width) * std::size_t(height) * kChannels]) {
+      pixels(new unsigned char[std::size_t(width) * std::size_t(height) * 3]) {
     CGData::Instance()->Join(this);
 }
 
@@ -170,12 +173,11 @@ bool CImagePackage::place(int w, int h) {
 }
 
 unsigned char* CImagePackage::at(int x, int y) {
-    return pixels.get() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * kChannels;
+    return pixels.get() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
 }
 
 bool CImagePackage::fillTexture(plat::Texture& target) {
-    return target.initStreaming(pixels.get(), kChannels, usedWidth(), usedHeight(),
-                                std::size_t(width) * kChannels, true);
+    return target.initStreaming(pixels.get(), 3, usedWidth(), usedHeight(), std::size_t(width) * 3);
 }
 
 plat::Sprite* CImagePackage::CreateSprite(const char* name) {

@@ -14,7 +14,7 @@ namespace plat {
 class Texture;
 }
 
-// One atlas of opaque RGBA pixels filled shelf by shelf, left to right, and turned into one texture
+// One atlas of RGB pixels filled shelf by shelf, left to right, and turned into one texture
 // only when a sprite is asked for. Coordinates are pixels from the top-left corner.
 class CImagePackage : public ImagePackageInterface, public CGDataCallBack {
 public:
@@ -41,8 +41,7 @@ public:
     int GetHeight() const { return height; }
     // Where `name` lies in the atlas; false when it is not packed.
     bool GetRect(const char* name, plat::Rect& out) const;
-    // The atlas's RGBA pixels (alpha 255), rows top first; only the packed rectangles are
-    // defined.
+    // The atlas's RGB pixels, rows top first; only the packed rectangles are defined.
     const unsigned char* GetPixels() const { return pixels.get(); }
 
 private:

@@ -57,12 +57,10 @@ protected:
                                          << r.size.width << " x " << r.size.height;
 }
 
-// The atlas pixel (x, y), RGB; its alpha must be 255, or the atlas's texture would not be drawn
-// as the opaque picture it says it is.
+// The atlas pixel (x, y), RGB.
 fixtures::Rgb atlasPixel(const CImagePackage& atlas, int x, int y) {
     const unsigned char* p =
-        atlas.GetPixels() + (std::size_t(y) * std::size_t(atlas.GetWidth()) + x) * 4;
-    EXPECT_EQ(p[3], 255) << x << ", " << y;
+        atlas.GetPixels() + (std::size_t(y) * std::size_t(atlas.GetWidth()) + x) * 3;
     return {p[0], p[1], p[2]};
 }
 

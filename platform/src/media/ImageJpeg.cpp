@@ -139,9 +139,7 @@ bool decodeRows(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsign
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    const int channels = sink.channels() == 4 ? 4 : 3;
-    if (!readHeader(cinfo, data, length, why) ||
-        !startDecompress(cinfo, channels == 4 ? JCS_EXT_RGBA : JCS_RGB, channels, why))
+    if (!readHeader(cinfo, data, length, why) || !startDecompress(cinfo, JCS_RGB, 3, why))
         return false;
     const int height = static_cast<int>(cinfo.output_height);
     if (!sink.begin(static_cast<int>(cinfo.output_width), height)) {

@@ -82,16 +82,16 @@ bool Texture::initWithImage(const Image& image) {
 
 bool Texture::initWithData(const void* pixels, int bytesPerPixel, int width, int height,
                            std::size_t rowBytes) {
-    return init(pixels, bytesPerPixel, width, height, rowBytes, false, bytesPerPixel == 3);
+    return init(pixels, bytesPerPixel, width, height, rowBytes, false);
 }
 
 bool Texture::initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
-                            std::size_t rowBytes, bool opaque) {
-    return init(pixels, bytesPerPixel, width, height, rowBytes, true, opaque || bytesPerPixel == 3);
+                            std::size_t rowBytes) {
+    return init(pixels, bytesPerPixel, width, height, rowBytes, true);
 }
 
 bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
-                   std::size_t rowBytes, bool streaming, bool opaque) {
+                   std::size_t rowBytes, bool streaming) {
     if (!pixels || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
     if (rowBytes == 0) rowBytes = std::size_t(width) * std::size_t(bytesPerPixel);
@@ -118,7 +118,7 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
         width_ = width;
         height_ = height;
         streaming_ = streaming;
-        opaque_ = opaque;
+        opaque_ = bytesPerPixel == 3;
         path_.clear();  // raw pixels now; initWithFile names the file again
         dropDeviceTexture();
         pending_ = std::move(rgba);
@@ -127,7 +127,7 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
     width_ = width;
     height_ = height;
     streaming_ = streaming;
-    opaque_ = opaque;
+    opaque_ = bytesPerPixel == 3;
     path_.clear();
     pending_.clear();
     pending_.shrink_to_fit();

@@ -5,17 +5,14 @@
 
 namespace plat {
 
-// Receives a JPEG picture row by row as RGB or RGBA, so a caller can decode straight into a
-// buffer of its own (an atlas) instead of into a picture that is then copied.
+// Receives a JPEG picture row by row as RGB, so a caller can decode straight into a buffer of
+// its own (an atlas) instead of into a picture that is then copied.
 class JpegRowSink {
 public:
     virtual ~JpegRowSink() = default;
     // The picture's size, before any row; false refuses the picture.
     virtual bool begin(int width, int height) = 0;
-    // Bytes a pixel: 3 (RGB) or 4 (RGBA, alpha 255).
-    virtual int channels() const { return 3; }
-    // Where row y (0 = top) is written: width * channels() bytes that stay valid until
-    // rowDone(y).
+    // Where row y (0 = top) is written: width * 3 bytes that stay valid until rowDone(y).
     virtual unsigned char* row(int y) = 0;
     // Row y has been written.
     virtual void rowDone(int y) = 0;

@@ -39,10 +39,9 @@ public:
                                     std::size_t rowBytes = 0);
     // As initWithData, but the rows are converted straight into the device's own copy, with no
     // buffer in between: for pictures made often, such as atlases. The device's texture may be
-    // one that another streaming texture of the same size let go of. opaque: RGBA rows whose
-    // alpha is 255 throughout, drawn like RGB ones.
+    // one that another streaming texture of the same size let go of.
     [[nodiscard]] bool initStreaming(const void* pixels, int bytesPerPixel, int width, int height,
-                                     std::size_t rowBytes = 0, bool opaque = false);
+                                     std::size_t rowBytes = 0);
     // A width x height texture the renderer can draw into (Renderer::beginPicture), its pixels
     // undefined until drawn. It keeps no copy: after a device loss it stays empty. False, with
     // a log line, when the device cannot make one.
@@ -73,7 +72,7 @@ public:
 
 private:
     bool init(const void* pixels, int bytesPerPixel, int width, int height, std::size_t rowBytes,
-              bool streaming, bool opaque);
+              bool streaming);
     bool upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
                 int height);
     // Drops the SDL texture; a streaming one is kept for the next texture of its size.
