@@ -253,7 +253,8 @@ TEST_F(ImagePackageTest, APictureThatBreaksOffHalfwayIsRefusedAndLeavesTheShelve
     }
 }
 
-// The texture covers only what was packed: right to the widest shelf, down to the lowest.
+// The texture covers only what was packed: right to the widest shelf, down to the lowest. It is
+// opaque, so it is copied rather than blended.
 TEST_F(ImagePackageTest, TheTextureStopsAtThePackedPictures) {
     const std::string a = jpeg("a.jpg", 50, 20, {1, 2, 3});
     const std::string b = jpeg("b.jpg", 30, 40, {1, 2, 3});
@@ -266,6 +267,7 @@ TEST_F(ImagePackageTest, TheTextureStopsAtThePackedPictures) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTexture()->pixelsWide(), 80);
     EXPECT_EQ(sprite->getTexture()->pixelsHigh(), 50);
+    EXPECT_TRUE(sprite->getTexture()->isOpaque());
 }
 
 TEST_F(ImagePackageTest, ResetEmptiesTheAtlas) {

@@ -247,9 +247,11 @@ DrawCommand Renderer::rectangleCommand(const Quad& q, float su, float sv) {
     DrawCommand c;
     c.texture = q.texture;
     c.serial = q.serial;
-    // Blending an opaque picture drawn at full opacity gives its own pixels; copying them is
-    // much cheaper for the software renderer.
-    c.blend = q.opaque && q.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // Blending an opaque picture drawn at full opacity gives its own pixels; copying its rows is
+    // much cheaper for the software renderer. Only upright and unmirrored: SDL turns or flips
+    // an unblended picture with alpha through masks that cost more than the blend.
+    const bool upright = angle == 0 && flip == SDL_FLIP_NONE;
+    c.blend = q.opaque && q.colour.a == 255 && upright ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     c.colour = SDL_Color{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
     c.source = src;
     c.target = toSdl(pixelSnapped(Rect(cx - w / 2, cy - h / 2, w, h), angle));

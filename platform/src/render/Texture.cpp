@@ -124,7 +124,7 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
         width_ = width;
         height_ = height;
         streaming_ = streaming;
-        opaque_ = streaming && bytesPerPixel == 3;
+        opaque_ = bytesPerPixel == 3;
         path_.clear();  // raw pixels now; initWithFile names the file again
         dropDeviceTexture();
         pending_ = std::move(rgba);
@@ -133,7 +133,7 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
     width_ = width;
     height_ = height;
     streaming_ = streaming;
-    opaque_ = streaming && bytesPerPixel == 3;
+    opaque_ = bytesPerPixel == 3;
     path_.clear();
     pending_.clear();
     pending_.shrink_to_fit();

@@ -112,31 +112,35 @@ TEST_F(TextureTest, RgbRowsOfAnyWidthAndSpacingArriveExactly) {
     EXPECT_FALSE(texture->initWithData(pixel, 3, 1, 1, 2)) << "rows shorter than their pixels";
 }
 
-// An opaque streaming texture is copied rather than blended, but only at full opacity: a
-// faded one must still show what lies beneath.
-TEST_F(TextureTest, AnOpaqueStreamingTextureStillBlendsWhenFaded) {
-    plat::Scene* scene = plat::Scene::create();
-    plat::Director::instance().runWithScene(scene);
+// A texture without alpha is copied rather than blended, but only at full opacity: a faded
+// one must still show what lies beneath, whether it is static or streaming.
+TEST_F(TextureTest, AnOpaqueTextureStillBlendsWhenFaded) {
     const std::vector<unsigned char> white(8 * 8 * 4, 255);
     std::vector<unsigned char> red(8 * 8 * 3, 0);
     for (std::size_t i = 0; i < red.size(); i += 3) red[i] = 255;
-    plat::RefPtr<plat::Texture> under(plat::Texture::create());
-    plat::RefPtr<plat::Texture> over(plat::Texture::create());
-    ASSERT_TRUE(under->initWithData(white.data(), 4, 8, 8));
-    ASSERT_TRUE(over->initStreaming(red.data(), 3, 8, 8));
-    EXPECT_TRUE(over->isOpaque());
-    EXPECT_FALSE(under->isOpaque());
-    plat::Sprite* back = plat::Sprite::createWithTexture(under.get());
-    plat::Sprite* front = plat::Sprite::createWithTexture(over.get());
-    back->setPosition(40, 40);
-    front->setPosition(40, 40);
-    scene->addChild(back);
-    scene->addChild(front);
-    frame();
-    EXPECT_TRUE(near(at(40, 40), {255, 0, 0, 255}));
-    front->setOpacity(128);
-    frame();
-    EXPECT_TRUE(near(at(40, 40), {255, 127, 127, 255}, 4));
+    for (bool streaming : {false, true}) {
+        SCOPED_TRACE(streaming ? "streaming" : "static");
+        plat::Scene* scene = plat::Scene::create();
+        plat::Director::instance().runWithScene(scene);
+        plat::RefPtr<plat::Texture> under(plat::Texture::create());
+        plat::RefPtr<plat::Texture> over(plat::Texture::create());
+        ASSERT_TRUE(under->initWithData(white.data(), 4, 8, 8));
+        ASSERT_TRUE(streaming ? over->initStreaming(red.data(), 3, 8, 8)
+                              : over->initWithData(red.data(), 3, 8, 8));
+        EXPECT_TRUE(over->isOpaque());
+        EXPECT_FALSE(under->isOpaque());
+        plat::Sprite* back = plat::Sprite::createWithTexture(under.get());
+        plat::Sprite* front = plat::Sprite::createWithTexture(over.get());
+        back->setPosition(40, 40);
+        front->setPosition(40, 40);
+        scene->addChild(back);
+        scene->addChild(front);
+        frame();
+        EXPECT_TRUE(near(at(40, 40), {255, 0, 0, 255}));
+        front->setOpacity(128);
+        frame();
+        EXPECT_TRUE(near(at(40, 40), {255, 127, 127, 255}, 4));
+    }
 }
 
 // Atlases make a streaming texture of the same size over and over: one let go of keeps its

@@ -56,8 +56,8 @@ public:
     int pixelsHigh() const { return height_; }
     // Size in points (equal to pixels).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    // True for a streaming texture made from pixels without alpha: every pixel is opaque, so it
-    // may be copied instead of blended.
+    // True for a texture made from pixels without alpha: every pixel is opaque, so it may be
+    // copied instead of blended.
     bool isOpaque() const { return opaque_; }
     // The file it was loaded from, empty for raw textures.
     const std::string& filePath() const { return path_; }
