@@ -61,10 +61,12 @@ void Director::applyPendingScene() {
 }
 
 void Director::startFade(float seconds) {
-    // Drawn into a new picture, since the one fading now is part of what is shown.
+    // Drawn into a new picture, since the one fading now is part of what is shown. The screen
+    // is opaque, and so is its picture.
     RefPtr<Texture> picture = RefPtr<Texture>::adopt(new Texture());
+    const int width = RenderDevice::width(), height = RenderDevice::height();
     const bool drawn = RenderDevice::hasDevice() &&
-                       picture->initRenderTarget(RenderDevice::width(), RenderDevice::height()) &&
+                       picture->initOpaqueRenderTarget(width, height) &&
                        renderer_.beginPicture(*picture, view_);
     if (drawn) {
         drawScene();

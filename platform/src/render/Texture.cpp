@@ -202,7 +202,13 @@ bool Texture::fill(const unsigned char* pixels, int bytesPerPixel, std::size_t r
     return SDL_UpdateTexture(sdl_, nullptr, rgba.data(), width * 4) == 0;
 }
 
-bool Texture::initRenderTarget(int width, int height) {
+bool Texture::initRenderTarget(int width, int height) { return initTarget(width, height, false); }
+
+bool Texture::initOpaqueRenderTarget(int width, int height) {
+    return initTarget(width, height, true);
+}
+
+bool Texture::initTarget(int width, int height, bool opaque) {
     dropDeviceTexture();
     path_.clear();
     pending_.clear();
@@ -210,8 +216,11 @@ bool Texture::initRenderTarget(int width, int height) {
     width_ = height_ = 0;
     SDL_Renderer* renderer = RenderDevice::renderer();
     if (!renderer || width <= 0 || height <= 0) return false;
-    sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width,
-                             height);
+    // RGBA32's bytes with the alpha left unused.
+    const Uint32 opaqueFormat =
+        SDL_BYTEORDER == SDL_BIG_ENDIAN ? SDL_PIXELFORMAT_RGBX8888 : SDL_PIXELFORMAT_XBGR8888;
+    const Uint32 format = opaque ? opaqueFormat : Uint32{SDL_PIXELFORMAT_RGBA32};
+    sdl_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!sdl_) {
         Host::log("texture", "cannot make a %d x %d drawing target: %s", width, height,
                   SDL_GetError());
@@ -220,6 +229,7 @@ bool Texture::initRenderTarget(int width, int height) {
     generation_ = RenderDevice::generation();
     width_ = width;
     height_ = height;
+    opaque_ = opaque;
     SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     return true;
 }

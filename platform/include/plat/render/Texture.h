@@ -46,6 +46,10 @@ public:
     // undefined until drawn. It keeps no copy: after a device loss it stays empty. False, with
     // a log line, when the device cannot make one.
     [[nodiscard]] bool initRenderTarget(int width, int height);
+    // As initRenderTarget, for a picture whose every pixel ends opaque, such as one of the
+    // whole screen: kept without alpha, it is drawn faded by the device's quick blend of
+    // opaque pixels instead of a blend that weighs each pixel's own alpha.
+    [[nodiscard]] bool initOpaqueRenderTarget(int width, int height);
     // Reads and decodes path (PNG or JPEG) and remembers it for reloading; false, with a log
     // line naming the file and the reason, when it cannot.
     [[nodiscard]] bool initWithFile(const std::string& path);
@@ -74,6 +78,7 @@ public:
     void dropDeviceTexture();
 
 private:
+    bool initTarget(int width, int height, bool opaque);
     bool init(const void* pixels, int bytesPerPixel, int width, int height, std::size_t rowBytes,
               bool streaming);
     bool upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
