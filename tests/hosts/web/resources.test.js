@@ -51,12 +51,18 @@ runTests({
       await game.waitScene('CWaitScene');
       const first = await game.gameShot(path.join(setup.out, 'web-wait-1.png'));
       const drawn = await game.page.evaluate(() => Module.tessarionTest.framesDrawn());
+      const a = dotBrightness(game, first);
+      assert(Math.min(...a) < Math.max(...a) - 150, `one dot is bold, others faint: ${a}`);
+      // The spinner comes round every 2/3 s, so a single later shot may land a whole turn on
+      // under load: it has turned once any of a few shots differs.
       await game.page.waitForTimeout(500);
-      const second = await game.gameShot(path.join(setup.out, 'web-wait-2.png'));
+      let b = a;
+      for (let i = 0; i < 8 && b.join() === a.join(); ++i) {
+        if (i > 0) await game.page.waitForTimeout(150);
+        b = dotBrightness(game, await game.gameShot(path.join(setup.out, 'web-wait-2.png')));
+      }
       assert(await game.page.evaluate(() => Module.tessarionTest.framesDrawn()) > drawn + 2,
              'the waiting scene keeps drawing its spinner');
-      const [a, b] = [dotBrightness(game, first), dotBrightness(game, second)];
-      assert(Math.min(...a) < Math.max(...a) - 150, `one dot is bold, others faint: ${a}`);
       assert(a.join() !== b.join(), `the spinner turns: ${a} then ${b}`);
       assert(await game.scene() === 'CWaitScene', 'it waits as long as the fetch is held');
 
