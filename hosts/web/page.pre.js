@@ -1,9 +1,15 @@
 // Runs inside the module before it starts: the player's storage in IndexedDB, the
 // functions the host calls on the page (PageBridge.cpp).
-// Read while the module still compiles (preInit runs as soon as this script has run;
-// preRun would wait for the module).
+// Read once the module is there (preRun), not while it compiles: writing a file back needs
+// the module's memory, and a file read before that memory exists is left empty, which the
+// game would then save over the player's own. Only the database is opened while the module
+// compiles (preInit runs as soon as this script has run); the read finds it open.
 Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
+  IDBFS.getDB('/storage', function () {});
+});
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
   FS.mkdir('/storage');
   FS.mount(IDBFS, {}, '/storage');
   // The game starts only once the saved storage is back in place.
