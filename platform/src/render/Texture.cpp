@@ -106,7 +106,7 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
     RenderDevice::markChanged();
     if (!RenderDevice::hasDevice()) {
         // Kept until first use, once a device exists.
-        std::vector<unsigned char> rgba;
+        PixelBuffer rgba;
         try {
             rgba.resize(std::size_t(width) * std::size_t(height) * 4);
         } catch (const std::bad_alloc&) {
@@ -184,7 +184,7 @@ bool Texture::fill(const unsigned char* pixels, int bytesPerPixel, std::size_t r
         return true;
     }
     if (bytesPerPixel == 4) return SDL_UpdateTexture(sdl_, nullptr, pixels, int(rowBytes)) == 0;
-    std::vector<unsigned char> rgba;
+    PixelBuffer rgba;
     try {
         rgba.resize(std::size_t(width) * std::size_t(height) * 4);
     } catch (const std::bad_alloc&) {
@@ -246,7 +246,7 @@ SDL_Texture* Texture::deviceTexture() {
     if (sdl_) sdl_ = nullptr;  // its renderer is gone, and the texture with it
     if (!RenderDevice::hasDevice()) return nullptr;
     if (!pending_.empty()) {
-        std::vector<unsigned char> rgba = std::move(pending_);
+        PixelBuffer rgba = std::move(pending_);
         pending_.clear();
         upload(rgba.data(), 4, std::size_t(width_) * 4, width_, height_);
         return sdl_;
