@@ -14,6 +14,24 @@ Module.preInit.push(function () {
   });
 });
 
+// The module the page compiled as it downloaded (tessarion.html), made an instance here;
+// without it, the module fetches and compiles itself.
+if (Module.tessarionCompiledWasm) {
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    Module.tessarionCompiledWasm.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        return {instance: instance, module: module};
+      });
+    }).then(function (made) {
+      receiveInstance(made.instance, made.module);
+    }, function (error) {
+      err('tessarion: cannot start the module: ' + error);
+      abort(error);
+    });
+    return {};
+  };
+}
+
 (function () {
   let saving = false;
   let again = false;
