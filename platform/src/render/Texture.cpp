@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -58,6 +59,11 @@ int formatOf(const std::vector<unsigned char>& data) {
         return Image::kPng;
     return Image::kJpeg;
 }
+
+// Static textures are filled a band of rows at a time: a browser's WebGL took a 2048 x 2048
+// atlas in one piece several times slower than in pieces of a megabyte, and kept the page
+// waiting for it.
+constexpr std::size_t kUploadBandBytes = std::size_t(1) << 20;
 
 }  // namespace
 
@@ -183,16 +189,27 @@ bool Texture::fill(const unsigned char* pixels, int bytesPerPixel, std::size_t r
         SDL_UnlockTexture(sdl_);
         return true;
     }
-    if (bytesPerPixel == 4) return SDL_UpdateTexture(sdl_, nullptr, pixels, int(rowBytes)) == 0;
+    const std::size_t rgbaRow = std::size_t(width) * 4;
+    const int bandRows = int(std::clamp<std::size_t>(kUploadBandBytes / rgbaRow, 1, height));
+    // RGB rows are widened one band at a time.
     PixelBuffer rgba;
     try {
-        rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+        if (bytesPerPixel == 3) rgba.resize(rgbaRow * bandRows);
     } catch (const std::bad_alloc&) {
         SDL_SetError("out of memory");
         return false;
     }
-    copyAsRgba(pixels, 3, rowBytes, width, height, rgba.data(), std::size_t(width) * 4);
-    return SDL_UpdateTexture(sdl_, nullptr, rgba.data(), width * 4) == 0;
+    for (int y = 0; y < height; y += bandRows) {
+        const SDL_Rect band{0, y, width, std::min(bandRows, height - y)};
+        const unsigned char* rows = pixels + std::size_t(y) * rowBytes;
+        if (bytesPerPixel == 3) {
+            copyAsRgba(rows, 3, rowBytes, width, band.h, rgba.data(), rgbaRow);
+            if (SDL_UpdateTexture(sdl_, &band, rgba.data(), int(rgbaRow)) != 0) return false;
+        } else if (SDL_UpdateTexture(sdl_, &band, rows, int(rowBytes)) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Texture::initRenderTarget(int width, int height) {
