@@ -1,36 +1,35 @@
-// Runs inside the module before it starts: the player's storage in IndexedDB, the
-// functions the host calls on the page (PageBridge.cpp).
-// Read while the module still compiles (preInit runs as soon as this script has run;
-// preRun would wait for the module).
+// Runs inside the module before it starts: the module's instance, the player's storage in
+// IndexedDB, the functions the host calls on the page (PageBridge.cpp).
+
+// The game starts only once the saved storage is back in place. It is read into the file
+// system once the module's memory exists, since the file system keeps its files there: read
+// any earlier, a returning player's files were lost, and the game's first save then emptied
+// IndexedDB too.
 Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
   FS.mkdir('/storage');
   FS.mount(IDBFS, {}, '/storage');
-  // The game starts only once the saved storage is back in place.
   addRunDependency('tessarion-storage');
-  FS.syncfs(true, function (err) {
-    if (err) console.log('tessarion: cannot read the saved storage: ' + err);
-    removeRunDependency('tessarion-storage');
-  });
 });
 
-// The module the page compiled as it downloaded (tessarion.html), made an instance here;
-// without it, the module fetches and compiles itself.
-if (Module.tessarionCompiledWasm) {
-  Module.instantiateWasm = function (imports, receiveInstance) {
-    Module.tessarionCompiledWasm.then(function (module) {
-      return WebAssembly.instantiate(module, imports).then(function (instance) {
-        return {instance: instance, module: module};
-      });
-    }).then(function (made) {
-      receiveInstance(made.instance, made.module);
-    }, function (error) {
-      err('tessarion: cannot start the module: ' + error);
-      abort(error);
+// The module the page compiled as it downloaded (tessarion.html), made an instance here.
+Module.instantiateWasm = function (imports, receiveInstance) {
+  Module.tessarionCompiledWasm.then(function (module) {
+    return WebAssembly.instantiate(module, imports).then(function (instance) {
+      return {instance: instance, module: module};
     });
-    return {};
-  };
-}
+  }).then(function (made) {
+    receiveInstance(made.instance, made.module);
+    FS.syncfs(true, function (err) {
+      if (err) console.log('tessarion: cannot read the saved storage: ' + err);
+      removeRunDependency('tessarion-storage');
+    });
+  }, function (error) {
+    err('tessarion: cannot start the module: ' + error);
+    abort(error);
+  });
+  return {};
+};
 
 (function () {
   let saving = false;
