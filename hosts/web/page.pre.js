@@ -1,15 +1,18 @@
 // Runs inside the module before it starts: the module's instance, the player's storage in
 // IndexedDB, the functions the host calls on the page (PageBridge.cpp).
-
-// The game starts only once the saved storage is back in place. It is read into the file
-// system once the module's memory exists, since the file system keeps its files there: read
-// any earlier, a returning player's files were lost, and the game's first save then emptied
-// IndexedDB too.
+// Read while the module still compiles (preInit runs as soon as this script has run;
+// preRun would wait for the module). The file system keeps its files in the module's
+// memory, which is made before the instance for this (IMPORTED_MEMORY in CMakeLists.txt).
 Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
   FS.mkdir('/storage');
   FS.mount(IDBFS, {}, '/storage');
+  // The game starts only once the saved storage is back in place.
   addRunDependency('tessarion-storage');
+  FS.syncfs(true, function (err) {
+    if (err) console.log('tessarion: cannot read the saved storage: ' + err);
+    removeRunDependency('tessarion-storage');
+  });
 });
 
 // The module the page compiled as it downloaded (tessarion.html), made an instance here.
@@ -20,10 +23,6 @@ Module.instantiateWasm = function (imports, receiveInstance) {
     });
   }).then(function (made) {
     receiveInstance(made.instance, made.module);
-    FS.syncfs(true, function (err) {
-      if (err) console.log('tessarion: cannot read the saved storage: ' + err);
-      removeRunDependency('tessarion-storage');
-    });
   }, function (error) {
     err('tessarion: cannot start the module: ' + error);
     abort(error);
