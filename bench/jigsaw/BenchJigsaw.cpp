@@ -94,8 +94,8 @@ struct Resources {
     void WriteMask(const std::string& name, int cell) {
         const assets::Pixels drawn = assets::mask(cell);
         plat::Image png;
-        if (!png.initWithPixels(std::vector<unsigned char>(drawn.data), drawn.width, drawn.height,
-                                true) ||
+        if (!png.initWithPixels(plat::PixelBuffer(drawn.data.begin(), drawn.data.end()),
+                                drawn.width, drawn.height, true) ||
             !png.saveToPng(root.path() + name)) {
             std::fprintf(stderr, "cannot write the mask %s\n", name.c_str());
             std::exit(1);

@@ -39,7 +39,9 @@ std::vector<unsigned char> picturePixels(int channels) {
 std::vector<unsigned char> encodePng() {
     plat::Image img;
     std::vector<unsigned char> out;
-    if (!img.initWithPixels(picturePixels(4), kSide, kSide, true) || !img.encodePng(out)) {
+    const std::vector<unsigned char> px = picturePixels(4);
+    if (!img.initWithPixels(plat::PixelBuffer(px.begin(), px.end()), kSide, kSide, true) ||
+        !img.encodePng(out)) {
         std::fprintf(stderr, "could not make the PNG fixture\n");
         std::exit(1);
     }

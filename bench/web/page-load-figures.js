@@ -22,19 +22,21 @@ function recordMilestones() {
   const note = (name) => {
     if (!(name in window.tessarionMilestones)) window.tessarionMilestones[name] = performance.now();
   };
-  const streaming = WebAssembly.instantiateStreaming;
-  WebAssembly.instantiateStreaming = function (source, imports) {
+  // The page compiles the module as it downloads and makes the instance once its script runs.
+  const streaming = WebAssembly.compileStreaming;
+  WebAssembly.compileStreaming = function (source) {
     note('wasm compile starts');
-    return streaming.call(this, source, imports).then((result) => {
+    return streaming.call(this, source).then((module) => {
       note('wasm compiled');
-      return result;
+      return module;
     });
   };
-  const whole = WebAssembly.instantiate;
-  WebAssembly.instantiate = function (bytes, imports) {
-    note('wasm compile starts (not streaming)');
-    return whole.call(this, bytes, imports).then((result) => {
-      note('wasm compiled');
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function (what, imports) {
+    const compiled = what instanceof WebAssembly.Module;
+    if (!compiled) note('wasm compile starts (not streaming)');
+    return instantiate.call(this, what, imports).then((result) => {
+      note(compiled ? 'wasm instance made' : 'wasm compiled');
       return result;
     });
   };

@@ -120,7 +120,7 @@ std::string jpegSeed(int w, int h, bool progressive) {
 }
 
 std::string pngSeed(int w, int h, bool alpha) {
-    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * (alpha ? 4 : 3));
+    plat::PixelBuffer px(static_cast<std::size_t>(w) * h * (alpha ? 4 : 3));
     for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i * 13);
     Image img;
     std::vector<unsigned char> out;

@@ -1,15 +1,10 @@
-// Runs inside the module before it starts: the player's storage in IndexedDB, the
-// functions the host calls on the page (PageBridge.cpp).
-// Read once the module is there (preRun), not while it compiles: writing a file back needs
-// the module's memory, and a file read before that memory exists is left empty, which the
-// game would then save over the player's own. Only the database is opened while the module
-// compiles (preInit runs as soon as this script has run); the read finds it open.
+// Runs inside the module before it starts: the module's instance, the player's storage in
+// IndexedDB, the functions the host calls on the page (PageBridge.cpp).
+// Read while the module still compiles (preInit runs as soon as this script has run;
+// preRun would wait for the module). The file system keeps its files in the module's
+// memory, which is made before the instance for this (IMPORTED_MEMORY in CMakeLists.txt).
 Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
-  IDBFS.getDB('/storage', function () {});
-});
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
   FS.mkdir('/storage');
   FS.mount(IDBFS, {}, '/storage');
   // The game starts only once the saved storage is back in place.
@@ -19,6 +14,21 @@ Module.preRun.push(function () {
     removeRunDependency('tessarion-storage');
   });
 });
+
+// The module the page compiled as it downloaded (tessarion.html), made an instance here.
+Module.instantiateWasm = function (imports, receiveInstance) {
+  Module.tessarionCompiledWasm.then(function (module) {
+    return WebAssembly.instantiate(module, imports).then(function (instance) {
+      return {instance: instance, module: module};
+    });
+  }).then(function (made) {
+    receiveInstance(made.instance, made.module);
+  }, function (error) {
+    err('tessarion: cannot start the module: ' + error);
+    abort(error);
+  });
+  return {};
+};
 
 (function () {
   let saving = false;

@@ -15,7 +15,7 @@ using Alphas = std::vector<std::string>;
 // '.' 0, 'h' 128, '#' 255.
 void Fill(CImage& image, const Alphas& rows, unsigned char grey = 100) {
     const int h = int(rows.size()), w = int(rows[0].size());
-    std::vector<unsigned char> px(std::size_t(w) * h * 4);
+    plat::PixelBuffer px(std::size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             unsigned char* p = &px[(std::size_t(y) * w + x) * 4];
@@ -47,7 +47,7 @@ std::vector<std::vector<int>> AlphaGrid(const CImage& image) {
 // A 3 x 2 mask with alphas a b c over d e f.
 constexpr int a = 11, b = 22, c = 33, d = 44, e = 55, f = 66;
 void Mask3x2(CImage& mask) {
-    std::vector<unsigned char> px(3 * 2 * 4, 255);
+    plat::PixelBuffer px(3 * 2 * 4, 255);
     const int values[6] = {a, b, c, d, e, f};
     for (int i = 0; i < 6; ++i) px[i * 4 + 3] = static_cast<unsigned char>(values[i]);
     ASSERT_TRUE(mask.initWithPixels(std::move(px), 3, 2, true));
@@ -171,7 +171,7 @@ TEST(ImageHelper, StampsAreClippedAndRefuseNegativeOriginsOrMasksWithoutAlpha) {
     CImage mask;
     Mask3x2(mask);
     CImage rgb;
-    ASSERT_TRUE(rgb.initWithPixels(std::vector<unsigned char>(3 * 2 * 3, 0), 3, 2, false));
+    ASSERT_TRUE(rgb.initWithPixels(plat::PixelBuffer(3 * 2 * 3, 0), 3, 2, false));
     struct Case {
         const char* name;
         const CImage* mask;

@@ -75,14 +75,14 @@ void Image::clear() {
     hasAlpha_ = false;
 }
 
-void Image::assign(std::vector<unsigned char>&& pixels, int width, int height, bool alpha) {
+void Image::assign(PixelBuffer&& pixels, int width, int height, bool alpha) {
     pixels_ = std::move(pixels);
     width_ = static_cast<short>(width);
     height_ = static_cast<short>(height);
     hasAlpha_ = alpha;
 }
 
-bool Image::initWithPixels(std::vector<unsigned char>&& pixels, int width, int height, bool alpha) {
+bool Image::initWithPixels(PixelBuffer&& pixels, int width, int height, bool alpha) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
     // 64-bit, so that a 32767 x 32767 RGBA size cannot wrap a 32-bit size_t.
     const std::uint64_t need = static_cast<std::uint64_t>(width) * height * (alpha ? 4 : 3);
@@ -185,7 +185,7 @@ bool Image::initWithEnlarged(const Image& source, int factor) {
     const int bpp = source.bytesPerPixel();
     const std::size_t srcRow = static_cast<std::size_t>(source.getWidth()) * bpp;
     const std::size_t dstRow = static_cast<std::size_t>(w) * bpp;
-    std::vector<unsigned char> pixels;
+    PixelBuffer pixels;
     // Every byte is written, so a buffer of the size that this image already has is used
     // again: fresh memory costs the system a fault and a clearing every page.
     if (&source != this && pixels_.size() == dstRow * h) pixels = std::move(pixels_);

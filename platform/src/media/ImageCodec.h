@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "plat/media/PixelBuffer.h"
+
 // Decoders and the encoder behind plat::Image; not part of the platform's interface.
 namespace plat::codec {
 
 struct Decoded {
-    std::vector<unsigned char> pixels;
+    // Sized by the decoder, which then writes every byte.
+    PixelBuffer pixels;
     int width = 0;
     int height = 0;
     bool alpha = false;

@@ -88,7 +88,7 @@ bool renderText(const std::string& fontName, float fontSize, const std::string& 
     const int w = surface->w;
     const int h = surface->h;
     if (w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide) {
-        std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
+        PixelBuffer pixels(static_cast<std::size_t>(w) * h * 4);
         // One pass from the surface's packed format into RGBA bytes.
         ok = SDL_LockSurface(surface) == 0;
         if (ok) {

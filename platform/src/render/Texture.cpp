@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -59,6 +60,11 @@ int formatOf(const std::vector<unsigned char>& data) {
     return Image::kJpeg;
 }
 
+// Static textures are filled a band of rows at a time: a browser's WebGL took a 2048 x 2048
+// atlas in one piece several times slower than in pieces of a megabyte, and kept the page
+// waiting for it.
+constexpr std::size_t kUploadBandBytes = std::size_t(1) << 20;
+
 }  // namespace
 
 namespace {
@@ -112,7 +118,7 @@ bool Texture::init(const void* pixels, int bytesPerPixel, int width, int height,
     RenderDevice::markChanged();
     if (!RenderDevice::hasDevice()) {
         // Kept until first use, once a device exists.
-        std::vector<unsigned char> rgba;
+        PixelBuffer rgba;
         try {
             rgba.resize(std::size_t(width) * std::size_t(height) * 4);
         } catch (const std::bad_alloc&) {
@@ -190,16 +196,27 @@ bool Texture::fill(const unsigned char* pixels, int bytesPerPixel, std::size_t r
         SDL_UnlockTexture(sdl_);
         return true;
     }
-    if (bytesPerPixel == 4) return SDL_UpdateTexture(sdl_, nullptr, pixels, int(rowBytes)) == 0;
-    std::vector<unsigned char> rgba;
+    const std::size_t rgbaRow = std::size_t(width) * 4;
+    const int bandRows = int(std::clamp<std::size_t>(kUploadBandBytes / rgbaRow, 1, height));
+    // RGB rows are widened one band at a time.
+    PixelBuffer rgba;
     try {
-        rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+        if (bytesPerPixel == 3) rgba.resize(rgbaRow * bandRows);
     } catch (const std::bad_alloc&) {
         SDL_SetError("out of memory");
         return false;
     }
-    copyAsRgba(pixels, 3, rowBytes, width, height, rgba.data(), std::size_t(width) * 4);
-    return SDL_UpdateTexture(sdl_, nullptr, rgba.data(), width * 4) == 0;
+    for (int y = 0; y < height; y += bandRows) {
+        const SDL_Rect band{0, y, width, std::min(bandRows, height - y)};
+        const unsigned char* rows = pixels + std::size_t(y) * rowBytes;
+        if (bytesPerPixel == 3) {
+            copyAsRgba(rows, 3, rowBytes, width, band.h, rgba.data(), rgbaRow);
+            if (SDL_UpdateTexture(sdl_, &band, rgba.data(), int(rgbaRow)) != 0) return false;
+        } else if (SDL_UpdateTexture(sdl_, &band, rows, int(rowBytes)) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Texture::initRenderTarget(int width, int height) { return initTarget(width, height, false); }
@@ -263,7 +280,7 @@ SDL_Texture* Texture::deviceTexture() {
     if (sdl_) sdl_ = nullptr;  // its renderer is gone, and the texture with it
     if (!RenderDevice::hasDevice()) return nullptr;
     if (!pending_.empty()) {
-        std::vector<unsigned char> rgba = std::move(pending_);
+        PixelBuffer rgba = std::move(pending_);
         pending_.clear();
         upload(rgba.data(), 4, std::size_t(width_) * 4, width_, height_);
         return sdl_;

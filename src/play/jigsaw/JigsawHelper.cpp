@@ -43,7 +43,7 @@ bool MakeSquare(CImage& picture) {
     const int w = picture.getWidth(), h = picture.getHeight();
     if (w == h) return true;
     const int side = std::min(w, h);
-    std::vector<unsigned char> square(static_cast<std::size_t>(side) * side * 4);
+    plat::PixelBuffer square(static_cast<std::size_t>(side) * side * 4);
     for (int row = 0; row < side; ++row)
         std::copy_n(picture.getData() + static_cast<std::size_t>(row) * w * 4, side * 4,
                     square.data() + static_cast<std::size_t>(row) * side * 4);

@@ -14,6 +14,7 @@
 
 using fixtures::Rgb;
 using plat::Image;
+using plat::PixelBuffer;
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST(ImagePng, SaveAndLoadRoundTripsExactly) {
         std::vector<unsigned char> px(w * h * bpp);
         for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i * 37 + 11);
         Image src;
-        ASSERT_TRUE(src.initWithPixels(std::vector<unsigned char>(px), w, h, alpha));
+        ASSERT_TRUE(src.initWithPixels(PixelBuffer(px.begin(), px.end()), w, h, alpha));
         const std::string path = dir.path() + "out.png";
         ASSERT_TRUE(src.saveToPng(path));
         Image back;
@@ -390,7 +391,7 @@ TEST(ImageEnlarge, RepeatsEachPixelInASquareBlock) {
 
 TEST(ImageEnlarge, RejectsBadFactorsAndKeepsTheTarget) {
     Image src;
-    ASSERT_TRUE(src.initWithPixels(std::vector<unsigned char>(100 * 3), 100, 1, false));
+    ASSERT_TRUE(src.initWithPixels(PixelBuffer(100 * 3, 0), 100, 1, false));
     Image target;
     ASSERT_TRUE(target.initWithPixels({9, 9, 9}, 1, 1, false));
     EXPECT_FALSE(target.initWithEnlarged(src, 0));
@@ -561,8 +562,7 @@ TEST(ImageLimit, EveryWayOfMakingPixelsKeepsToTheLimit) {
             ok = img.initWithImageData(raw.data(), raw.size(), Image::kRawData, c.w, c.h);
         } else {
             Image source;
-            ASSERT_TRUE(
-                source.initWithPixels(std::vector<unsigned char>(pixels * 3), c.w, c.h, false));
+            ASSERT_TRUE(source.initWithPixels(PixelBuffer(pixels * 3, 0), c.w, c.h, false));
             ok = img.initWithEnlarged(source, c.extra);
         }
         EXPECT_EQ(ok, c.allowed);

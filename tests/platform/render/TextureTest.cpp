@@ -112,6 +112,49 @@ TEST_F(TextureTest, RgbRowsOfAnyWidthAndSpacingArriveExactly) {
     EXPECT_FALSE(texture->initWithData(pixel, 3, 1, 1, 2)) << "rows shorter than their pixels";
 }
 
+// A tall texture is filled in bands of rows; every row must land in its own place, from
+// RGB or RGBA rows with or without bytes to spare.
+TEST_F(TextureTest, EveryRowOfATallTextureArrivesInItsPlace) {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::instance().runWithScene(scene);
+    const int width = 256, height = 2100;
+    // Each pixel its own colour: a band filled from the wrong rows shows.
+    auto want = [](int x, int y) { return Pixel{y & 255, y >> 8, x, 255}; };
+    struct Case {
+        int bytesPerPixel;
+        std::size_t spare;
+    } cases[] = {{3, 0}, {3, 5}, {4, 0}, {4, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytesPerPixel * 100 + int(c.spare));
+        const std::size_t rowBytes = std::size_t(width) * c.bytesPerPixel + c.spare;
+        std::vector<unsigned char> data(rowBytes * height, 0xee);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Pixel p = want(x, y);
+                unsigned char* to = &data[y * rowBytes + x * c.bytesPerPixel];
+                to[0] = p.r, to[1] = p.g, to[2] = p.b;
+                if (c.bytesPerPixel == 4) to[3] = 255;
+            }
+        }
+        plat::RefPtr<plat::Texture> texture(plat::Texture::create());
+        ASSERT_TRUE(texture->initWithData(data.data(), c.bytesPerPixel, width, height, rowBytes));
+        scene->removeAllChildren();
+        plat::Sprite* sprite = plat::Sprite::createWithTexture(texture.get());
+        sprite->setAnchorPoint(plat::Point(0, 1));
+        scene->addChild(sprite);
+        // The surface shows 480 rows at a time; the sprite moves up to show the next ones.
+        for (int top = 0; top < height; top += surfaceHeight_) {
+            sprite->setPosition(0, float(surfaceHeight_ + top));
+            frame();
+            for (int y = top; y < std::min(height, top + surfaceHeight_); ++y) {
+                for (int x = 0; x < width; ++x) {
+                    ASSERT_TRUE(near(pixel(x, y - top), want(x, y), 0)) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 // A texture without alpha is copied rather than blended, but only at full opacity: a faded
 // one must still show what lies beneath, whether it is static or streaming.
 TEST_F(TextureTest, AnOpaqueTextureStillBlendsWhenFaded) {

@@ -24,8 +24,7 @@ class JigsawSpriteTest : public jigsawtest::JigsawTest {
 protected:
     void SetUp() override {
         JigsawTest::SetUp();
-        ASSERT_TRUE(
-            picture.initWithPixels(std::vector<unsigned char>(200 * 200 * 4, 200), 200, 200, true));
+        ASSERT_TRUE(picture.initWithPixels(plat::PixelBuffer(200 * 200 * 4, 200), 200, 200, true));
         board.reset(plat::Node::create());
     }
 

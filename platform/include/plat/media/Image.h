@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "plat/media/PixelBuffer.h"
+
 namespace plat {
 
 // A decoded picture in memory: rows top first, 3 bytes a pixel (RGB) or 4 (RGBA, straight
@@ -57,8 +59,7 @@ public:
     // Takes over `pixels`, exactly width x height x (alpha ? 4 : 3) bytes, rows top first.
     // Sides from 0 to kMaxSide; a zero side means no pixels (e.g. the box of an empty text).
     // False (image unchanged) when the buffer does not match.
-    [[nodiscard]] bool initWithPixels(std::vector<unsigned char>&& pixels, int width, int height,
-                                      bool alpha);
+    [[nodiscard]] bool initWithPixels(PixelBuffer&& pixels, int width, int height, bool alpha);
     // Empties the image (no pixels, zero size).
     void clear();
 
@@ -74,11 +75,11 @@ public:
     bool isEmpty() const { return pixels_.empty(); }
 
 private:
-    void assign(std::vector<unsigned char>&& pixels, int width, int height, bool alpha);
+    void assign(PixelBuffer&& pixels, int width, int height, bool alpha);
     bool decode(const unsigned char* data, std::size_t length, int format, int width, int height,
                 std::string& why);
 
-    std::vector<unsigned char> pixels_;
+    PixelBuffer pixels_;
     short width_ = 0;
     short height_ = 0;
     bool hasAlpha_ = false;

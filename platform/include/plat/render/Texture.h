@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "plat/core/Geometry.h"
 #include "plat/core/Ref.h"
+#include "plat/media/PixelBuffer.h"
 
 struct SDL_Texture;
 
@@ -98,7 +98,7 @@ private:
     bool streaming_ = false;
     bool opaque_ = false;
     std::string path_;
-    std::vector<unsigned char> pending_;
+    PixelBuffer pending_;
 };
 
 }  // namespace plat
