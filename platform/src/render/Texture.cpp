@@ -65,10 +65,9 @@ int formatOf(const std::vector<unsigned char>& data) {
 // waiting for it.
 constexpr std::size_t kUploadBandBytes = std::size_t(1) << 20;
 
-}  // namespace
-
-namespace {
+// Textures whose contents were replaced or lost, counted together.
 unsigned changes = 0;
+
 }  // namespace
 
 unsigned Texture::changeCount() { return changes; }
