@@ -81,10 +81,13 @@ void Open(Game& game) {
     game.host.stepFrames(1);
 }
 
-// Back to the mode selection, so the next opening builds everything again.
+// Back to the mode selection, so the next opening builds everything again. Its cross-fade runs
+// to the end, as it does before a player's tap can reach the mode selection.
 void Leave(Game& game) {
     CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Mode, 0);
-    game.host.stepFrames(1);
+    do {
+        game.host.stepFrames(1);
+    } while (plat::Director::instance().isChangingScene());
 }
 
 void OpenPackageSelection(benchmark::State& state) {

@@ -46,10 +46,7 @@ void FrameSnapshot::finish() {
         snapshot_ && keep == kept_ && snapshotGeneration_ == RenderDevice::generation();
     if (keep > 0 && !current && !compose(keep)) keep = 0;
     if (keep > 0) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
-        clipAsAfter(keep);
+        copySnapshot(keep);
     } else {
         clear();
     }
@@ -62,9 +59,35 @@ void FrameSnapshot::finish() {
 
 void FrameSnapshot::finishApart() {
     if (!renderer_) return;
-    clear();
-    draw(0, frame_.size());
+    const std::size_t held = heldForPicture();
+    if (held > 0) {
+        copySnapshot(held);
+    } else {
+        clear();
+    }
+    draw(held, frame_.size());
+    reused_ = held;
     frame_.clear();
+}
+
+std::size_t FrameSnapshot::heldForPicture() const {
+    if (!enabled_ || !snapshot_ || kept_ == 0 ||
+        snapshotGeneration_ != RenderDevice::generation() ||
+        commonLength(frame_, previous_) < kept_)
+        return 0;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    int w = 0, h = 0, tw = 0, th = 0;
+    if (!target || SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0 ||
+        SDL_QueryTexture(snapshot_, nullptr, nullptr, &tw, &th) != 0 || w != tw || h != th)
+        return 0;
+    return kept_;
+}
+
+void FrameSnapshot::copySnapshot(std::size_t kept) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
+    clipAsAfter(kept);
 }
 
 bool FrameSnapshot::compose(std::size_t count) {

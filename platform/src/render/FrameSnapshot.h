@@ -33,10 +33,11 @@ public:
     const CallList& frame() const { return frame_; }
     // Draws the frame: the snapshot (when it still holds the frame's beginning) and the rest.
     void finish();
-    // Draws the commands over black without the snapshot, leaving it and the last frame as they
-    // were: for a picture drawn between frames into a target of its own.
+    // Draws the commands into the current target, a picture drawn between frames, leaving the
+    // snapshot and the last frame as they were. A picture of what the output shows (the old
+    // scene of a cross-fade) begins with the snapshot's commands, which it then copies.
     void finishApart();
-    // Commands of the last finished frame that came from the snapshot.
+    // Commands of the last finished frame or picture that came from the snapshot.
     std::size_t reused() const { return reused_; }
     // Off: every frame is drawn command by command (the snapshot is dropped).
     void setEnabled(bool enabled);
@@ -44,6 +45,11 @@ public:
 private:
     // How many first commands of this frame the snapshot should hold.
     std::size_t choosePrefix() const;
+    // How many first commands of this picture the snapshot holds as they are drawn into the
+    // current target: 0 when it holds another beginning, is stale or of another size.
+    std::size_t heldForPicture() const;
+    // The snapshot over the whole target, then the clip its commands leave.
+    void copySnapshot(std::size_t kept);
     // Redraws the snapshot with the first count commands; false without one.
     bool compose(std::size_t count);
     bool snapshotFits();

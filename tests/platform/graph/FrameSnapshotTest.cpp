@@ -1,5 +1,6 @@
 // Frames drawn through the software renderer's snapshot of their unchanged beginning must be
 // the very frames drawn call by call, whatever changes between them.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -78,6 +79,28 @@ protected:
 
     plat::Renderer& renderer() { return plat::Director::instance().getRenderer(); }
 
+    // The scene drawn into a picture of the output's size, as a cross-fade takes one, read back.
+    std::vector<unsigned char> picture() {
+        plat::RefPtr<plat::Texture> target =
+            plat::RefPtr<plat::Texture>::adopt(new plat::Texture());
+        std::vector<unsigned char> rgba(std::size_t(surfaceWidth_) * std::size_t(surfaceHeight_) *
+                                        4);
+        if (!target->initOpaqueRenderTarget(surfaceWidth_, surfaceHeight_) ||
+            !renderer().beginPicture(*target, &view_)) {
+            ADD_FAILURE() << "no picture";
+            return rgba;
+        }
+        scene_->visit(renderer(), plat::AffineTransform::identity(), 1.0f);
+        renderer().endPicture();
+        SDL_Renderer* device = plat::RenderDevice::renderer();
+        SDL_SetRenderTarget(device, target->deviceTexture());
+        EXPECT_EQ(SDL_RenderReadPixels(device, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                       surfaceWidth_ * 4),
+                  0);
+        SDL_SetRenderTarget(device, nullptr);
+        return rgba;
+    }
+
     plat::Scene* scene_ = nullptr;
     plat::RefPtr<plat::Texture> texture_;
     plat::Sprite* middleCover_ = nullptr;
@@ -153,4 +176,50 @@ TEST_F(FrameSnapshotTest, FramesMatchTheFramesDrawnCallByCall) {
     ASSERT_EQ(reused.size(), direct.size());
     for (std::size_t i = 0; i < reused.size(); ++i)
         EXPECT_TRUE(reused[i] == direct[i]) << steps[i].what << ": the pixels differ";
+}
+
+// Whether two RGBA frames show the same colours; an opaque picture has no alpha of its own.
+bool sameColours(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (i % 4 != 3 && a[i] != b[i]) return false;
+    return true;
+}
+
+TEST_F(FrameSnapshotTest, APictureOfTheShownFrameMatchesOneDrawnCallByCall) {
+    const int all = 1 + 3 + 1 + 3 + kSprites;
+    const struct Case {
+        std::string what;
+        // Between the last two frames, and after them before the picture.
+        std::function<void()> between, since;
+        // Calls the picture must take from the snapshot.
+        int reused;
+    } cases[] = {
+        {"nothing changed", [] {}, [] {}, all},
+        {"the top sprite moved between the frames", [this] { sprites_.back()->setPosition(7, 90); },
+         [] {}, all - 1},
+        {"the top sprite moved after them", [] {}, [this] { sprites_.back()->setPosition(7, 90); },
+         0},
+    };
+    for (const Case& c : cases) {
+        bool changedSince = false;
+        auto run = [&](bool snapshots) {
+            useSurface(320, 480, 300, 480);
+            build();
+            renderer().setSnapshotsEnabled(snapshots);
+            frame();
+            c.between();
+            frame();
+            const std::vector<unsigned char> shown = pixels_;
+            c.since();
+            std::vector<unsigned char> drawn = picture();
+            EXPECT_EQ(renderer().reusedCount(), unsigned(snapshots ? c.reused : 0)) << c.what;
+            changedSince = !sameColours(drawn, shown);
+            plat::Director::instance().setDrawEveryFrame(false);
+            return drawn;
+        };
+        const std::vector<unsigned char> reused = run(true);
+        EXPECT_EQ(changedSince, c.reused == 0) << c.what;
+        EXPECT_TRUE(reused == run(false)) << c.what << ": the pixels differ";
+    }
 }
