@@ -84,9 +84,10 @@ async function visitWithUnreadableStorage(setup, unreadable) {
   const context = await setup.browser.newContext({viewport: {width: 320, height: 480}});
   try {
     await keepFiles(setup, context);
-    // Planted from a page of the site that does not run the game.
+    // Planted from an empty page of the site, which does not run the game.
     const other = await context.newPage();
-    await other.goto(setup.url + 'no-game-here');
+    await other.route(setup.url + 'empty', (route) => route.fulfill({body: ''}));
+    await other.goto(setup.url + 'empty');
     if (unreadable.damaged) await plantDamagedRecord(other);
     const before = await storedRecords(other);
     await other.close();
@@ -115,9 +116,9 @@ async function visitWithUnreadableStorage(setup, unreadable) {
       assert(after['/storage/this-visit'], 'what the visit wrote is saved');
       assert(heldBack.length === 0, 'the visit is saved: ' + heldBack);
     } else {
-      assert(JSON.stringify(after) === JSON.stringify(before),
-             'nothing is written over the storage: ' + Object.keys(before) + ' -> ' +
-             Object.keys(after));
+      const names = new Set([...Object.keys(before), ...Object.keys(after)]);
+      const changed = [...names].filter((name) => after[name] !== before[name]);
+      assert(changed.length === 0, 'nothing is written over the storage: ' + changed);
       assert(heldBack.length === 1,
              'the page says once that the visit is not saved: ' + heldBack);
     }
