@@ -119,6 +119,8 @@ async function visitWithUnreadableStorage(setup, unreadable) {
       const names = new Set([...Object.keys(before), ...Object.keys(after)]);
       const changed = [...names].filter((name) => after[name] !== before[name]);
       assert(changed.length === 0, 'nothing is written over the storage: ' + changed);
+      assert(await game.page.evaluate(() => Module.tessarionStorageSaves) === 0,
+             'no copy is counted as made');
       assert(heldBack.length === 1,
              'the page says once that the visit is not saved: ' + heldBack);
     }
