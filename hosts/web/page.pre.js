@@ -1,19 +1,5 @@
 // Runs inside the module before it starts: the module's instance, the player's storage in
 // IndexedDB, the functions the host calls on the page (PageBridge.cpp).
-// Read while the module still compiles (preInit runs as soon as this script has run;
-// preRun would wait for the module). The file system keeps its files in the module's
-// memory, which is made before the instance for this (IMPORTED_MEMORY in CMakeLists.txt).
-Module.preInit = Module.preInit || [];
-Module.preInit.push(function () {
-  FS.mkdir('/storage');
-  FS.mount(IDBFS, {}, '/storage');
-  // The game starts only once the saved storage is back in place.
-  addRunDependency('tessarion-storage');
-  FS.syncfs(true, function (err) {
-    if (err) console.log('tessarion: cannot read the saved storage: ' + err);
-    removeRunDependency('tessarion-storage');
-  });
-});
 
 // The module the page compiled as it downloaded (tessarion.html), made an instance here.
 Module.instantiateWasm = function (imports, receiveInstance) {
@@ -30,13 +16,47 @@ Module.instantiateWasm = function (imports, receiveInstance) {
   return {};
 };
 
+// The player's storage: read from IndexedDB into the file system before the game starts,
+// and copied back each time the host asks.
 (function () {
   let saving = false;
   let again = false;
-  // How many copies into IndexedDB have finished; tests wait for it before a reload.
+  // Set when the saved storage could not be read: the file system then holds none or only
+  // part of the player's files, and a copy would write that over the rest for good.
+  let unread = false;
+
+  // Read while the module still compiles (preInit runs as soon as this script has run;
+  // preRun would wait for the module). The file system keeps its files in the module's
+  // memory, which is made before the instance for this (IMPORTED_MEMORY in CMakeLists.txt).
+  Module.preInit = Module.preInit || [];
+  Module.preInit.push(function () {
+    FS.mkdir('/storage');
+    FS.mount(IDBFS, {}, '/storage');
+    // The game starts only once the saved storage is back in place, or could not be.
+    addRunDependency('tessarion-storage');
+    // Once more after a failure, which may be of the moment.
+    function read(triesLeft) {
+      FS.syncfs(true, function (err) {
+        if (err) {
+          console.log('tessarion: cannot read the saved storage: ' + err);
+          if (triesLeft > 0) return read(triesLeft - 1);
+          unread = true;
+          console.log('tessarion: nothing of this visit is saved, so that the saved ' +
+                      'storage stays as it was');
+        }
+        removeRunDependency('tessarion-storage');
+      });
+    }
+    read(1);
+  });
+
+  // How many copies into IndexedDB have finished; tests wait for it before a reload. When
+  // the storage could not be read no copy is made: the count stays and the page is never
+  // busy.
   Module.tessarionStorageSaves = 0;
   Module.tessarionStorageBusy = function () { return saving || again; };
   Module.tessarionSaveStorage = function () {
+    if (unread) return;
     if (saving) {
       again = true;
       return;

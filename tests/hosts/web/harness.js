@@ -274,12 +274,18 @@ class Game {
 async function openGame(browser, url, width, height, context) {
   context = context || await browser.newContext({viewport: {width, height}});
   const page = await context.newPage();
+  // What the page logged, from its first script on.
+  const log = [];
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  page.on('console', (m) => process.env.TESSARION_WEB_VERBOSE && console.log(m.text()));
+  page.on('console', (m) => {
+    log.push(m.text());
+    if (process.env.TESSARION_WEB_VERBOSE) console.log(m.text());
+  });
   await page.addInitScript(recordScenes);
   await page.goto(url);
   const game = new Game(page, width, height);
   game.context = context;
+  game.log = log;
   return game;
 }
 
