@@ -15,5 +15,8 @@ Module.tessarionTest = {
   framesDrawn: function () { return Module._tessarion_test_frames_drawn(); },
   // Seeds the game's random numbers: the scatter and the tabs of the next jigsaw.
   seed: function (n) { Module._tessarion_test_seed(n); },
-  drawEveryFrame: function (always) { Module._tessarion_test_draw_every_frame(always ? 1 : 0); },
+  drawEveryFrame: function (always) {
+    Module._tessarion_test_draw_every_frame(always ? 1 : 0);
+    Module._tessarion_web_wake();
+  },
 };

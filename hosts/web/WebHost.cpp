@@ -1,6 +1,7 @@
 #include "WebHost.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -226,7 +227,64 @@ void WebHost::saveStorage() {
     saveStorageToPage();
 }
 
+namespace {
+
+// While the loop sleeps it still looks in this often: download and photo reports arrive
+// without waking it.
+constexpr double kLongestSleep = 0.1;
+
+}  // namespace
+
+void WebHost::tickOf(void* host) { static_cast<WebHost*>(host)->tick(); }
+
+void WebHost::lookInOf(void* host) { static_cast<WebHost*>(host)->lookIn(); }
+
+void WebHost::run() { emscripten_set_main_loop_arg(tickOf, this, 0, 1); }
+
 void WebHost::tick() {
+    turn();
+    if (stopped_ || !atRest()) return;
+    // No more animation frames asked for: the browser then makes no frames for the page.
+    emscripten_cancel_main_loop();
+    asleep_ = true;
+    sleep();
+}
+
+void WebHost::lookIn() {
+    sleepTimer_ = 0;
+    turn();
+    if (stopped_) return;
+    if (atRest()) {
+        sleep();
+        return;
+    }
+    asleep_ = false;
+    emscripten_set_main_loop_arg(tickOf, this, 0, 0);
+}
+
+void WebHost::wake() {
+    if (!asleep_ || stopped_) return;
+    emscripten_clear_timeout(sleepTimer_);
+    sleepTimer_ = 0;
+    asleep_ = false;
+    emscripten_set_main_loop_arg(tickOf, this, 0, 0);
+}
+
+// Nothing on screen moved in the last turn, and nothing will until a timer is due.
+bool WebHost::atRest() const {
+    const plat::Director& director = plat::Director::instance();
+    // Photos are packed a step per turn; a hidden page gets no animation frames anyway.
+    return !background_ && !photosTaken_ && !director.lastFrameDrawn() &&
+           director.secondsUntilNextFrame() > 0;
+}
+
+void WebHost::sleep() {
+    const double seconds =
+        std::min(plat::Director::instance().secondsUntilNextFrame(), kLongestSleep);
+    sleepTimer_ = emscripten_set_timeout(lookInOf, seconds * 1000, this);
+}
+
+void WebHost::turn() {
     if (stopped_) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
@@ -258,6 +316,7 @@ void WebHost::startWhatWaitedForFirstScreens() {
 
 void WebHost::resourcesArrived() {
     if (core_) core_->setResourcesPending(false);
+    wake();
 }
 
 bool WebHost::photosBusy() const { return !photos_ || photos_->busy(); }
@@ -274,6 +333,7 @@ void WebHost::takePhotos() {
     photosTaken_ = true;
     // A drop with nothing to pack is over at once.
     pumpPhotos();
+    wake();
 }
 
 void WebHost::pumpPhotos() {

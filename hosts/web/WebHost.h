@@ -48,8 +48,11 @@ public:
 
     // Opens the window and starts the core; false, with the reason printed, when it failed.
     [[nodiscard]] bool start();
-    // One turn of the browser's loop: the waiting events, download reports and a frame.
-    void tick();
+    // Hands the host to the browser's loop, which runs a turn on each animation frame; does
+    // not return. While nothing moves the loop sleeps and only looks in now and then.
+    void run();
+    // The sleeping loop runs again from the next animation frame (input, a call from the page).
+    void wake();
 
     // The average time of the core's frame (update and draw) over the frames since the
     // last call, in milliseconds; 0 when none ran.
@@ -74,6 +77,16 @@ private:
     void saveStorage();
     void pumpPhotos();
     void startWhatWaitedForFirstScreens();
+    static void tickOf(void* host);
+    static void lookInOf(void* host);
+    // A turn on an animation frame; the loop sleeps after it when nothing moves.
+    void tick();
+    // A turn while the loop sleeps, which wakes it once something moves.
+    void lookIn();
+    // The waiting events, download reports and a frame.
+    void turn();
+    bool atRest() const;
+    void sleep();
 
     driver::StartOptions options_;
     SDL_Window* window_ = nullptr;
@@ -87,6 +100,9 @@ private:
     bool photosTaken_ = false;
     bool stopped_ = false;
     bool background_ = false;
+    // The loop is off while nothing moves; the timer looks in until something does.
+    bool asleep_ = false;
+    long sleepTimer_ = 0;
     driver::MouseTouch mouse_;
     // A finger on the canvas: the small touch id the core knows it by (the mouse is touch 0)
     // and where it was last, in canvas pixels.

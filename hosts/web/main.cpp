@@ -19,7 +19,7 @@ WebHost* pageHost() { return gHost.get(); }
 }  // namespace web
 
 // What the page calls: the photo button (tessarion.html), the resources fetched later
-// (resources.pre.js).
+// (resources.pre.js), input (page.pre.js).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int tessarion_web_photos_busy() {
@@ -35,6 +35,11 @@ EMSCRIPTEN_KEEPALIVE void tessarion_web_take_photos() {
 EMSCRIPTEN_KEEPALIVE void tessarion_web_resources_arrived() {
     if (web::gHost) web::gHost->resourcesArrived();
 }
+
+// What the page calls on input, so the loop that slept at rest runs again at once.
+EMSCRIPTEN_KEEPALIVE void tessarion_web_wake() {
+    if (web::gHost) web::gHost->wake();
+}
 }
 
 int main(int argc, char** argv) {
@@ -45,6 +50,6 @@ int main(int argc, char** argv) {
     }
     web::gHost = std::make_unique<web::WebHost>(options);
     if (!web::gHost->start()) return 1;
-    emscripten_set_main_loop([] { web::gHost->tick(); }, 0, 1);
+    web::gHost->run();
     return 0;
 }

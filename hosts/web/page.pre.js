@@ -135,3 +135,17 @@ Module.tessarionExited = function () {
     });
   };
 })();
+
+// Input wakes the game's loop, which stops asking for animation frames while nothing moves
+// (WebHost::sleepAtRest). Seen first, on the way down to the canvas.
+(function () {
+  function wake() {
+    if (Module.calledRun) Module._tessarion_web_wake();
+  }
+  ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'mousemove', 'mouseup', 'wheel',
+   'touchstart', 'touchmove', 'touchend', 'touchcancel', 'keydown', 'keyup', 'resize']
+      .forEach(function (type) {
+        window.addEventListener(type, wake, {capture: true, passive: true});
+      });
+  document.addEventListener('visibilitychange', wake);
+})();
