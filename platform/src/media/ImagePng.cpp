@@ -127,6 +127,23 @@ bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows, std::str
     return true;
 }
 
+// Hands every row to `sink`, decoding it there unless `rows` holds the whole picture already;
+// false when the sink stops. Kept out of the function that calls setjmp, inlined neither: in
+// the browser build every call made from that one goes through a slow trampoline.
+[[gnu::noinline]] bool handRows(png_structp png, const Layout& layout,
+                                const std::vector<png_bytep>& rows, RowSink& sink) {
+    for (int y = 0; y < layout.height; ++y) {
+        unsigned char* row = sink.row(y);
+        if (rows.empty()) {
+            png_read_row(png, row, nullptr);
+        } else {
+            std::memcpy(row, rows[y], layout.rowBytes());
+        }
+        if (!sink.rowDone(y)) return false;
+    }
+    return true;
+}
+
 // As decode, handing the rows to `sink`; `stopped` tells a refusal by the sink from bad data.
 bool decodeRows(Reader& reader, RowSink& sink, PixelBuffer& whole, std::vector<png_bytep>& rows,
                 bool& stopped, std::string& why) {
@@ -164,18 +181,10 @@ bool decodeRows(Reader& reader, RowSink& sink, PixelBuffer& whole, std::vector<p
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    for (int y = 0; y < layout.height; ++y) {
-        unsigned char* row = sink.row(y);
-        if (layout.passes > 1) {
-            std::memcpy(row, rows[y], layout.rowBytes());
-        } else {
-            png_read_row(png, row, nullptr);
-        }
-        if (!sink.rowDone(y)) {
-            stopped = true;
-            png_destroy_read_struct(&png, &info, nullptr);
-            return false;
-        }
+    if (!handRows(png, layout, rows, sink)) {
+        stopped = true;
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
     }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);

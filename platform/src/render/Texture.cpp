@@ -11,6 +11,7 @@
 #include "media/ImageCodec.h"
 #include "media/PictureSize.h"
 #include "plat/media/Image.h"
+#include "plat/media/JpegRows.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
@@ -163,6 +164,36 @@ private:
     int band_ = 1;
     bool alpha_ = false;
 };
+
+// The JPEG decoder's rows, which have no alpha, into a banded fill.
+class JpegBands : public JpegRowSink {
+public:
+    explicit JpegBands(BandedFill& fill) : fill_(fill) {}
+    bool begin(int width, int height) override { return fill_.begin(width, height, false); }
+    unsigned char* row(int y) override { return fill_.row(y); }
+    // The decoder cannot be stopped: after a failed band (logged) the rest only run through.
+    void rowDone(int y) override { filled_ = filled_ && fill_.rowDone(y); }
+    bool filled() const { return filled_; }
+
+private:
+    BandedFill& fill_;
+    bool filled_ = true;
+};
+
+// Decodes a picture file, PNG or JPEG, into `fill`; false, with a log line naming the file,
+// when it cannot.
+bool decodeInto(BandedFill& fill, const std::vector<unsigned char>& data, const std::string& path) {
+    if (formatOf(data) == Image::kJpeg) {
+        JpegBands bands(fill);
+        return decodeJpegRows(data.data(), data.size(), bands, path) && bands.filled();
+    }
+    bool stopped = false;
+    std::string why;
+    if (codec::decodePngRows(data.data(), data.size(), fill, stopped, why)) return true;
+    // The fill logs its own failures.
+    if (!stopped) Host::log("image", "cannot decode %s: %s", path.c_str(), why.c_str());
+    return false;
+}
 
 }  // namespace
 
@@ -339,46 +370,28 @@ bool Texture::initWithFile(const std::string& path) {
         Host::log("texture", "cannot load %s: file missing, unreadable or empty", path.c_str());
         return false;
     }
-    if (formatOf(data) == Image::kPng) {
-        if (!initWithPng(data, path)) return false;
-    } else {
-        Image image;
-        // The image logs why it cannot decode, naming the file.
-        if (!image.initWithImageData(data.data(), data.size(), Image::kJpeg, 0, 0, 8, path))
-            return false;
-        if (!initWithImage(image)) return false;
-    }
+    BandedFill fill;
+    if (!decodeInto(fill, data, path)) return false;
+    adopt(fill.takeDeviceTexture(), std::move(fill.keptPixels()), fill.width(), fill.height(),
+          !fill.alpha());
     path_ = path;
     return true;
 }
 
-bool Texture::initWithPng(const std::vector<unsigned char>& data, const std::string& path) {
-    BandedFill fill;
-    bool stopped = false;
-    std::string why;
-    if (!codec::decodePngRows(data.data(), data.size(), fill, stopped, why)) {
-        // The fill logs its own failures.
-        if (!stopped) Host::log("image", "cannot decode %s: %s", path.c_str(), why.c_str());
-        return false;
-    }
+void Texture::adopt(SDL_Texture* device, PixelBuffer&& kept, int width, int height, bool opaque) {
     RenderDevice::markChanged();
     letGoOfDeviceTexture();
-    pending_.clear();
-    pending_.shrink_to_fit();
-    width_ = fill.width();
-    height_ = fill.height();
+    width_ = width;
+    height_ = height;
     streaming_ = false;
-    opaque_ = !fill.alpha();
+    opaque_ = opaque;
     path_.clear();
-    sdl_ = fill.takeDeviceTexture();
-    if (!sdl_) {
-        // Kept until first use, once a device exists.
-        pending_ = std::move(fill.keptPixels());
-        return true;
-    }
+    sdl_ = device;
+    // Empty when there is a device; otherwise uploaded on first use, once there is one.
+    pending_ = std::move(kept);
+    if (!sdl_) return;
     generation_ = RenderDevice::generation();
     countFill();
-    return true;
 }
 
 void Texture::countFill() {

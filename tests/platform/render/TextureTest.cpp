@@ -276,13 +276,20 @@ fixtures::PngLayout layoutOf(const PngKind& kind, int width, int height) {
 
 }  // namespace
 
-// A PNG file goes to the device a band of rows at a time, with no buffer of the whole picture;
-// every kind must show exactly what the same file decoded whole shows, in every band, the short
-// last one too, and also when the texture is made before there is a device.
-TEST_F(TextureTest, APngFileFilledInBandsShowsThePictureDecodedWhole) {
+// A picture file goes to the device a band of rows at a time, with no buffer of the whole
+// picture; every kind of PNG, and a JPEG, must show exactly what the same file decoded whole
+// shows, in every band, the short last one too, and also when the texture is made before there
+// is a device.
+TEST_F(TextureTest, APictureFileFilledInBandsShowsThePictureDecodedWhole) {
     // Bands of 256 rows of 1024 pixels: the last of the 600 rows has 88.
     const int width = 1024, height = 600;
     useSurface(width, height, width, height);
+    struct Picture {
+        std::string name;
+        std::vector<unsigned char> bytes;
+        int format;
+    };
+    std::vector<Picture> pictures;
     const PngKind kinds[] = {
         {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
         {"RGB", PNG_COLOR_TYPE_RGB, 8, false, false},
@@ -292,6 +299,17 @@ TEST_F(TextureTest, APngFileFilledInBandsShowsThePictureDecodedWhole) {
         {"palette with transparency", PNG_COLOR_TYPE_PALETTE, 8, false, true},
         {"RGB, interlaced", PNG_COLOR_TYPE_RGB, 8, true, false},
     };
+    for (const PngKind& kind : kinds)
+        pictures.push_back(
+            {kind.name, fixtures::makePng(layoutOf(kind, width, height)), plat::Image::kPng});
+    pictures.push_back(
+        {"JPEG",
+         fixtures::makeJpeg(
+             width, height,
+             [](int x, int y) {
+                 return fixtures::Rgb{(unsigned char)x, (unsigned char)y, (unsigned char)(y >> 2)};
+             }),
+         plat::Image::kJpeg});
     auto show = [&](plat::Texture* texture) {
         plat::Scene* scene = plat::Scene::create();
         // A grey ground, so that a wrong alpha shows too.
@@ -306,17 +324,18 @@ TEST_F(TextureTest, APngFileFilledInBandsShowsThePictureDecodedWhole) {
         return pixels_;
     };
     const std::vector<unsigned char> ground = show(nullptr);
-    for (const PngKind& kind : kinds) {
-        const std::string path = folder() + "banded.png";
-        WriteBytes(path, fixtures::makePng(layoutOf(kind, width, height)));
+    for (const Picture& picture : pictures) {
+        const std::string path = folder() + "banded";
+        WriteBytes(path, picture.bytes);
         plat::Image image;
-        ASSERT_TRUE(image.initWithPngFile(path));
+        ASSERT_TRUE(
+            image.initWithImageData(picture.bytes.data(), picture.bytes.size(), picture.format));
         plat::RefPtr<plat::Texture> whole(plat::Texture::create());
         ASSERT_TRUE(whole->initWithImage(image));
         const std::vector<unsigned char> want = show(whole.get());
-        ASSERT_NE(want, ground) << kind.name << ": the picture decoded whole shows nothing";
+        ASSERT_NE(want, ground) << picture.name << ": the picture decoded whole shows nothing";
         for (bool device : {true, false}) {
-            SCOPED_TRACE(std::string(kind.name) + (device ? "" : ", made without a device"));
+            SCOPED_TRACE(picture.name + (device ? "" : ", made without a device"));
             if (!device) plat::RenderDevice::reset();
             plat::RefPtr<plat::Texture> banded(plat::Texture::create());
             ASSERT_TRUE(banded->initWithFile(path));

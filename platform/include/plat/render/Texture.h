@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "plat/core/Geometry.h"
 #include "plat/core/Ref.h"
@@ -84,9 +83,8 @@ private:
               bool streaming);
     bool upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
                 int height);
-    // A PNG file's rows decoded straight into a new device texture; the texture changes only
-    // once the whole picture has arrived.
-    bool initWithPng(const std::vector<unsigned char>& data, const std::string& path);
+    // Takes a device texture filled elsewhere, or without a device the pixels kept for one.
+    void adopt(SDL_Texture* device, PixelBuffer&& kept, int width, int height, bool opaque);
     // Gives the device texture's new contents a serial of their own.
     void countFill();
     // Drops the SDL texture; a streaming one is kept for the next texture of its size.
