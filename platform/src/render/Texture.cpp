@@ -95,8 +95,8 @@ SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, int access, int width, in
 
 // A decoded picture's rows gathered, as RGBA, a band at a time in one small buffer and sent
 // on to a new device texture, or to the pixels kept for one while there is no device. A large
-// picture thus never needs a buffer of its whole size: the first touch of that much fresh
-// memory cost more than decoding into it.
+// picture thus never needs a buffer of its whole size: touching that much fresh memory for the
+// first time took about as long as the decoding itself.
 class BandedFill : public codec::RowSink {
 public:
     ~BandedFill() override {
