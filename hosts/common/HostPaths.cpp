@@ -1,8 +1,8 @@
 #include "HostPaths.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -32,8 +32,9 @@ bool isUserId(const std::string& id) {
 }
 
 bool readRandom(unsigned char* out, std::size_t size) {
-    std::ifstream in("/dev/urandom", std::ios::binary);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out), size));
+    // Asked for just these bytes: a stream on /dev/urandom fills a whole buffer, which the
+    // browser's file system serves a byte at a time, and a first visit waited for it.
+    return getentropy(out, size) == 0;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::string asFolder(const std::string& dir);
 bool makeFolders(const std::string& dir);
 
 // The user id kept in configDir + "user-id": read when the file holds one, otherwise made
-// from 16 random bytes of /dev/urandom (32 lower-case hex digits) and stored atomically.
+// from 16 random bytes of the system (32 lower-case hex digits) and stored atomically.
 // When the file cannot be written the new id still serves this run; "" only when no
 // random bytes could be read. Temporary files that interrupted writes left in configDir are
 // removed first.

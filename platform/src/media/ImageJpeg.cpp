@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -75,6 +76,33 @@ bool startDecompress(jpeg_decompress_struct& cinfo, J_COLOR_SPACE space, int cha
     return true;
 }
 
+// The row loops are kept out of the functions that call setjmp, and not inlined there: in the
+// browser build every call made from such a function goes through a slow trampoline.
+
+// Decodes the first `height` rows into `pixels`, rowBytes apart, through `scratch` when given
+// (rows wider than those kept); false when rows are missing.
+[[gnu::noinline]] bool readRows(jpeg_decompress_struct& cinfo, int height, unsigned char* pixels,
+                                std::size_t rowBytes, std::vector<unsigned char>* scratch) {
+    while (static_cast<int>(cinfo.output_scanline) < height) {
+        unsigned char* dest = pixels + cinfo.output_scanline * rowBytes;
+        JSAMPROW row = scratch ? scratch->data() : dest;
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+        if (scratch) std::memcpy(dest, scratch->data(), rowBytes);
+    }
+    return true;
+}
+
+// Hands every row to `sink`; false when rows are missing.
+[[gnu::noinline]] bool handRows(jpeg_decompress_struct& cinfo, int height, JpegRowSink& sink) {
+    while (static_cast<int>(cinfo.output_scanline) < height) {
+        const int y = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW row = sink.row(y);
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+        sink.rowDone(y);
+    }
+    return true;
+}
+
 // Everything with a destructor lives in the caller's frame, so longjmp skips none.
 bool decode(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned char* data,
             std::size_t length, bool rgba, int maxWidth, int maxHeight, Decoded& out,
@@ -111,15 +139,10 @@ bool decode(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsigned c
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    while (static_cast<int>(cinfo.output_scanline) < height) {
-        unsigned char* dest = out.pixels.data() + cinfo.output_scanline * rowBytes;
-        JSAMPROW row = direct ? dest : scratch.data();
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
-            why = "rows missing";
-            jpeg_destroy_decompress(&cinfo);
-            return false;
-        }
-        if (!direct) std::memcpy(dest, scratch.data(), rowBytes);
+    if (!readRows(cinfo, height, out.pixels.data(), rowBytes, direct ? nullptr : &scratch)) {
+        why = "rows missing";
+        jpeg_destroy_decompress(&cinfo);
+        return false;
     }
     // Rows below a crop limit are never decoded, so only a whole picture is read to its end.
     if (cinfo.output_scanline == cinfo.output_height) jpeg_finish_decompress(&cinfo);
@@ -147,15 +170,10 @@ bool decodeRows(jpeg_decompress_struct& cinfo, JpegErrorState& err, const unsign
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    while (static_cast<int>(cinfo.output_scanline) < height) {
-        const int y = static_cast<int>(cinfo.output_scanline);
-        JSAMPROW row = sink.row(y);
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
-            why = "rows missing";
-            jpeg_destroy_decompress(&cinfo);
-            return false;
-        }
-        sink.rowDone(y);
+    if (!handRows(cinfo, height, sink)) {
+        why = "rows missing";
+        jpeg_destroy_decompress(&cinfo);
+        return false;
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
+#include "media/ImageCodec.h"
 #include "media/PictureSize.h"
 #include "plat/media/Image.h"
+#include "plat/media/JpegRows.h"
 #include "plat/render/RenderDevice.h"
 #include "plat/system/FileUtils.h"
 #include "plat/system/Host.h"
@@ -65,8 +68,132 @@ int formatOf(const std::vector<unsigned char>& data) {
 // waiting for it.
 constexpr std::size_t kUploadBandBytes = std::size_t(1) << 20;
 
+// Rows of a width x height texture sent to the device in one piece.
+int bandRows(int width, int height) {
+    return int(std::clamp<std::size_t>(kUploadBandBytes / (std::size_t(width) * 4), 1, height));
+}
+
 // Textures whose contents were replaced or lost, counted together.
 unsigned changes = 0;
+// Every texture's fills are counted together, so a texture made where a freed one lived never
+// repeats its serial.
+unsigned fills = 0;
+
+SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, int access, int width, int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
+    if (!texture) {
+        Host::log("texture", "cannot make a %d x %d device texture: %s", width, height,
+                  SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(
+        texture, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return texture;
+}
+
+// A decoded picture's rows gathered, as RGBA, a band at a time in one small buffer and sent
+// on to a new device texture, or to the pixels kept for one while there is no device. A large
+// picture thus never needs a buffer of its whole size: touching that much fresh memory for the
+// first time took about as long as the decoding itself.
+class BandedFill : public codec::RowSink {
+public:
+    ~BandedFill() override {
+        if (device_) SDL_DestroyTexture(device_);
+    }
+
+    bool begin(int width, int height, bool alpha) override {
+        width_ = width;
+        height_ = height;
+        alpha_ = alpha;
+        band_ = bandRows(width, height);
+        const std::size_t rgbaRow = std::size_t(width) * 4;
+        try {
+            if (RenderDevice::hasDevice()) {
+                rgba_.resize(rgbaRow * std::size_t(band_));
+            } else {
+                kept_.resize(rgbaRow * std::size_t(height));
+            }
+            if (!alpha) rgb_.resize(std::size_t(width) * 3);
+        } catch (const std::bad_alloc&) {
+            Host::log("texture", "cannot make a %d x %d texture: out of memory", width, height);
+            return false;
+        }
+        if (!RenderDevice::hasDevice()) return true;
+        device_ =
+            makeDeviceTexture(RenderDevice::renderer(), SDL_TEXTUREACCESS_STATIC, width, height);
+        return device_ != nullptr;
+    }
+
+    unsigned char* row(int y) override { return alpha_ ? rgbaRow(y) : rgb_.data(); }
+
+    bool rowDone(int y) override {
+        if (!alpha_) copyAsRgba(rgb_.data(), 3, 0, width_, 1, rgbaRow(y), 0);
+        const bool bandEnds = (y + 1) % band_ == 0 || y + 1 == height_;
+        if (!device_ || !bandEnds) return true;
+        const int top = y / band_ * band_;
+        const SDL_Rect band{0, top, width_, y + 1 - top};
+        if (SDL_UpdateTexture(device_, &band, rgba_.data(), width_ * 4) == 0) return true;
+        Host::log("texture", "cannot fill a %d x %d device texture: %s", width_, height_,
+                  SDL_GetError());
+        return false;
+    }
+
+    // The filled device texture, now the caller's; null when there was no device.
+    SDL_Texture* takeDeviceTexture() { return std::exchange(device_, nullptr); }
+    // The filled pixels while there is no device.
+    PixelBuffer& keptPixels() { return kept_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool alpha() const { return alpha_; }
+
+private:
+    unsigned char* rgbaRow(int y) {
+        const std::size_t bytes = std::size_t(width_) * 4;
+        return device_ ? rgba_.data() + std::size_t(y % band_) * bytes
+                       : kept_.data() + std::size_t(y) * bytes;
+    }
+
+    SDL_Texture* device_ = nullptr;
+    PixelBuffer rgba_;  // the band on its way to the device
+    PixelBuffer kept_;  // every row, without a device
+    PixelBuffer rgb_;   // one row of a picture without alpha
+    int width_ = 0;
+    int height_ = 0;
+    int band_ = 1;
+    bool alpha_ = false;
+};
+
+// The JPEG decoder's rows, which have no alpha, into a banded fill.
+class JpegBands : public JpegRowSink {
+public:
+    explicit JpegBands(BandedFill& fill) : fill_(fill) {}
+    bool begin(int width, int height) override { return fill_.begin(width, height, false); }
+    unsigned char* row(int y) override { return fill_.row(y); }
+    // The decoder cannot be stopped: after a failed band (logged) the rest only run through.
+    void rowDone(int y) override { filled_ = filled_ && fill_.rowDone(y); }
+    bool filled() const { return filled_; }
+
+private:
+    BandedFill& fill_;
+    bool filled_ = true;
+};
+
+// Decodes a picture file, PNG or JPEG, into `fill`; false, with a log line naming the file,
+// when it cannot.
+bool decodeInto(BandedFill& fill, const std::vector<unsigned char>& data, const std::string& path) {
+    if (formatOf(data) == Image::kJpeg) {
+        JpegBands bands(fill);
+        return decodeJpegRows(data.data(), data.size(), bands, path) && bands.filled();
+    }
+    bool stopped = false;
+    std::string why;
+    if (codec::decodePngRows(data.data(), data.size(), fill, stopped, why)) return true;
+    // The fill logs its own failures.
+    if (!stopped) Host::log("image", "cannot decode %s: %s", path.c_str(), why.c_str());
+    return false;
+}
 
 }  // namespace
 
@@ -160,24 +287,11 @@ bool Texture::upload(const unsigned char* pixels, int bytesPerPixel, std::size_t
         // A spare was made on this device with the same settings; every draw sets its own
         // blending and modulation.
         sdl_ = streaming_ ? TexturePool::take(width, height) : nullptr;
-        if (!sdl_) {
-            sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
-            if (!sdl_) {
-                Host::log("texture", "cannot make a %d x %d device texture: %s", width, height,
-                          SDL_GetError());
-                return false;
-            }
-            SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(
-                sdl_, RenderDevice::isSoftware() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        }
+        if (!sdl_) sdl_ = makeDeviceTexture(renderer, access, width, height);
+        if (!sdl_) return false;
         generation_ = RenderDevice::generation();
     }
-    // Every texture's fills are counted together, so a texture made where a freed one lived
-    // never repeats its serial.
-    static unsigned fills = 0;
-    if (serial_ != 0) ++changes;
-    serial_ = ++fills;
+    countFill();
     if (fill(pixels, bytesPerPixel, rowBytes, width, height)) return true;
     Host::log("texture", "cannot fill a %d x %d device texture: %s", width, height, SDL_GetError());
     dropDeviceTexture();
@@ -196,22 +310,22 @@ bool Texture::fill(const unsigned char* pixels, int bytesPerPixel, std::size_t r
         return true;
     }
     const std::size_t rgbaRow = std::size_t(width) * 4;
-    const int bandRows = int(std::clamp<std::size_t>(kUploadBandBytes / rgbaRow, 1, height));
+    const int rows = bandRows(width, height);
     // RGB rows are widened one band at a time.
     PixelBuffer rgba;
     try {
-        if (bytesPerPixel == 3) rgba.resize(rgbaRow * bandRows);
+        if (bytesPerPixel == 3) rgba.resize(rgbaRow * rows);
     } catch (const std::bad_alloc&) {
         SDL_SetError("out of memory");
         return false;
     }
-    for (int y = 0; y < height; y += bandRows) {
-        const SDL_Rect band{0, y, width, std::min(bandRows, height - y)};
-        const unsigned char* rows = pixels + std::size_t(y) * rowBytes;
+    for (int y = 0; y < height; y += rows) {
+        const SDL_Rect band{0, y, width, std::min(rows, height - y)};
+        const unsigned char* from = pixels + std::size_t(y) * rowBytes;
         if (bytesPerPixel == 3) {
-            copyAsRgba(rows, 3, rowBytes, width, band.h, rgba.data(), rgbaRow);
+            copyAsRgba(from, 3, rowBytes, width, band.h, rgba.data(), rgbaRow);
             if (SDL_UpdateTexture(sdl_, &band, rgba.data(), int(rgbaRow)) != 0) return false;
-        } else if (SDL_UpdateTexture(sdl_, &band, rows, int(rowBytes)) != 0) {
+        } else if (SDL_UpdateTexture(sdl_, &band, from, int(rowBytes)) != 0) {
             return false;
         }
     }
@@ -256,13 +370,33 @@ bool Texture::initWithFile(const std::string& path) {
         Host::log("texture", "cannot load %s: file missing, unreadable or empty", path.c_str());
         return false;
     }
-    Image image;
-    // The image logs why it cannot decode, naming the file.
-    if (!image.initWithImageData(data.data(), data.size(), formatOf(data), 0, 0, 8, path))
-        return false;
-    if (!initWithImage(image)) return false;
+    BandedFill fill;
+    if (!decodeInto(fill, data, path)) return false;
+    adopt(fill.takeDeviceTexture(), std::move(fill.keptPixels()), fill.width(), fill.height(),
+          !fill.alpha());
     path_ = path;
     return true;
+}
+
+void Texture::adopt(SDL_Texture* device, PixelBuffer&& kept, int width, int height, bool opaque) {
+    RenderDevice::markChanged();
+    letGoOfDeviceTexture();
+    width_ = width;
+    height_ = height;
+    streaming_ = false;
+    opaque_ = opaque;
+    path_.clear();
+    sdl_ = device;
+    // Empty when there is a device; otherwise uploaded on first use, once there is one.
+    pending_ = std::move(kept);
+    if (!sdl_) return;
+    generation_ = RenderDevice::generation();
+    countFill();
+}
+
+void Texture::countFill() {
+    if (serial_ != 0) ++changes;
+    serial_ = ++fills;
 }
 
 bool Texture::reload() {

@@ -1,10 +1,15 @@
+#include <png.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "FileBytes.h"
 #include "GraphFixture.h"
+#include "ImageFixtures.h"
 #include "LogCapture.h"
+#include "plat/graph/ColorLayer.h"
 #include "plat/graph/Scene.h"
 #include "plat/graph/Sprite.h"
 #include "plat/media/Image.h"
@@ -226,4 +231,124 @@ TEST_F(TextureTest, AStreamingTextureLetGoOfServesTheNextOfItsSizeOnly) {
     EXPECT_LE(plat::RenderDevice::spareTextureCount(), 4);
     for (int width = 2046; width <= 2048; ++width) make(true, width, 0, 0, 1024);
     EXPECT_EQ(plat::RenderDevice::spareTextureCount(), 2);
+}
+
+namespace {
+
+// A PNG of one kind whose every row differs from the rows one or more bands away.
+struct PngKind {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    bool interlaced;
+    bool withTrns;
+};
+
+fixtures::PngLayout layoutOf(const PngKind& kind, int width, int height) {
+    fixtures::PngLayout png = fixtures::PngLayout::of(width, height, kind.colorType, kind.bitDepth);
+    png.interlaced = kind.interlaced;
+    // 251 is prime, so a band shifted by any number of whole bands shows other values.
+    auto value = [](int x, int y, int k) {
+        return (unsigned char)((x * 5 + y * 3 + k * 89) % 251);
+    };
+    if (kind.colorType == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < 256; ++i)
+            png.palette.push_back(
+                {(unsigned char)i, (unsigned char)(255 - i), (unsigned char)(i * 7)});
+        if (kind.withTrns)
+            for (int i = 0; i < 256; ++i) png.trnsAlpha.push_back((unsigned char)(i * 3));
+    }
+    const int samples = kind.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                        : kind.colorType == PNG_COLOR_TYPE_RGB     ? 3
+                                                                   : 1;
+    for (int y = 0; y < height; ++y) {
+        std::vector<unsigned char> row;
+        for (int x = 0; x < width; ++x) {
+            for (int k = 0; k < samples; ++k) {
+                row.push_back(value(x, y, k));
+                if (kind.bitDepth == 16) row.push_back((unsigned char)(x + y));
+            }
+        }
+        png.rows.push_back(std::move(row));
+    }
+    return png;
+}
+
+}  // namespace
+
+// A picture file goes to the device a band of rows at a time, with no buffer of the whole
+// picture; every kind of PNG, and a JPEG, must show exactly what the same file decoded whole
+// shows, in every band, the short last one too, and also when the texture is made before there
+// is a device.
+TEST_F(TextureTest, APictureFileFilledInBandsShowsThePictureDecodedWhole) {
+    // Bands of 256 rows of 1024 pixels: the last of the 600 rows has 88.
+    const int width = 1024, height = 600;
+    useSurface(width, height, width, height);
+    struct Picture {
+        std::string name;
+        std::vector<unsigned char> bytes;
+        int format;
+    };
+    std::vector<Picture> pictures;
+    const PngKind kinds[] = {
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
+        {"RGB", PNG_COLOR_TYPE_RGB, 8, false, false},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, false, false},
+        {"grey, 16 bits", PNG_COLOR_TYPE_GRAY, 16, false, false},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, false},
+        {"palette with transparency", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+        {"RGB, interlaced", PNG_COLOR_TYPE_RGB, 8, true, false},
+    };
+    for (const PngKind& kind : kinds)
+        pictures.push_back(
+            {kind.name, fixtures::makePng(layoutOf(kind, width, height)), plat::Image::kPng});
+    pictures.push_back(
+        {"JPEG",
+         fixtures::makeJpeg(
+             width, height,
+             [](int x, int y) {
+                 return fixtures::Rgb{(unsigned char)x, (unsigned char)y, (unsigned char)(y >> 2)};
+             }),
+         plat::Image::kJpeg});
+    auto show = [&](plat::Texture* texture) {
+        plat::Scene* scene = plat::Scene::create();
+        // A grey ground, so that a wrong alpha shows too.
+        scene->addChild(plat::ColorLayer::create(90, 90, 90, 255, float(width), float(height)));
+        if (texture) {
+            plat::Sprite* sprite = plat::Sprite::createWithTexture(texture);
+            sprite->setAnchorPoint(plat::Point(0, 0));
+            scene->addChild(sprite);
+        }
+        plat::Director::instance().runWithScene(scene);
+        frame();
+        return pixels_;
+    };
+    const std::vector<unsigned char> ground = show(nullptr);
+    for (const Picture& picture : pictures) {
+        const std::string path = folder() + "banded";
+        WriteBytes(path, picture.bytes);
+        plat::Image image;
+        ASSERT_TRUE(
+            image.initWithImageData(picture.bytes.data(), picture.bytes.size(), picture.format));
+        plat::RefPtr<plat::Texture> whole(plat::Texture::create());
+        ASSERT_TRUE(whole->initWithImage(image));
+        const std::vector<unsigned char> want = show(whole.get());
+        ASSERT_NE(want, ground) << picture.name << ": the picture decoded whole shows nothing";
+        for (bool device : {true, false}) {
+            SCOPED_TRACE(picture.name + (device ? "" : ", made without a device"));
+            if (!device) plat::RenderDevice::reset();
+            plat::RefPtr<plat::Texture> banded(plat::Texture::create());
+            ASSERT_TRUE(banded->initWithFile(path));
+            EXPECT_EQ(banded->isOpaque(), !image.hasAlpha());
+            if (!device) useSurface(width, height, width, height);
+            const std::vector<unsigned char> got = show(banded.get());
+            ASSERT_EQ(got.size(), want.size());
+            const std::size_t rowBytes = std::size_t(width) * 4;
+            for (int y = 0; y < height; ++y) {
+                ASSERT_TRUE(std::equal(got.begin() + y * rowBytes, got.begin() + (y + 1) * rowBytes,
+                                       want.begin() + y * rowBytes))
+                    << "row " << y;
+            }
+        }
+    }
 }

@@ -83,6 +83,10 @@ private:
               bool streaming);
     bool upload(const unsigned char* pixels, int bytesPerPixel, std::size_t rowBytes, int width,
                 int height);
+    // Takes a device texture filled elsewhere, or without a device the pixels kept for one.
+    void adopt(SDL_Texture* device, PixelBuffer&& kept, int width, int height, bool opaque);
+    // Gives the device texture's new contents a serial of their own.
+    void countFill();
     // Drops the SDL texture; a streaming one is kept for the next texture of its size.
     void letGoOfDeviceTexture();
     // Copies the pixels into the device texture of the same size; false sets SDL's error.
