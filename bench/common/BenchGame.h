@@ -6,6 +6,7 @@
 
 #include "HeadlessHost.h"
 #include "TempDir.h"
+#include "plat/graph/Director.h"
 #include "shell/GameWorld.h"
 
 // Ends the benchmark program with the reason.
@@ -30,6 +31,14 @@ struct BenchGame {
         std::string error;
         if (!host.start(error)) Fail(error.c_str());
         host.stepFrames(2);
+    }
+
+    // A frame, then more until a scene change's cross-fade is over: a player's tap reaches no
+    // scene before that.
+    void settle() {
+        do {
+            host.stepFrames(1);
+        } while (plat::Director::instance().isChangingScene());
     }
 
     static headless::Options OptionsFor(const std::string& root, int width, int height) {

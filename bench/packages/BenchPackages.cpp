@@ -81,13 +81,11 @@ void Open(Game& game) {
     game.host.stepFrames(1);
 }
 
-// Back to the mode selection, so the next opening builds everything again. Its cross-fade runs
-// to the end, as it does before a player's tap can reach the mode selection.
+// Back to the mode selection, so the next opening builds everything again; it comes to rest,
+// as it does before a player's tap can reach it.
 void Leave(Game& game) {
     CSceneMgr::Instance()->OnSceneEnd(nullptr, SceneCode::Mode, 0);
-    do {
-        game.host.stepFrames(1);
-    } while (plat::Director::instance().isChangingScene());
+    game.settle();
 }
 
 void OpenPackageSelection(benchmark::State& state) {

@@ -46,9 +46,9 @@ struct Game : BenchGame {
         CGStorageData::Instance()->gameData.config.Of(PlayMode::TileSwap).sizeIndex =
             kSixBySixIndex;
         host.tap(kPlay);
-        host.stepFrames(1);
+        settle();
         host.tap(kTileSwap);
-        host.stepFrames(1);
+        settle();
         if (host.runningSceneName() != "CLevelScene") Fail("the level settings did not open");
     }
 };
@@ -71,12 +71,12 @@ void ReleaseStart(headless::HeadlessHost& host) {
 
 // Back to the level settings; the save that leaving writes is removed, so the next start
 // shuffles anew instead of reading it.
-bool Leave(headless::HeadlessHost& host) {
+bool Leave(Game& game) {
     const std::string save = PlayScene() ? PlayScene()->GetSaveFileName() : std::string();
-    (void)host.key(kBackKey);
-    host.stepFrames(1);
+    (void)game.host.key(kBackKey);
+    game.settle();
     if (!save.empty()) std::remove(save.c_str());
-    return host.runningSceneName() == "CLevelScene";
+    return game.host.runningSceneName() == "CLevelScene";
 }
 
 // Whether rgb is the picture's pixel at (u, v) or a neighbour of it: nearest sampling may round
@@ -137,11 +137,12 @@ bool Decode(const std::string& path, plat::Image& out) {
 Picture ThePicture(Game& game) {
     PressStart(game.host);
     ReleaseStart(game.host);
+    game.settle();
     if (!PlayScene()) Fail("the play scene did not start");
     Picture p;
     p.path = plat::FileUtils::fullPathForFilename(PlayScene()->GetPicName() + ".cpt");
     if (!Decode(p.path, p.pixels)) Fail("the protected picture does not decode");
-    if (!Leave(game.host)) Fail("the play scene did not go back");
+    if (!Leave(game)) Fail("the play scene did not go back");
     return p;
 }
 
@@ -154,12 +155,15 @@ void StartToFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
         ReleaseStart(game.host);
         state.PauseTiming();
+        // The first frame is mostly the level settings fading out: the scene is checked once
+        // it shows alone.
+        game.settle();
         const std::string wrong = CheckDrawn(picture.pixels);
         if (!wrong.empty()) {
             state.SkipWithError(wrong.c_str());
             break;
         }
-        if (!Leave(game.host)) {
+        if (!Leave(game)) {
             state.SkipWithError("the play scene did not go back");
             break;
         }
@@ -173,6 +177,7 @@ void DecodeAndRawFrame(benchmark::State& state) {
     // The quads of a first frame, while its scene keeps their textures alive.
     PressStart(game.host);
     ReleaseStart(game.host);
+    game.settle();
     plat::Image drawn, raw;
     if (!PlayScene() || !plat::RenderDevice::readPixels(drawn)) {
         state.SkipWithError("the play scene did not start");
@@ -198,7 +203,7 @@ void DecodeAndRawFrame(benchmark::State& state) {
         }
         state.counters["quads"] = double(quads.size());
     }
-    if (!Leave(game.host)) Fail("the play scene did not go back");
+    if (!Leave(game)) Fail("the play scene did not go back");
 }
 
 BENCHMARK(DecodeAndRawFrame)->Unit(benchmark::kMillisecond);
