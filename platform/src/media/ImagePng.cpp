@@ -34,6 +34,20 @@ void readFromMemory(png_structp png, png_bytep dest, png_size_t count) {
     r->pos += count;
 }
 
+// A libpng reader of `reader`'s bytes and its info; false, both null, when there is no memory.
+// The caller sets the jump for libpng's errors, which must stay in its own frame.
+bool openReader(Reader& reader, png_structp& png, png_infop& info, std::string& why) {
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onPngReadError, onPngWarning);
+    if (png) info = png_create_info_struct(png);
+    if (info) {
+        png_set_read_fn(png, &reader, readFromMemory);
+        return true;
+    }
+    png_destroy_read_struct(&png, nullptr, nullptr);  // sets png to null; takes a null one
+    why = "out of memory";
+    return false;
+}
+
 // The picture's size and the layout of its decoded rows.
 struct Layout {
     int width = 0;
@@ -95,24 +109,14 @@ bool readWhole(png_structp png, const Layout& layout, PixelBuffer& pixels,
 
 // Everything with a destructor lives in the caller's frame, so longjmp skips none.
 bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows, std::string& why) {
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onPngReadError, onPngWarning);
-    if (!png) {
-        why = "out of memory";
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        why = "out of memory";
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!openReader(reader, png, info, why)) return false;
     if (setjmp(png_jmpbuf(png))) {
         why = reader.error;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_read_fn(png, &reader, readFromMemory);
     Layout layout;
     if (!readLayout(png, info, layout, why) || !readWhole(png, layout, out.pixels, rows, why)) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -147,24 +151,14 @@ bool decode(Reader& reader, Decoded& out, std::vector<png_bytep>& rows, std::str
 // As decode, handing the rows to `sink`; `stopped` tells a refusal by the sink from bad data.
 bool decodeRows(Reader& reader, RowSink& sink, PixelBuffer& whole, std::vector<png_bytep>& rows,
                 bool& stopped, std::string& why) {
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onPngReadError, onPngWarning);
-    if (!png) {
-        why = "out of memory";
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        why = "out of memory";
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!openReader(reader, png, info, why)) return false;
     if (setjmp(png_jmpbuf(png))) {
         why = reader.error;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_read_fn(png, &reader, readFromMemory);
     Layout layout;
     if (!readLayout(png, info, layout, why)) {
         png_destroy_read_struct(&png, &info, nullptr);
