@@ -258,14 +258,17 @@ void WebHost::lookIn() {
         sleep();
         return;
     }
-    asleep_ = false;
-    emscripten_set_main_loop_arg(tickOf, this, 0, 0);
+    resume();
 }
 
 void WebHost::wake() {
     if (!asleep_ || stopped_) return;
     emscripten_clear_timeout(sleepTimer_);
     sleepTimer_ = 0;
+    resume();
+}
+
+void WebHost::resume() {
     asleep_ = false;
     emscripten_set_main_loop_arg(tickOf, this, 0, 0);
 }

@@ -87,6 +87,8 @@ private:
     void turn();
     bool atRest() const;
     void sleep();
+    // The loop runs on animation frames again.
+    void resume();
 
     driver::StartOptions options_;
     SDL_Window* window_ = nullptr;

@@ -137,7 +137,7 @@ Module.tessarionExited = function () {
 })();
 
 // Input wakes the game's loop, which stops asking for animation frames while nothing moves
-// (WebHost::sleepAtRest). Seen first, on the way down to the canvas.
+// (WebHost::tick). Seen first, on the way down to the canvas.
 (function () {
   function wake() {
     if (Module.calledRun) Module._tessarion_web_wake();
